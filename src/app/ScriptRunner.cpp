@@ -1,0 +1,250 @@
+#include "app/ScriptRunner.h"
+
+#include "board/GameControl.h"
+#include "board/GameNumber.h"
+#include "board/NumberDisplay.h"
+#include "platform/Engine.h"
+#include "platform/Widgets.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+std::string g(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+bool toInt(const std::string& s, long long& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool toFloat(const std::string& s, float& out) {
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool toInt32(const std::string& s, int& out) {
+    long long v;
+    if (!toInt(s, v) || v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+} // namespace
+
+int ScriptRunner::run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::string error;
+        if (command(line, error)) continue;
+        out_ << "error line " << number << ": " << error << "\n";
+        out_.flush();
+        return 2;
+    }
+    out_.flush();
+    return 0;
+}
+
+void ScriptRunner::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.step();
+}
+
+void ScriptRunner::pointer(bool down, float x, float y) {
+    engine_.step([&](mt::World& w) {
+        mt::Vec2 s = w.camera().worldToScreen({x, y, 0});
+        if (down)
+            w.input().pointerDown(s);
+        else
+            w.input().pointerUp(s);
+    });
+}
+
+bool ScriptRunner::command(const std::string& line, std::string& error) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return true;
+    const std::string& cmd = words[0];
+    size_t args = words.size() - 1;
+    mt::World& w = engine_.world();
+    auto need = [&](size_t n) {
+        if (args == n) return true;
+        error = cmd + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        return false;
+    };
+
+    if (cmd == "screen") {
+        if (!need(1)) return false;
+        w.loadScreen(words[1]);
+        while (w.loadPending()) engine_.step();
+        return true;
+    }
+    if (cmd == "frames" || cmd == "wait") {
+        if (!need(1)) return false;
+        float amount;
+        if (!toFloat(words[1], amount) || amount < 0) {
+            error = "bad " + std::string(cmd == "frames" ? "frame count" : "time") + " '" + words[1] + "'";
+            return false;
+        }
+        frames(static_cast<int>(std::lround(cmd == "wait" ? amount * 60 : amount)));
+        return true;
+    }
+    if (cmd == "down" || cmd == "up") {
+        if (!need(2)) return false;
+        float x, y;
+        if (!toFloat(words[1], x) || !toFloat(words[2], y)) {
+            error = "bad position";
+            return false;
+        }
+        pointer(cmd == "down", x, y);
+        return true;
+    }
+    if (cmd == "swipe") {
+        if (!need(1)) return false;
+        mt::Vec3 c = w.input().keySwipeCentre.value_or(mt::Vec3{0, -0.6f, 0});
+        mt::Vec3 d = words[1] == "left"    ? mt::Vec3{-1, 0, 0}
+                     : words[1] == "right" ? mt::Vec3{1, 0, 0}
+                     : words[1] == "up"    ? mt::Vec3{0, 1, 0}
+                     : words[1] == "down"  ? mt::Vec3{0, -1, 0}
+                                           : mt::Vec3{0, 0, 9};
+        if (d.z != 0) {
+            error = "bad direction '" + words[1] + "'";
+            return false;
+        }
+        pointer(true, c.x, c.y);
+        pointer(false, c.x + d.x, c.y + d.y);
+        return true;
+    }
+    if (cmd == "click") {
+        if (!need(1)) return false;
+        mt::GameObject* obj = w.find(words[1]);
+        mt::Button* b = obj && obj->activeInHierarchy() ? obj->get<mt::Button>() : nullptr;
+        if (!b) {
+            out_ << "missing " << words[1] << "\n";
+            return true;
+        }
+        if (!b->interactable) {
+            out_ << "locked " << words[1] << "\n";
+            return true;
+        }
+        mt::Vec3 p = obj->worldPosition();
+        pointer(true, p.x, p.y);
+        pointer(false, p.x, p.y);
+        return true;
+    }
+    if (cmd == "tiles" || cmd == "board") {
+        auto* board = w.findObjectOfType<GameControl>();
+        if (!board) {
+            error = "this screen has no board";
+            return false;
+        }
+        if (cmd == "board") {
+            if (!need(0)) return false;
+            for (int i = 0; i < 16; ++i) out_ << (i ? " " : "") << board->Number_arr[i]->Num;
+            out_ << "\n";
+            return true;
+        }
+        if (!need(16)) return false;
+        int values[16];
+        for (int i = 0; i < 16; ++i)
+            if (!toInt32(words[i + 1], values[i])) {
+                error = "bad tile value '" + words[i + 1] + "'";
+                return false;
+            }
+        for (int i = 0; i < 16; ++i) board->Number_arr[i]->SetNum(values[i]);
+        for (int i = 0; i < 16; ++i) board->NumberDisplay_arr[i]->ShowNum();
+        return true;
+    }
+    if (cmd == "set" || cmd == "setf") {
+        if (!need(2)) return false;
+        if (cmd == "set") {
+            int v;
+            if (!toInt32(words[2], v)) {
+                error = "bad integer '" + words[2] + "'";
+                return false;
+            }
+            w.store().setInt(words[1], v);
+        } else {
+            float v;
+            if (!toFloat(words[2], v)) {
+                error = "bad number '" + words[2] + "'";
+                return false;
+            }
+            w.store().setFloat(words[1], v);
+        }
+        return true;
+    }
+    if (cmd == "get") {
+        if (!need(1)) return false;
+        out_ << words[1] << "=" << w.store().getInt(words[1]) << "\n";
+        return true;
+    }
+    if (cmd == "getf") {
+        if (!need(1)) return false;
+        out_ << words[1] << "=" << g(w.store().getFloat(words[1])) << "\n";
+        return true;
+    }
+    if (cmd == "find") {
+        if (!need(1)) return false;
+        mt::GameObject* obj = w.find(words[1]);
+        if (!obj) {
+            out_ << "missing " << words[1] << "\n";
+            return true;
+        }
+        mt::Vec3 p = obj->worldPosition();
+        out_ << words[1] << " active=" << (obj->activeInHierarchy() ? 1 : 0) << " x=" << g(p.x)
+             << " y=" << g(p.y);
+        if (auto* label = obj->get<mt::TextLabel>()) out_ << " text=\"" << label->text() << "\"";
+        out_ << "\n";
+        return true;
+    }
+    if (cmd == "log") {
+        if (!need(0)) return false;
+        for (auto& l : engine_.log().takeNew()) out_ << l << "\n";
+        return true;
+    }
+    if (cmd == "sounds") {
+        if (!need(0)) return false;
+        if (auto* audio = engine_.headlessAudio())
+            for (auto& p : audio->takeEffects()) out_ << p.name << " " << g(p.volume) << "\n";
+        return true;
+    }
+    if (cmd == "music") {
+        if (!need(0)) return false;
+        auto* audio = engine_.headlessAudio();
+        out_ << (audio && !audio->music().empty() ? audio->music() : "-") << "\n";
+        return true;
+    }
+    if (cmd == "current") {
+        if (!need(0)) return false;
+        out_ << w.currentScreen() << "\n";
+        return true;
+    }
+    error = "unknown command '" + cmd + "'";
+    return false;
+}
+
+} // namespace game

@@ -1,0 +1,143 @@
+// Monstile: command line, backend choice, the script runner.
+#include "app/ScriptRunner.h"
+#include "platform/DataFile.h"
+#include "platform/Engine.h"
+#include "platform/LogWindow.h"
+#include "platform/Store.h"
+#include "platform/sdl/SdlBackend.h"
+#include "screens/Screens.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#ifndef MONSTILE_ASSET_DIR
+#define MONSTILE_ASSET_DIR "assets"
+#endif
+#ifndef MONSTILE_AUDIO_DIR
+#define MONSTILE_AUDIO_DIR "build/assets/audio"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: monstile [--log] [--store PATH] [--seed N] [--screen NAME]\n"
+    "                [--screenshot FILE.png --frames N]\n"
+    "       monstile --headless --script FILE [--seed N] [--store PATH] [--log]\n";
+
+struct Options {
+    bool headless = false;
+    bool log = false;
+    std::string script, store, screen, screenshot;
+    std::optional<uint32_t> seed;
+    int frames = 0;
+};
+
+bool parse(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--store") {
+            if (!value(o.store)) return false;
+        } else if (a == "--screen") {
+            if (!value(o.screen)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--seed" || a == "--frames") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end || n > UINT32_MAX) {
+                error = a + " takes a whole number, not '" + v + "'";
+                return false;
+            }
+            if (a == "--seed")
+                o.seed = static_cast<uint32_t>(n);
+            else
+                o.frames = static_cast<int>(n);
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.headless && o.script.empty()) error = "--headless needs --script FILE";
+    if (!o.screenshot.empty() && o.frames <= 0) error = "--screenshot needs --frames N";
+    return error.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!parse(argc, argv, o, error)) {
+        std::cerr << "monstile: " << error << "\n" << kUsage;
+        return 2;
+    }
+    std::ifstream script;
+    if (!o.script.empty()) {
+        script.open(o.script);
+        if (!script) {
+            std::cerr << "monstile: cannot read script " << o.script << "\n";
+            return 2;
+        }
+    }
+
+    mt::EngineConfig config;
+    config.headless = o.headless;
+    config.seed = o.seed;
+    config.logEcho = o.log;
+    config.assetRoot = MONSTILE_ASSET_DIR;
+    config.audioRoot = MONSTILE_AUDIO_DIR;
+    // A script never touches the player's save unless it names a store.
+    config.storePath = !o.store.empty() ? o.store : o.headless ? "" : mt::defaultStorePath();
+
+    try {
+        mt::Engine engine(config);
+        mt::World& world = engine.world();
+        game::registerScreens(world);
+        mt::LogWindow::create(world);
+        world.loadScreen(o.screen.empty() ? game::firstScreen() : o.screen);
+        if (o.headless) {
+            while (world.loadPending()) engine.step();
+            game::ScriptRunner runner(engine, std::cout);
+            return runner.run(script);
+        }
+        if (!o.screenshot.empty()) {
+            auto& sdl = static_cast<mt::SdlBackend&>(engine.backend());
+            for (int i = 0; i < o.frames; ++i) {
+                if (i == o.frames - 1) sdl.requestScreenshot(o.screenshot);
+                if (!engine.step()) break;
+            }
+            return 0;
+        }
+        engine.run();
+    } catch (const mt::DataError& e) {
+        std::cerr << "monstile: bad data file: " << e.what() << "\n";
+        return 1;
+    } catch (const std::runtime_error& e) {
+        std::cerr << "monstile: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "board/GameControl.h"
+
+#include "board/GameNumber.h"
+#include "board/NumberDisplay.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "services/AudioControl.h"
+#include "services/Coin_Control.h"
+
+#include <cmath>
+
+namespace game {
+
+GameControl::GameControl() {
+    // Capacity for the whole board up front: a turn never allocates.
+    Spawn_List.reserve(16);
+    Undo_List_a.reserve(16);
+    Undo_List_b.reserve(16);
+}
+
+void GameControl::start() {
+    world().keepScreenOn = true;
+    world().targetFrameRate = 30;
+    Init();
+    restart();
+}
+
+void GameControl::Init() {
+    for (int k = 0; k < 16; ++k) {
+        GameNumber* cell = Number_arr[k];
+        cell->SetControl(this);
+        NumberDisplay_arr[k]->Cur = cell;
+        cell->Number_Display = NumberDisplay_arr[k];
+        // Row tests in floating point, floored, as the layout of the board was first wired.
+        int row = static_cast<int>(std::floor(k * 0.25f));
+        auto rowOf = [](int i) { return static_cast<int>(std::floor(i * 0.25f)); };
+        cell->Dir_Target[0] = rowOf(k - 1) == row ? Number_arr[k - 1] : nullptr;
+        cell->Dir_Target[1] = row >= 1 ? Number_arr[k - 4] : nullptr;
+        cell->Dir_Target[2] = rowOf(k + 1) == row ? Number_arr[k + 1] : nullptr;
+        cell->Dir_Target[3] = row <= 2 ? Number_arr[k + 4] : nullptr;
+    }
+}
+
+void GameControl::update(float) {
+    mt::Input& in = world().input();
+    mt::Camera& cam = world().camera();
+    if (in.pointerDownThisFrame()) StartPos = cam.screenToWorld(in.downPosition());
+    if (!in.pointerUpThisFrame()) return;
+    if (StartPos.x < kAreaLeft || StartPos.x > kAreaRight || StartPos.y < kAreaBottom ||
+        StartPos.y > kAreaTop)
+        return;
+    EndPos = cam.screenToWorld(in.upPosition());
+    Undo_List_a.clear();
+    for (auto* cell : Number_arr) Undo_List_a.push_back(cell->Num);
+    float dx = EndPos.x - StartPos.x, dy = EndPos.y - StartPos.y;
+    if (std::abs(dx) > std::abs(dy)) {
+        if (dx > 0)
+            Right();
+        else
+            Left();
+    } else if (dy > 0) {
+        Up();
+    } else {
+        Down();
+    }
+}
+
+void GameControl::move(int dir, const std::array<GameNumber*, 4>& starts) {
+    IsSpawn = false;
+    Dir = dir;
+    for (auto* cell : starts) cell->Combine(dir);
+    Spwan();
+}
+
+void GameControl::Right() { move(0, Right_arr); }
+void GameControl::Down() { move(1, Down_arr); }
+void GameControl::Left() { move(2, Left_arr); }
+void GameControl::Up() { move(3, Up_arr); }
+
+void GameControl::Spwan() { restartSpwan(); }
+
+void GameControl::restartSpwan() {
+    if (!IsSpawn) {
+        for (size_t i = 0; i < Undo_List_a.size() && i < Undo_List_b.size(); ++i)
+            Undo_List_a[i] = Undo_List_b[i];
+        return;
+    }
+    startTask(DelaySpwan());
+}
+
+mt::Task GameControl::DelaySpwan() {
+    co_await wait(0.1f);
+    Spawn_List.clear();
+    for (size_t i = 0; i < Number_arr.size(); ++i) {
+        Undo_List_b[i] = Undo_List_a[i];
+        if (Number_arr[i]->Num == 0) Spawn_List.push_back(Number_arr[i]);
+    }
+    playSE(world(), "se_corvanet_system26", 0.1f);
+    // Two moves inside one delay can leave no room; the spawn then has nothing to fill.
+    if (Spawn_List.empty()) co_return;
+    int j = world().random().range(0, static_cast<int>(Spawn_List.size()));
+    Spawn_List[static_cast<size_t>(j)]->Spawn();
+    if (world().store().getInt("Limit_game") != 1) {
+        if (Coins) Coins->AddCoins(10);
+        coins_sum += 30;
+    }
+    if (Spawn_List.size() == 1) gameover();
+}
+
+void GameControl::gameover() {
+    for (auto* cell : Number_arr)
+        if (cell->contrast()) {
+            world().log().write("not over");
+            return;
+        }
+    world().log().write("is over");
+    enabled = false;
+}
+
+void GameControl::restart() {
+    for (auto* cell : Number_arr) {
+        cell->Num = 0;
+        cell->Number_Display->ShowNum();
+    }
+    Undo_List_a.assign(16, 0);
+    Undo_List_b.assign(16, 0);
+    IsSpawn = true;
+    restartSpwan();
+    IsSpawn = true;
+    restartSpwan();
+}
+
+void GameControl::again() {
+    restart();
+    enabled = true;
+}
+
+void GameControl::undotimes() {
+    for (size_t i = 0; i < Number_arr.size(); ++i) {
+        Number_arr[i]->Num = Undo_List_a[i];
+        NumberDisplay_arr[i]->ShowNum();
+    }
+}
+
+} // namespace game

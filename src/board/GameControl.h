@@ -1,0 +1,60 @@
+// The board controller: reads swipes, runs the moves, spawns new 2s, keeps the undo snapshots.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/Task.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class Coin_Control;
+class GameNumber;
+class NumberDisplay;
+class PoolBoxEffect;
+
+class GameControl : public mt::Component<GameControl> {
+  public:
+    // The swipe area: a press outside it is not a swipe on the board.
+    static constexpr float kAreaLeft = -2.5f, kAreaRight = 2.5f;
+    static constexpr float kAreaBottom = -2.9f, kAreaTop = 1.7f;
+
+    std::array<GameNumber*, 16> Number_arr{};
+    bool IsSpawn = false;
+    std::vector<GameNumber*> Spawn_List;
+    std::vector<int32_t> Undo_List_a;
+    std::vector<int32_t> Undo_List_b;
+    std::array<NumberDisplay*, 16> NumberDisplay_arr{};
+    std::array<GameNumber*, 4> Left_arr{}, Right_arr{}, Up_arr{}, Down_arr{};
+    int32_t Dir = 0;
+    mt::Vec3 StartPos;
+    mt::Vec3 EndPos;
+    Coin_Control* Coins = nullptr;
+    int32_t coins_sum = 0;
+    PoolBoxEffect* Pool_Box_Effect = nullptr;
+
+    GameControl();
+    void start() override;
+    void update(float dt) override;
+
+    void Init();
+    void Right();
+    void Left();
+    void Up();
+    void Down();
+    void restart();
+    void again();
+    void undotimes();
+    void gameover();
+    void Spwan();
+    void restartSpwan();
+    mt::Task DelaySpwan();
+
+  private:
+    void move(int dir, const std::array<GameNumber*, 4>& starts);
+};
+
+} // namespace game

@@ -1,0 +1,140 @@
+#include "board/GameNumber.h"
+
+#include "board/GameControl.h"
+#include "board/NumberDisplay.h"
+#include "board/PoolBoxEffect.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "services/AudioControl.h"
+#include "services/Coin_Control.h"
+
+namespace game {
+
+namespace {
+
+// Largest tile a merge may make, by star total. No 8192 step: 15 stars jump to 16384, and the
+// last entries sit one above 65536 so that two 65536 tiles still merge.
+constexpr std::array<int32_t, 25> kCap = {8,    16,   32,   64,    128,   256,   512,   512,  512,
+                                          512,  1024, 1024, 2048,  4096,  4096,  16384, 16384,
+                                          16384, 16384, 16384, 32768, 65537, 65537, 65537, 65537};
+
+} // namespace
+
+int GameNumber::monsterId(int32_t value) {
+    for (int id = 0; id < 16; ++id)
+        if (value == (2 << id)) return id;
+    return 0;
+}
+
+int32_t GameNumber::capForStars(int stars) { return kCap.at(static_cast<size_t>(stars)); }
+
+void GameNumber::awake() {
+    mt::Store& store = world().store();
+    star = store.getInt("Limit_game") == 1 ? 24 : store.getInt("Stars");
+}
+
+void GameNumber::SetControl(GameControl* _Control) {
+    Game_Control = _Control;
+    poolBox_Effect = _Control->Pool_Box_Effect;
+}
+
+void GameNumber::StarinfluenceNum() {
+    if (star >= 0 && star <= 24) M_id = kCap[static_cast<size_t>(star)];
+}
+
+void GameNumber::resetFlags() {
+    CanMove = true;
+    CanCombie = true;
+    Buff = false;
+}
+
+void GameNumber::Combine(int _Dir) {
+    GameNumber* cur = this;
+    while (cur) {
+        GameNumber* next = (_Dir >= 0 && _Dir <= 3) ? cur->Dir_Target[_Dir] : nullptr;
+        cur->Temp = nullptr;
+        cur->IsCombin = false;
+        if (cur->Num != 0) {
+            cur->Temp = cur;
+            cur->Number_Display->ShowNum();
+            cur->TargetCombine(_Dir);
+        }
+        cur = next;
+    }
+}
+
+void GameNumber::TargetCombine(int _Dir) {
+    int slot = (_Dir >= 0 && _Dir <= 3) ? (_Dir + 2) % 4 : 0;
+    GameNumber* T = Dir_Target[slot];
+    if (T && CanMove) {
+        if (T->Num == 0) {
+            T->Temp = Temp;
+            T->resetFlags();
+            T->Num = Num;
+            Temp = nullptr;
+            resetFlags();
+            Num = 0;
+            T->TargetCombine(_Dir);
+            Game_Control->IsSpawn = true;
+            return;
+        }
+        if (T->Num == Num && !T->IsCombin && T->CanCombie) {
+            playSE(world(), "dododo", 0.3f);
+            T->Temp = Temp;
+            T->Double(this);
+            T->IsCombin = true;
+            Game_Control->IsSpawn = true;
+            if (Temp) Temp->Number_Display->Move(T);
+            Temp = nullptr;
+            if (poolBox_Effect) {
+                mt::GameObject* effect = poolBox_Effect->Box_pool();
+                effect->setWorldPosition(T->gameObject().worldPosition());
+            }
+            return;
+        }
+    }
+    if (Temp && Temp != this) Temp->Number_Display->Move(this);
+}
+
+void GameNumber::Double(GameNumber* _Target) {
+    _Target->resetFlags();
+    _Target->Num = 0;
+    StarinfluenceNum();
+    int32_t value = Num;
+    if (Num < M_id) {
+        value = Num * 2;
+    } else {
+        // The cap is reached: the board stops until something lets it go on.
+        Game_Control->enabled = false;
+    }
+    resetFlags();
+    Num = value;
+    if (Coins) Coins->AddCoins(value * 10);
+}
+
+void GameNumber::LevelUp() {
+    resetFlags();
+    int32_t old = Num;
+    Num = old * 2;
+    if (Coins) Coins->AddCoins(old * 60);
+}
+
+void GameNumber::SetNum(int _Value) {
+    Num = _Value;
+    resetFlags();
+}
+
+void GameNumber::Spawn() {
+    resetFlags();
+    Num = 2;
+    Number_Display->Spawn();
+}
+
+bool GameNumber::contrast() const {
+    if (Num < 0) return false;
+    for (auto* n : Dir_Target)
+        if (n && n->Num == Num) return true;
+    return false;
+}
+
+} // namespace game

@@ -1,0 +1,52 @@
+// One board cell: its tile value, links to its four neighbours, and the slide-and-merge rule.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+class Coin_Control;
+class GameControl;
+class NumberDisplay;
+class PoolBoxEffect;
+
+class GameNumber : public mt::Component<GameNumber> {
+  public:
+    int32_t Num = 0;
+    GameControl* Game_Control = nullptr;
+    std::array<GameNumber*, 4> Dir_Target{}; // 0 left, 1 up, 2 right, 3 down
+    bool IsCombin = false;
+    NumberDisplay* Number_Display = nullptr;
+    GameNumber* Temp = nullptr;
+    bool CanMove = true;
+    bool CanCombie = true;
+    bool Buff = false;
+    Coin_Control* Coins = nullptr;
+    int32_t star = 0;
+    int32_t M_id = 0;
+    PoolBoxEffect* poolBox_Effect = nullptr;
+
+    void awake() override;
+    void SetControl(GameControl* _Control);
+    void StarinfluenceNum();
+    void Combine(int _Dir);
+    void TargetCombine(int _Dir);
+    void Double(GameNumber* _Target);
+    void LevelUp();
+    void SetNum(int _Value);
+    void Spawn();
+    bool contrast() const;
+
+    // Monster id of a tile value: log2(v) - 1 for 2 to 65536, else 0.
+    static int monsterId(int32_t value);
+    // The merge cap for a star total of 0 to 24.
+    static int32_t capForStars(int stars);
+
+  private:
+    void resetFlags();
+};
+
+} // namespace game

@@ -1,0 +1,47 @@
+// The visual of one cell: picture, value label and marker, with the slide and the spawn pop.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+#include <cstdint>
+
+namespace mt {
+class GameObject;
+class Sprite;
+class TextLabel;
+} // namespace mt
+
+namespace game {
+
+class GameNumber;
+class IconControl;
+class size_anim;
+
+class NumberDisplay : public mt::Component<NumberDisplay> {
+  public:
+    mt::TextLabel* Txt = nullptr;
+    mt::Vec3 StartPos;
+    mt::Vec3 EndPos;
+    GameNumber* Cur = nullptr;
+    GameNumber* Target = nullptr;
+    size_anim* box_scale = nullptr;
+    mt::GameObject* box_buff = nullptr;
+    float timer = 0;
+    int32_t Status = 0; // 0 slide, 1 spawn pop
+    IconControl* Icon_Control = nullptr;
+    mt::Sprite* box_image = nullptr;
+
+    void update(float dt) override;
+    void ShowNum();
+    void Spawn();
+    void Move(GameNumber* _Target);
+    void buff_open();
+    void buff_close();
+
+  private:
+    void finish();
+    unsigned shownInFrame_ = ~0u;
+};
+
+} // namespace game

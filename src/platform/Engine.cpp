@@ -1,0 +1,55 @@
+#include "platform/Engine.h"
+
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+
+
+namespace mt {
+
+Engine::Engine(const EngineConfig& config) {
+    log_.setEcho(config.logEcho);
+    if (config.seed) random_.reseed(*config.seed);
+    if (config.storePath.empty())
+        store_ = std::make_unique<MemoryStore>();
+    else
+        store_ = SqliteStore::open(config.storePath, log_);
+    if (config.headless) {
+        auto headless = std::make_unique<HeadlessBackend>(config.audioRoot);
+        headlessAudio_ = &headless->audio();
+        backend_ = std::move(headless);
+    } else {
+        backend_ = std::make_unique<SdlBackend>(config.audioRoot, log_);
+    }
+    pictures_ = std::make_unique<PictureLibrary>(config.assetRoot, log_);
+    Services s;
+    s.store = store_.get();
+    s.audio = &backend_->audio();
+    s.log = &log_;
+    s.random = &random_;
+    s.pictures = pictures_.get();
+    s.dataRoot = config.assetRoot;
+    s.openUrl = [this](const std::string& url) { backend_->openUrl(url); };
+    world_ = std::make_unique<World>(s);
+}
+
+Engine::~Engine() {
+    // The world's objects hold voices of the backend's audio device.
+    world_.reset();
+}
+
+bool Engine::step() { return step(nullptr); }
+
+bool Engine::step(const std::function<void(World&)>& inject) {
+    if (!backend_->pump(*world_)) return false;
+    if (inject) inject(*world_);
+    world_->frame(backend_->frameDelta(*world_));
+    backend_->present(*world_);
+    return true;
+}
+
+void Engine::run() {
+    while (step()) {
+    }
+}
+
+} // namespace mt

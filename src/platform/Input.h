@@ -1,0 +1,51 @@
+// Pointer and key input of the current frame, as the backends report it.
+#pragma once
+
+#include "platform/Math.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace mt {
+
+enum class Key : uint8_t { Left, Right, Up, Down, Escape, LogWindow, Count };
+
+class Input {
+  public:
+    // Called by a backend before each frame.
+    void beginFrame();
+    void pointerDown(Vec2 screen);
+    void pointerUp(Vec2 screen);
+    void pointerMove(Vec2 screen) { position_ = screen; }
+    void keyDown(Key k) { keys_[static_cast<int>(k)] = true; }
+
+    bool pointerDownThisFrame() const { return down_; }
+    bool pointerUpThisFrame() const { return up_; }
+    Vec2 downPosition() const { return downPos_; }
+    Vec2 upPosition() const { return upPos_; }
+    Vec2 position() const { return position_; }
+    bool keyPressed(Key k) const { return keys_[static_cast<int>(k)]; }
+
+    // Where the arrow keys swipe from (world units): set by a play screen, cleared on a load.
+    std::optional<Vec3> keySwipeCentre;
+
+  private:
+    bool down_ = false, up_ = false;
+    Vec2 downPos_, upPos_, position_;
+    bool keys_[static_cast<int>(Key::Count)] = {};
+};
+
+// Orthographic 2D camera centred on the origin; fits the 1024x768 design frame's width.
+class Camera {
+  public:
+    float orthographicSize = 5;
+    Vec2 screenSize{1024, 768};
+
+    // Keeps the design frame's full width visible on any screen shape.
+    void fitDesignFrame(float baseWidth = 1024, float baseHeight = 768, float baseSize = 5);
+    float pixelsPerUnit() const { return screenSize.y / (2 * orthographicSize); }
+    Vec3 screenToWorld(Vec2 screen) const;
+    Vec2 worldToScreen(Vec3 world) const;
+};
+
+} // namespace mt

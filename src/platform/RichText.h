@@ -1,0 +1,26 @@
+// The rich-text subset of labels: <b>, <i>, <color=#rrggbb[aa]>, <size=n>, and line breaks.
+#pragma once
+
+#include "platform/Math.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mt {
+
+struct TextRun {
+    std::string text;
+    bool bold = false;
+    bool italic = false;
+    std::optional<Color> color;
+    std::optional<float> size; // in hundredths of a world unit, as <size=n> gives it
+    bool lineBreak = false;    // this run ends its line
+};
+
+// Unknown or malformed tags are kept as plain text.
+std::vector<TextRun> parseRichText(const std::string& text);
+// The text without its tags.
+std::string stripRichText(const std::string& text);
+
+} // namespace mt

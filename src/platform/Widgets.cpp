@@ -1,0 +1,62 @@
+#include "platform/Widgets.h"
+
+#include "platform/GameObject.h"
+#include "platform/Picture.h"
+#include "platform/World.h"
+
+#include <cmath>
+
+namespace mt {
+
+namespace {
+unsigned long long nextSerial = 1;
+}
+
+Renderable::Renderable(Kind k) : kind(k), serial(nextSerial++) {}
+Renderable::Renderable(const Renderable& o)
+    : kind(o.kind), order(o.order), serial(nextSerial++), revision(o.revision) {}
+
+void Sprite::setPicture(const Picture* p) {
+    picture_ = p;
+    size_ = {-1, -1};
+    ++revision;
+}
+
+Vec2 Sprite::size() const {
+    if (size_.x >= 0) return size_;
+    return picture_ ? picture_->nativeSize : Vec2{0, 0};
+}
+
+Sprite::~Sprite() { gameObject().world().removeRenderable(this); }
+
+void TextLabel::setText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    ++revision;
+}
+
+TextLabel::~TextLabel() { gameObject().world().removeRenderable(this); }
+
+void Button::awake() {
+    if (!look) look = gameObject().get<Sprite>();
+    if (look) look->dimmed = !interactable;
+}
+
+void Button::setInteractable(bool on) {
+    interactable = on;
+    if (look) look->dimmed = !on;
+}
+
+void Button::press() {
+    for (size_t i = 0; i < onClick.size(); ++i) onClick[i]();
+}
+
+bool Button::contains(Vec3 w) const {
+    Vec3 p = gameObject().worldPosition(), s = gameObject().worldScale();
+    return std::abs(w.x - p.x) <= size.x * std::abs(s.x) / 2 &&
+           std::abs(w.y - p.y) <= size.y * std::abs(s.y) / 2;
+}
+
+Button::~Button() { gameObject().world().removeButton(this); }
+
+} // namespace mt

@@ -1,0 +1,506 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/Log.h"
+#include "platform/Picture.h"
+#include "platform/RichText.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace mt {
+
+// ---------------------------------------------------------------- audio
+
+namespace {
+
+class SdlEffectVoice : public AudioVoice {
+  public:
+    void playOneShot(const AudioClip& clip, float volumeScale, float pan) override {
+        int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.handle), 0);
+        if (ch < 0) return;
+        float v = mute_ ? 0 : std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
+        Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+        int right = static_cast<int>(std::lround(127 + 127 * std::clamp(pan, -1.0f, 1.0f)));
+        Mix_SetPanning(ch, static_cast<Uint8>(254 - right), static_cast<Uint8>(right));
+    }
+    void play(const AudioClip*, bool) override {}
+    void stop() override { Mix_HaltChannel(-1); }
+    void setVolume(float v) override { volume_ = v; }
+    void setMute(bool m) override { mute_ = m; }
+
+  private:
+    float volume_ = 1;
+    bool mute_ = false;
+};
+
+// SDL_mixer has one music stream: the music player owns it.
+class SdlMusicVoice : public AudioVoice {
+  public:
+    void playOneShot(const AudioClip&, float, float) override {}
+    void play(const AudioClip* clip, bool loop) override {
+        Mix_HaltMusic();
+        if (clip) Mix_PlayMusic(static_cast<Mix_Music*>(clip->handle), loop ? -1 : 1);
+        apply();
+    }
+    void stop() override { Mix_HaltMusic(); }
+    void setVolume(float v) override {
+        volume_ = v;
+        apply();
+    }
+    void setMute(bool m) override {
+        mute_ = m;
+        apply();
+    }
+
+  private:
+    void apply() {
+        Mix_VolumeMusic(mute_ ? 0 : static_cast<int>(std::lround(volume_ * MIX_MAX_VOLUME)));
+    }
+    float volume_ = 1;
+    bool mute_ = false;
+};
+
+} // namespace
+
+SdlAudio::SdlAudio(std::string root, Log& log) : root_(std::move(root)), log_(&log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log_->write(std::string("sound is off: ") + SDL_GetError());
+        return;
+    }
+    Mix_AllocateChannels(32);
+    open_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+}
+
+std::unique_ptr<AudioClip> SdlAudio::load(const std::string& resourcePath) {
+    std::string file = root_ + "/" + resourcePath + ".wav";
+    if (!std::filesystem::exists(file)) return nullptr;
+    auto clip = std::make_unique<AudioClip>();
+    clip->path = resourcePath;
+    clip->name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
+    clip->music = resourcePath.rfind("Audio/BGM/", 0) == 0;
+    if (open_) {
+        clip->handle = clip->music ? static_cast<void*>(Mix_LoadMUS(file.c_str()))
+                                   : static_cast<void*>(Mix_LoadWAV(file.c_str()));
+        if (!clip->handle) return nullptr;
+    }
+    return clip;
+}
+
+std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
+    if (!open_) {
+        struct Silent : AudioVoice {
+            void playOneShot(const AudioClip&, float, float) override {}
+            void play(const AudioClip*, bool) override {}
+            void stop() override {}
+            void setVolume(float) override {}
+            void setMute(bool) override {}
+        };
+        return std::make_unique<Silent>();
+    }
+    if (music) return std::make_unique<SdlMusicVoice>();
+    return std::make_unique<SdlEffectVoice>();
+}
+
+// ---------------------------------------------------------------- window
+
+namespace {
+
+bool findFont(std::string& file, int& index) {
+    FcInit();
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK TC:style=Bold"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    bool ok = false;
+    FcChar8* path = nullptr;
+    FcChar8* family = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
+        std::string fam = reinterpret_cast<char*>(family);
+        if (fam.find("CJK") != std::string::npos) {
+            file = reinterpret_cast<char*>(path);
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            ok = true;
+        }
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pat);
+    return ok;
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(const std::string& audioRoot, Log& log) : log_(&log) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!findFont(fontFile_, fontIndex_))
+        throw std::runtime_error("no CJK font found through fontconfig: install fonts-noto-cjk "
+                                 "(scripts/setup.sh does)");
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    window_ = SDL_CreateWindow("Monstile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024,
+                               768, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    audio_ = std::make_unique<SdlAudio>(audioRoot, log);
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    for (auto& [k, t] : pictures_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : textCache_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool SdlBackend::pump(World& world) {
+    Input& in = world.input();
+    in.beginFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = ww > 0 ? float(w) / ww : 1, sy = wh > 0 ? float(h) / wh : 1;
+    Camera& cam = world.camera();
+    if (cam.screenSize.x != w || cam.screenSize.y != h) {
+        cam.screenSize = {float(w), float(h)};
+        cam.fitDesignFrame();
+    }
+    if (world.keepScreenOn) SDL_DisableScreenSaver();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) in.pointerDown({e.button.x * sx, e.button.y * sy});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) in.pointerUp({e.button.x * sx, e.button.y * sy});
+            break;
+        case SDL_MOUSEMOTION: in.pointerMove({e.motion.x * sx, e.motion.y * sy}); break;
+        case SDL_FINGERDOWN: in.pointerDown({e.tfinger.x * w, e.tfinger.y * h}); break;
+        case SDL_FINGERUP: in.pointerUp({e.tfinger.x * w, e.tfinger.y * h}); break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            switch (e.key.keysym.sym) {
+            case SDLK_LEFT:
+            case SDLK_a: in.keyDown(Key::Left); break;
+            case SDLK_RIGHT:
+            case SDLK_d: in.keyDown(Key::Right); break;
+            case SDLK_UP:
+            case SDLK_w: in.keyDown(Key::Up); break;
+            case SDLK_DOWN:
+            case SDLK_s: in.keyDown(Key::Down); break;
+            case SDLK_ESCAPE: in.keyDown(Key::Escape); break;
+            case SDLK_F1: in.keyDown(Key::LogWindow); break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+float SdlBackend::frameDelta(World& world) {
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    double target = 1.0 / std::max(1, world.targetFrameRate);
+    // Without vsync, sleep out the rest of the frame instead of spinning.
+    if (!vsync_) {
+        double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / double(freq);
+        if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = double(now - lastCounter_) / double(freq);
+    lastCounter_ = now;
+    return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+void SdlBackend::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) log_->write("cannot open " + url + ": " + SDL_GetError());
+}
+
+// ---------------------------------------------------------------- drawing
+
+SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
+    auto key = std::make_tuple(p, w, h);
+    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    SDL_Surface* surf = nullptr;
+    if (p->svg) {
+        SDL_RWops* rw = SDL_RWFromFile(p->file.c_str(), "rb");
+        if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
+        if (rw) SDL_RWclose(rw);
+    } else {
+        surf = IMG_Load(p->file.c_str());
+    }
+    SDL_Texture* tex = nullptr;
+    if (surf) {
+        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        SDL_FreeSurface(surf);
+    } else {
+        log_->write("cannot draw picture " + p->name + ": " + IMG_GetError());
+    }
+    pictures_[key] = tex;
+    return tex;
+}
+
+_TTF_Font* SdlBackend::font(int pixelSize, int outline) {
+    auto key = std::make_pair(pixelSize, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, fontIndex_);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
+    Camera& cam = world.camera();
+    float ppu = cam.pixelsPerUnit();
+    Vec2 size = s.size();
+    Vec3 scale = obj.worldScale();
+    float wpx = size.x * std::abs(scale.x) * ppu, hpx = size.y * std::abs(scale.y) * ppu;
+    if (wpx < 0.5f || hpx < 0.5f || s.color.a <= 0.001f) return;
+    Vec2 c = cam.worldToScreen(obj.worldPosition());
+    SDL_FRect dst{c.x - wpx / 2, c.y - hpx / 2, wpx, hpx};
+    float dim = s.dimmed ? 0.5f : 1.0f;
+    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    if (!s.picture()) {
+        SDL_SetRenderDrawColor(renderer_, u8(s.color.r * dim), u8(s.color.g * dim),
+                               u8(s.color.b * dim), u8(s.color.a));
+        dst.w *= std::clamp(s.fillAmount, 0.0f, 1.0f);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    // Raster at the drawn size without the object's scale, so scale tweens do not re-raster.
+    int tw = std::max(1, static_cast<int>(std::ceil(size.x * ppu)));
+    int th = std::max(1, static_cast<int>(std::ceil(size.y * ppu)));
+    SpriteTex& cache = spriteCache_[s.serial];
+    if (cache.picture != s.picture() || cache.w != tw || cache.h != th) {
+        cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
+    }
+    if (!cache.tex) return;
+    SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim), u8(s.color.b * dim));
+    SDL_SetTextureAlphaMod(cache.tex, u8(s.color.a));
+    float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    int qw = 0, qh = 0;
+    SDL_QueryTexture(cache.tex, nullptr, nullptr, &qw, &qh);
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(qw * fill))), qh};
+    dst.w *= fill;
+    int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, cache.tex, &src, &dst, -obj.worldRotation(), nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
+    if (cache.tex) SDL_DestroyTexture(cache.tex);
+    cache = {t.revision, pixelSize, nullptr, 0, 0, frame_};
+    if (t.text().empty()) return;
+    float ppu = float(pixelSize) / std::max(0.01f, t.fontSize);
+    int outline = t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
+
+    struct Piece {
+        SDL_Surface* fill;
+        SDL_Surface* edge;
+        int x, line;
+    };
+    std::vector<Piece> pieces;
+    std::vector<int> lineWidth(1, 0), lineHeight(1, 0);
+    int wrap = t.wrapWidth > 0 ? int(t.wrapWidth * ppu) : 0;
+    auto newLine = [&] {
+        lineWidth.push_back(0);
+        lineHeight.push_back(0);
+    };
+    for (const TextRun& run : parseRichText(t.text())) {
+        int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
+        TTF_Font* f = font(px, 0);
+        TTF_Font* fo = outline ? font(px, outline) : nullptr;
+        if (!f) continue;
+        int style = (run.bold || t.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
+        // Break into pieces that wrapping may move: words, or single CJK characters.
+        size_t i = 0;
+        const std::string& s = run.text;
+        while (i < s.size()) {
+            size_t j = i;
+            auto len = [&](size_t at) {
+                unsigned char c = s[at];
+                return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            };
+            if (static_cast<unsigned char>(s[i]) >= 0xE0) {
+                j = i + len(i);
+            } else {
+                while (j < s.size() && static_cast<unsigned char>(s[j]) < 0xE0 && s[j] != ' ') j += len(j);
+                if (j < s.size() && s[j] == ' ') ++j;
+                if (j == i) j = i + len(i);
+            }
+            std::string word = s.substr(i, j - i);
+            i = j;
+            TTF_SetFontStyle(f, style);
+            SDL_Color white{255, 255, 255, 255};
+            Color rc = run.color.value_or(Color{1, 1, 1, 1});
+            SDL_Color col{Uint8(rc.r * 255), Uint8(rc.g * 255), Uint8(rc.b * 255), Uint8(rc.a * 255)};
+            SDL_Surface* fill = TTF_RenderUTF8_Blended(f, word.c_str(), run.color ? col : white);
+            if (!fill) continue;
+            SDL_Surface* edge = nullptr;
+            if (fo) {
+                TTF_SetFontStyle(fo, style);
+                Color oc = t.outlineColor;
+                edge = TTF_RenderUTF8_Blended(
+                    fo, word.c_str(), {Uint8(oc.r * 255), Uint8(oc.g * 255), Uint8(oc.b * 255), 255});
+            }
+            int w = edge ? edge->w : fill->w;
+            int h = edge ? edge->h : fill->h;
+            if (wrap > 0 && lineWidth.back() > 0 && lineWidth.back() + w > wrap) newLine();
+            pieces.push_back({fill, edge, lineWidth.back(), int(lineWidth.size()) - 1});
+            lineWidth.back() += edge ? w - 2 * outline : w;
+            lineHeight.back() = std::max(lineHeight.back(), h);
+        }
+        if (run.lineBreak) {
+            if (lineHeight.back() == 0) lineHeight.back() = TTF_FontLineSkip(f);
+            newLine();
+        }
+    }
+    int W = 0, H = 0;
+    for (size_t l = 0; l < lineWidth.size(); ++l) {
+        W = std::max(W, lineWidth[l] + 2 * outline);
+        H += lineHeight[l];
+    }
+    if (W <= 0 || H <= 0) {
+        for (auto& p : pieces) {
+            SDL_FreeSurface(p.fill);
+            if (p.edge) SDL_FreeSurface(p.edge);
+        }
+        return;
+    }
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
+    std::vector<int> lineTop(lineWidth.size(), 0);
+    for (size_t l = 1; l < lineWidth.size(); ++l) lineTop[l] = lineTop[l - 1] + lineHeight[l - 1];
+    // Edges first, fills on top, so outlines never cover a neighbour's letters.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& p : pieces) {
+            int lw = lineWidth[p.line] + 2 * outline;
+            int x0 = t.align == Align::Left ? 0 : t.align == Align::Right ? W - lw : (W - lw) / 2;
+            SDL_Surface* s = pass == 0 ? p.edge : p.fill;
+            if (!s) continue;
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            int off = pass == 1 && p.edge ? outline : 0;
+            int y = lineTop[p.line] + (lineHeight[p.line] - (p.edge ? p.edge->h : p.fill->h)) / 2;
+            SDL_Rect dst{x0 + p.x + off, y + off, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, canvas, &dst);
+        }
+    for (auto& p : pieces) {
+        SDL_FreeSurface(p.fill);
+        if (p.edge) SDL_FreeSurface(p.edge);
+    }
+    cache.tex = SDL_CreateTextureFromSurface(renderer_, canvas);
+    cache.w = W;
+    cache.h = H;
+    SDL_FreeSurface(canvas);
+}
+
+void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
+    if (t.text().empty() || t.color.a <= 0.001f) return;
+    Camera& cam = world.camera();
+    float ppu = cam.pixelsPerUnit();
+    int pixelSize = std::max(4, int(std::lround(t.fontSize * ppu)));
+    TextTex& cache = textCache_[t.serial];
+    cache.lastDrawn = frame_;
+    if (cache.revision != t.revision || cache.pixelSize != pixelSize) renderText(t, cache, pixelSize);
+    if (!cache.tex) return;
+    Vec3 scale = obj.worldScale();
+    float w = cache.w * std::abs(scale.x), h = cache.h * std::abs(scale.y);
+    Vec2 c = cam.worldToScreen(obj.worldPosition());
+    float x = t.align == Align::Left ? c.x : t.align == Align::Right ? c.x - w : c.x - w / 2;
+    SDL_FRect dst{x, c.y - h / 2, w, h};
+    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_SetTextureColorMod(cache.tex, u8(t.color.r), u8(t.color.g), u8(t.color.b));
+    SDL_SetTextureAlphaMod(cache.tex, u8(t.color.a));
+    SDL_RenderCopyExF(renderer_, cache.tex, nullptr, &dst, -obj.worldRotation(), nullptr, SDL_FLIP_NONE);
+}
+
+void SdlBackend::present(World& world) {
+    SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
+    SDL_RenderClear(renderer_);
+    order_.clear();
+    const auto& list = world.drawList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto [r, obj] = list[i];
+        if (!obj->activeInHierarchy()) continue;
+        long long key = (static_cast<long long>(r->order) << 32) + static_cast<long long>(i);
+        order_.push_back({key, {r, obj}});
+    }
+    std::sort(order_.begin(), order_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, entry] : order_) {
+        auto* r = static_cast<Renderable*>(entry.first);
+        if (r->kind == Renderable::Kind::Sprite) {
+            auto* s = static_cast<Sprite*>(r);
+            if (s->enabled) drawSprite(world, *s, *entry.second);
+        } else {
+            auto* t = static_cast<TextLabel*>(r);
+            if (t->enabled) drawText(world, *t, *entry.second);
+        }
+    }
+    if (!screenshot_.empty()) {
+        if (!saveScreenshot(screenshot_)) log_->write("cannot write screenshot " + screenshot_);
+        screenshot_.clear();
+    }
+    SDL_RenderPresent(renderer_);
+    // Labels not drawn for ten seconds give their textures back.
+    if (++frame_ % 600 == 0)
+        std::erase_if(textCache_, [&](auto& e) {
+            if (frame_ - e.second.lastDrawn < 600) return false;
+            if (e.second.tex) SDL_DestroyTexture(e.second.tex);
+            return true;
+        });
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    if (ok) ok = (path.size() > 4 && path.substr(path.size() - 4) == ".png") ? IMG_SavePNG(s, path.c_str()) == 0
+                                                                         : SDL_SaveBMP(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+} // namespace mt

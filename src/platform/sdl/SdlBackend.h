@@ -1,0 +1,92 @@
+// The SDL2 backend: a resizable window, the renderer, pictures, fonts and the mixer.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Backend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace mt {
+
+class Log;
+class Sprite;
+class TextLabel;
+struct Picture;
+
+class SdlAudio : public AudioDevice {
+  public:
+    SdlAudio(std::string root, Log& log);
+    ~SdlAudio() override;
+    std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
+    std::unique_ptr<AudioVoice> createVoice(bool music) override;
+
+  private:
+    std::string root_;
+    Log* log_;
+    bool open_ = false;
+    std::vector<void*> loaded_; // chunks and music kept until the mixer closes
+};
+
+class SdlBackend : public Backend {
+  public:
+    // Throws std::runtime_error when no window or no font can be had.
+    SdlBackend(const std::string& audioRoot, Log& log);
+    ~SdlBackend() override;
+
+    AudioDevice& audio() override { return *audio_; }
+    bool pump(World& world) override;
+    void present(World& world) override;
+    float frameDelta(World& world) override;
+    void openUrl(const std::string& url) override;
+    // The next presented frame is also written to this PNG (or BMP) file.
+    void requestScreenshot(const std::string& path) { screenshot_ = path; }
+
+  private:
+    struct SpriteTex {
+        const Picture* picture = nullptr;
+        int w = 0, h = 0;
+        SDL_Texture* tex = nullptr;
+    };
+    struct TextTex {
+        unsigned revision = ~0u;
+        int pixelSize = 0;
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        unsigned lastDrawn = 0;
+    };
+
+    bool saveScreenshot(const std::string& path);
+    SDL_Texture* pictureTexture(const Picture* p, int w, int h);
+    _TTF_Font* font(int pixelSize, int outline);
+    void drawSprite(World& world, Sprite& s, const class GameObject& obj);
+    void drawText(World& world, TextLabel& t, const class GameObject& obj);
+    void renderText(TextLabel& t, TextTex& cache, int pixelSize);
+
+    Log* log_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlAudio> audio_;
+    std::string fontFile_;
+    int fontIndex_ = 0;
+    bool vsync_ = false;
+    unsigned long long lastCounter_ = 0;
+    std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
+    std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
+    std::unordered_map<unsigned long long, TextTex> textCache_;
+    std::string screenshot_;
+    unsigned frame_ = 0;
+    std::map<std::pair<int, int>, _TTF_Font*> fonts_;
+    std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
+};
+
+} // namespace mt

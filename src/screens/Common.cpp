@@ -1,0 +1,64 @@
+#include "screens/Common.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "services/AudioControl.h"
+#include "services/BGMControl.h"
+
+namespace game::layout {
+
+mt::Sprite& picture(mt::World& w, mt::GameObject& obj, const std::string& pictureName, int order) {
+    auto& s = obj.add<mt::Sprite>(w.pictures().get(pictureName));
+    s.order = order;
+    return s;
+}
+
+mt::GameObject& pictureObject(mt::World& w, const std::string& name, const std::string& pictureName,
+                              mt::Vec3 pos, int order, mt::GameObject* parent) {
+    mt::GameObject& obj = w.create(name, parent);
+    obj.localPosition = pos;
+    picture(w, obj, pictureName, order);
+    return obj;
+}
+
+mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& text, mt::Vec3 pos,
+                     float size, int order, mt::GameObject* parent) {
+    mt::GameObject& obj = w.create(name, parent);
+    obj.localPosition = pos;
+    auto& l = obj.add<mt::TextLabel>();
+    l.setText(text);
+    l.fontSize = size;
+    l.order = order;
+    return l;
+}
+
+mt::Button& button(mt::World& w, const std::string& name, const std::string& pictureName,
+                   const std::string& caption, mt::Vec3 pos, int order,
+                   std::function<void()> onClick, mt::GameObject* parent) {
+    mt::GameObject& obj = pictureObject(w, name, pictureName, pos, order, parent);
+    auto& b = obj.add<mt::Button>();
+    b.size = obj.get<mt::Sprite>()->size();
+    if (onClick) b.bind(std::move(onClick));
+    if (!caption.empty()) {
+        auto& l = label(w, name + "_label", caption, {0, 0.02f, 0}, b.size.y * 0.42f, order + 1, &obj);
+        l.outline = 0.08f;
+    }
+    return b;
+}
+
+void ensureAudioPlayers(mt::World& w) {
+    if (!w.findObjectOfType<AudioControl>()) {
+        mt::GameObject& se = w.create("AudioControl");
+        se.add<mt::AudioSource>(false);
+        se.add<AudioControl>();
+    }
+    if (!w.findObjectOfType<BGMControl>()) {
+        mt::GameObject& bgm = w.create("BGMControl");
+        bgm.add<mt::AudioSource>(true);
+        // Per-frame work only while a fade runs.
+        bgm.add<BGMControl>().enabled = false;
+    }
+}
+
+} // namespace game::layout

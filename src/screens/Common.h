@@ -1,0 +1,45 @@
+// Building blocks shared by the screen layouts: pictures, labels, buttons, the audio players.
+#pragma once
+
+#include "platform/Math.h"
+
+#include <functional>
+#include <string>
+
+namespace mt {
+class Button;
+class GameObject;
+class Sprite;
+class TextLabel;
+class World;
+} // namespace mt
+
+namespace game::layout {
+
+// Draw orders, back to front.
+enum Order : int {
+    kBackground = -100,
+    kBoard = 0,
+    kTile = 10,
+    kMarker = 11,
+    kTileText = 12,
+    kEffect = 20,
+    kHud = 50,
+    kPanel = 100,
+    kPanelContent = 110,
+};
+
+mt::Sprite& picture(mt::World& w, mt::GameObject& obj, const std::string& pictureName, int order);
+mt::GameObject& pictureObject(mt::World& w, const std::string& name, const std::string& pictureName,
+                              mt::Vec3 pos, int order, mt::GameObject* parent = nullptr);
+mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& text, mt::Vec3 pos,
+                     float size, int order, mt::GameObject* parent = nullptr);
+// A picture button with a caption; the caption object is named NAME_label.
+mt::Button& button(mt::World& w, const std::string& name, const std::string& pictureName,
+                   const std::string& caption, mt::Vec3 pos, int order,
+                   std::function<void()> onClick, mt::GameObject* parent = nullptr);
+
+// The effect and music players: made by the first screen, kept by every later one.
+void ensureAudioPlayers(mt::World& w);
+
+} // namespace game::layout

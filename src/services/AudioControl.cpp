@@ -1,0 +1,65 @@
+#include "services/AudioControl.h"
+
+#include "platform/AudioSource.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace game {
+
+AudioControl* AudioControl::s_Instance = nullptr;
+
+AudioControl* AudioControl::instance(mt::World& world) {
+    if (s_Instance) return s_Instance;
+    s_Instance = world.findObjectOfType<AudioControl>();
+    if (!s_Instance)
+        world.log().write("Could not locate a AudioControl object. \n You have to have exactly one "
+                          "AudioControl in the scene.");
+    return s_Instance;
+}
+
+AudioControl::~AudioControl() {
+    if (s_Instance == this) s_Instance = nullptr;
+}
+
+void AudioControl::awake() {
+    Audio_Source = gameObject().get<mt::AudioSource>();
+    GetSEstuats();
+    gameObject().survivesLoads = true;
+}
+
+void AudioControl::GetSEstuats() {
+    Status = world().store().getInt("SE_Status");
+    if (auto* single = world().findObjectOfType<AudioControl>()) single->MuteSetting(Status == 0);
+}
+
+void AudioControl::MuteSetting(bool _bool) {
+    Status = _bool ? 0 : 1;
+    if (Audio_Source) Audio_Source->setMute(Status == 1);
+    world().store().setInt("SE_Status", Status);
+}
+
+const mt::AudioClip* AudioControl::GetClip(const std::string& _str) {
+    std::shared_ptr<mt::AudioClip> clip;
+    if (auto it = Audio_Library.find(_str); it != Audio_Library.end()) clip = it->second;
+    if (!clip) {
+        clip = world().audio().load("Audio/SE/" + _str);
+        if (clip) Audio_Library[_str] = clip;
+    }
+    if (!clip) world().log().write("找不到音效：" + _str);
+    return clip.get();
+}
+
+void AudioControl::PlayAudio(const std::string& _str) { PlayAudio(_str, 1.0f); }
+
+void AudioControl::PlayAudio(const std::string& _str, float _value) {
+    const mt::AudioClip* clip = GetClip(_str);
+    if (!clip || !Audio_Source) return;
+    Audio_Source->pan = 0;
+    Audio_Source->playOneShot(*clip, _value);
+}
+
+void playSE(mt::World& world, const std::string& name, float volume) {
+    if (auto* a = AudioControl::instance(world)) a->PlayAudio(name, volume);
+}
+
+} // namespace game

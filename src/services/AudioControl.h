@@ -1,0 +1,40 @@
+// The sound-effect player: one for the whole game, clips by name, a stored mute switch.
+#pragma once
+
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace mt {
+class AudioSource;
+class World;
+} // namespace mt
+
+namespace game {
+
+class AudioControl : public mt::Component<AudioControl> {
+  public:
+    static AudioControl* s_Instance;
+    std::map<std::string, std::shared_ptr<mt::AudioClip>> Audio_Library;
+    mt::AudioSource* Audio_Source = nullptr;
+    int Status = 0;
+
+    // The one live effect player, or none (with a log line).
+    static AudioControl* instance(mt::World& world);
+
+    void awake() override;
+    ~AudioControl() override;
+    void GetSEstuats();
+    void MuteSetting(bool _bool);
+    const mt::AudioClip* GetClip(const std::string& _str);
+    void PlayAudio(const std::string& _str);
+    void PlayAudio(const std::string& _str, float _value);
+};
+
+// Plays an effect through the game's effect player, if there is one.
+void playSE(mt::World& world, const std::string& name, float volume = 1.0f);
+
+} // namespace game

@@ -1,0 +1,26 @@
+// The coin purse of a screen: every change of "Coins" goes through here and counts up a label.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+
+namespace mt {
+class TextLabel;
+}
+
+namespace game {
+
+class Coin_Control : public mt::Component<Coin_Control> {
+  public:
+    mt::TextLabel* Coin_text = nullptr;
+    int32_t Score = 0;
+    int32_t Target_score = 0;
+
+    void awake() override;
+    void ShowCoin_lerp();
+    void AddCoins(int _value);
+    void ReduceCoins(int _value);
+};
+
+} // namespace game

@@ -1,0 +1,35 @@
+// The hub's sound panel: music and effect toggles with pictures that show their state.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <string>
+
+namespace mt {
+class Sprite;
+struct Picture;
+} // namespace mt
+
+namespace game {
+
+class Main_SE_Control : public mt::Component<Main_SE_Control> {
+  public:
+    mt::Sprite* Music_Img = nullptr;
+    mt::Sprite* SE_Img = nullptr;
+    const mt::Picture* Music_open = nullptr;
+    const mt::Picture* Music_close = nullptr;
+    const mt::Picture* SE_open = nullptr;
+    const mt::Picture* SE_close = nullptr;
+    std::string url;
+
+    void awake() override;
+    void BGM_init();
+    void SE_init();
+    void bgm_mute();
+    void SE_mute();
+    void Btn_SE_1();
+    void Btn_SE_Close();
+    void OpenURL();
+};
+
+} // namespace game

@@ -1,0 +1,59 @@
+#include "support/TestGame.h"
+
+#include "platform/GameObject.h"
+#include "screens/Screens.h"
+
+namespace test {
+
+mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
+    mt::EngineConfig c;
+    c.headless = true;
+    c.seed = seed;
+    c.storePath = storePath;
+    c.assetRoot = MONSTILE_ASSET_DIR;
+    c.audioRoot = MONSTILE_AUDIO_DIR;
+    return c;
+}
+
+TestGame::TestGame(uint32_t seed, const std::string& storePath)
+    : engine_(headlessConfig(seed, storePath)) {
+    game::registerScreens(engine_.world());
+}
+
+void TestGame::open(const std::string& screen) {
+    world().loadScreen(screen);
+    while (world().loadPending()) engine_.step();
+}
+
+void TestGame::frames(int n) {
+    for (int i = 0; i < n; ++i) engine_.step();
+}
+
+void TestGame::down(float x, float y) {
+    engine_.step([&](mt::World& w) { w.input().pointerDown(w.camera().worldToScreen({x, y, 0})); });
+}
+
+void TestGame::up(float x, float y) {
+    engine_.step([&](mt::World& w) { w.input().pointerUp(w.camera().worldToScreen({x, y, 0})); });
+}
+
+void TestGame::swipe(float dx, float dy, float fromX, float fromY) {
+    down(fromX, fromY);
+    up(fromX + dx, fromY + dy);
+}
+
+void TestGame::click(const std::string& name) {
+    mt::GameObject* obj = world().find(name);
+    if (!obj) return;
+    mt::Vec3 p = obj->worldPosition();
+    down(p.x, p.y);
+    up(p.x, p.y);
+}
+
+std::vector<std::string> TestGame::sounds() {
+    std::vector<std::string> out;
+    for (auto& p : audio().takeEffects()) out.push_back(p.name);
+    return out;
+}
+
+} // namespace test
