@@ -1,11 +1,17 @@
 #include "board/GameControl.h"
 
+#include "assault/Monster_attack.h"
+#include "assault/PoolMonster.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
+#include "services/ProgressKeys.h"
+#include "stage/LevelControl.h"
+#include "stage/PassControl.h"
+#include "stage/Step_control.h"
 
 #include <cmath>
 
@@ -21,8 +27,15 @@ GameControl::GameControl() {
 void GameControl::start() {
     world().keepScreenOn = true;
     world().targetFrameRate = 30;
+    Pool_Monster = world().findObjectOfType<PoolMonster>();
     Init();
     restart();
+    for (int i = 0; i < 16; ++i)
+        if (Enemy_array[i])
+            if (auto* kind = Enemy_array[i]->get<Monster_attack>())
+                kind->setlevel(world().store().getInt(key("Monster", i, "_level")));
+    // The opening spawns wait a tenth of a second, so they land after the preset tiles.
+    if (LevelSet) LevelSet->SetLevel();
 }
 
 void GameControl::Init() {
@@ -100,7 +113,10 @@ mt::Task GameControl::DelaySpwan() {
     if (Spawn_List.empty()) co_return;
     int j = world().random().range(0, static_cast<int>(Spawn_List.size()));
     Spawn_List[static_cast<size_t>(j)]->Spawn();
-    if (world().store().getInt("Limit_game") != 1) {
+    if (world().store().getInt("Limit_game") == 1) {
+        if (Step) Step->AddStep();
+    } else {
+        if (Step) Step->ReduceStep();
         if (Coins) Coins->AddCoins(10);
         coins_sum += 30;
     }
@@ -113,6 +129,7 @@ void GameControl::gameover() {
             world().log().write("not over");
             return;
         }
+    if (lose_page) lose_page->Loser();
     world().log().write("is over");
     enabled = false;
 }
@@ -132,6 +149,10 @@ void GameControl::restart() {
 
 void GameControl::again() {
     restart();
+    if (Step) {
+        Step->Limit_step_clean();
+        Step->Step_init();
+    }
     enabled = true;
 }
 

@@ -9,12 +9,20 @@
 #include <cstdint>
 #include <vector>
 
+namespace mt {
+class GameObject;
+}
+
 namespace game {
 
 class Coin_Control;
 class GameNumber;
+class LevelControl;
 class NumberDisplay;
+class PassControl;
 class PoolBoxEffect;
+class PoolMonster;
+class Step_control;
 
 class GameControl : public mt::Component<GameControl> {
   public:
@@ -32,9 +40,15 @@ class GameControl : public mt::Component<GameControl> {
     int32_t Dir = 0;
     mt::Vec3 StartPos;
     mt::Vec3 EndPos;
+    PassControl* lose_page = nullptr;
+    std::array<mt::GameObject*, 16> Enemy_array{};
+    LevelControl* LevelSet = nullptr;
     Coin_Control* Coins = nullptr;
+    Step_control* Step = nullptr;
     int32_t coins_sum = 0;
+    PoolMonster* Pool_Monster = nullptr;
     PoolBoxEffect* Pool_Box_Effect = nullptr;
+    std::vector<mt::GameObject*> enemy_list;
 
     GameControl();
     void start() override;

@@ -2,11 +2,14 @@
 
 #include "board/GameControl.h"
 #include "board/NumberDisplay.h"
+#include "assault/Monster_attack.h"
+#include "assault/PoolMonster.h"
 #include "board/PoolBoxEffect.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
+#include "stage/PassControl.h"
 
 namespace game {
 
@@ -35,6 +38,7 @@ void GameNumber::awake() {
 
 void GameNumber::SetControl(GameControl* _Control) {
     Game_Control = _Control;
+    Pool_Monster = _Control->Pool_Monster;
     poolBox_Effect = _Control->Pool_Box_Effect;
 }
 
@@ -46,6 +50,12 @@ void GameNumber::resetFlags() {
     CanMove = true;
     CanCombie = true;
     Buff = false;
+}
+
+// Every new tile sends the monster of its value at this cell's town.
+void GameNumber::summon(int32_t value) {
+    if (!Pool_Monster) return;
+    if (Monster_attack* m = Pool_Monster->getobj(monsterId(value))) m->tower_shake = town;
 }
 
 void GameNumber::Combine(int _Dir) {
@@ -104,12 +114,15 @@ void GameNumber::Double(GameNumber* _Target) {
     if (Num < M_id) {
         value = Num * 2;
     } else {
-        // The cap is reached: the board stops until something lets it go on.
+        // The cap is reached: the warning says why, and the board stops.
+        if (Pass && Pass->caveat) Pass->caveat->setActive(true);
         Game_Control->enabled = false;
     }
     resetFlags();
     Num = value;
     if (Coins) Coins->AddCoins(value * 10);
+    summon(value);
+    if (Pass) Pass->GetWin_value(value);
 }
 
 void GameNumber::LevelUp() {
@@ -117,6 +130,8 @@ void GameNumber::LevelUp() {
     int32_t old = Num;
     Num = old * 2;
     if (Coins) Coins->AddCoins(old * 60);
+    summon(Num);
+    if (Pass) Pass->GetWin_value(Num);
 }
 
 void GameNumber::SetNum(int _Value) {
@@ -128,6 +143,7 @@ void GameNumber::Spawn() {
     resetFlags();
     Num = 2;
     Number_Display->Spawn();
+    summon(Num);
 }
 
 bool GameNumber::contrast() const {

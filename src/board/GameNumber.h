@@ -11,7 +11,10 @@ namespace game {
 class Coin_Control;
 class GameControl;
 class NumberDisplay;
+class PassControl;
 class PoolBoxEffect;
+class PoolMonster;
+class tower_control;
 
 class GameNumber : public mt::Component<GameNumber> {
   public:
@@ -21,12 +24,15 @@ class GameNumber : public mt::Component<GameNumber> {
     bool IsCombin = false;
     NumberDisplay* Number_Display = nullptr;
     GameNumber* Temp = nullptr;
+    tower_control* town = nullptr;
+    PassControl* Pass = nullptr;
     bool CanMove = true;
     bool CanCombie = true;
     bool Buff = false;
     Coin_Control* Coins = nullptr;
     int32_t star = 0;
     int32_t M_id = 0;
+    PoolMonster* Pool_Monster = nullptr;
     PoolBoxEffect* poolBox_Effect = nullptr;
 
     void awake() override;
@@ -47,6 +53,7 @@ class GameNumber : public mt::Component<GameNumber> {
 
   private:
     void resetFlags();
+    void summon(int32_t value);
 };
 
 } // namespace game

@@ -1,5 +1,8 @@
 #include "screens/PlayScreen.h"
 
+#include "assault/Animatk_control.h"
+#include "assault/PoolMonster.h"
+#include "assault/tower_control.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/IconControl.h"
@@ -11,7 +14,15 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/PlayParts.h"
 #include "services/Coin_Control.h"
+#include "stage/LevelControl.h"
+#include "stage/PassControl.h"
+#include "stage/Play_Score_Control.h"
+#include "stage/Score_Control.h"
+#include "stage/StageData.h"
+#include "stage/Step_control.h"
+#include "stage/Tech_Control.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +36,7 @@ using namespace layout;
 // The board: centred in the swipe area, cells 1.1 units apart.
 constexpr mt::Vec3 kBoardCentre{0, -0.6f, 0};
 constexpr float kPitch = 1.1f;
+constexpr float kSideX = -4.75f;
 
 mt::Vec3 cellPosition(int k) {
     int row = k / 4, col = k % 4;
@@ -40,12 +52,6 @@ std::shared_ptr<const mt::AnimClip> mergeBurstClip() {
     clip->tracks.push_back({"", mt::AnimProperty::Rotation, {{0, 0}, {0.4f, -40}}});
     clip->events.push_back({0.4f, [](mt::GameObject& o) { o.get<box_effect_plus>()->Box_effect_close(); }});
     return clip;
-}
-
-std::string monsterPicture(int id) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "monsters/monster_%02d", id);
-    return buf;
 }
 
 IconControl& buildIcons(mt::World& w) {
@@ -81,12 +87,52 @@ NumberDisplay& buildVisual(mt::World& w, int k, IconControl& icons) {
     d.box_scale->enabled = false;
     d.box_buff = &pictureObject(w, "box_buff_" + n, "board/marker", {}, kMarker, &vis);
     d.box_buff->setActive(false);
-    auto& txt = label(w, "Txt_" + n, "0", {0, -0.35f, 0}, 0.27f, kTileText, &vis);
+    auto& txt = label(w, "Txt_" + n, "0", {0, -0.34f, 0}, 0.3f, kTileText, &vis);
     txt.outline = 0.16f;
     d.Txt = &txt;
     d.Icon_Control = &icons;
     vis.setActive(false);
     return d;
+}
+
+mt::TextLabel& sideText(mt::World& w, const std::string& name, const std::string& s, float y, float size) {
+    auto& l = label(w, name, s, {kSideX, y, 0}, size, kHud + 1);
+    l.outline = 0.12f;
+    return l;
+}
+
+std::string goalText(const StageRecord& stage) {
+    if (stage.Screen == "Play_limit") return "無盡模式：能走多遠？";
+    if (stage.IsTarget) return "目標：合成 " + std::to_string(stage.targetvalue);
+    return "目標：擊倒敵城";
+}
+
+void buildSidePanel(mt::World& w, const StageRecord& stage, Step_control& step) {
+    auto& plate = pictureObject(w, "side_plate", "ui/panel", {kSideX, 2.2f, 0}, kHud);
+    plate.get<mt::Sprite>()->setSize({3.6f, 4.6f});
+    sideText(w, "Level_title", stage.Title, 4.05f, 0.4f);
+    bool endless = stage.Screen == "Play_limit";
+    sideText(w, "Step_caption", endless ? "已走步數" : "剩餘步數", 3.15f, 0.3f);
+    auto& steps = sideText(w, "Step_text", "0", 2.45f, 0.8f);
+    steps.color = {1, 0.93f, 0.55f, 1};
+    step.Step_text = &steps;
+    sideText(w, "Goal_text", goalText(stage), 1.55f, 0.3f);
+    if (stage.IsStory) {
+        std::string stars = "★ " + std::to_string(stage.onestar_target) + "  ★★ " +
+                            std::to_string(stage.twostar_target) + "  ★★★ " +
+                            std::to_string(stage.threestar_target);
+        sideText(w, "Stars_hint", "剩餘步數換星星", 0.9f, 0.24f);
+        sideText(w, "Stars_need", stars, 0.5f, 0.26f);
+    }
+}
+
+void buildScore(mt::World& w, Step_control& step) {
+    mt::GameObject& obj = w.create("Score_Control");
+    auto& score = obj.add<Score_Control>();
+    score.Step = &step;
+    sideText(w, "Best_caption", "最佳紀錄", 0.9f, 0.26f);
+    score.Best_Score_text = &sideText(w, "Best_Score_text", "0", 0.45f, 0.45f);
+    step.Score = &score;
 }
 
 void buildHud(mt::World& w, Coin_Control& coins) {
@@ -97,11 +143,33 @@ void buildHud(mt::World& w, Coin_Control& coins) {
     coins.Coin_text = &text;
 }
 
+void buildTutorial(mt::World& w, GameControl& control) {
+    const int o = kPanel + 30;
+    mt::GameObject& panel = w.create("Tech_Control");
+    auto& dim = panel.add<mt::Sprite>();
+    dim.setSize({13.4f, 10.1f});
+    dim.color = {0.05f, 0.03f, 0.12f, 0.5f};
+    dim.order = o;
+    dim.blocksPointer = true;
+    picture(w, w.create("Tech_card", &panel), "pages/tutorial", o + 1).blocksPointer = true;
+    auto& tech = panel.add<Tech_Control>();
+    tech.Game_control = &control;
+    auto& l = label(w, "Tech_text", "在方格上滑動，相同的魔物會合體！\n每個新魔物都會出擊敵城，\n在步數用完前擊倒敵城就能過關。",
+                    {0, -0.55f, 0}, 0.3f, o + 2, &panel);
+    l.color = {0.23f, 0.15f, 0.3f, 1};
+    mt::GameObject* panelObj = &panel;
+    button(w, "Game_Continue", "ui/button", "開始！", {0, -1.55f, 0}, o + 2, [&tech, panelObj] {
+        tech.Game_Continue();
+        panelObj->setActive(false);
+    }, &panel);
+}
+
 } // namespace
 
-void buildPlayScreen(mt::World& w) {
+void buildPlayScreen(mt::World& w, const StageRecord& stage) {
     ensureAudioPlayers(w);
     w.input().keySwipeCentre = kBoardCentre;
+    bool endless = stage.Screen == "Play_limit";
 
     auto& bg = pictureObject(w, "background", "ui/background_play", {}, kBackground);
     bg.get<mt::Sprite>()->setSize({13.34f, 10.0f});
@@ -112,16 +180,62 @@ void buildPlayScreen(mt::World& w) {
     IconControl& icons = buildIcons(w);
     PoolBoxEffect& effects = buildEffectPool(w);
 
-    mt::GameObject& controlObj = w.create("Game_Control");
-    auto& control = controlObj.add<GameControl>();
+    GameControl& control = w.create("Game_Control").add<GameControl>();
+    tower_control& town = buildTown(w, stage);
+    buildMonsters(w, control.Enemy_array);
+
+    auto& pass = w.create("Pass").add<PassControl>();
+    auto& score = w.create("Score").add<Play_Score_Control>();
+    auto& step = w.create("Step").add<Step_control>();
+    auto& level = w.create("LevelSet").add<LevelControl>();
+    Pages pages = buildPages(w, stage, pass, score);
+    buildSidePanel(w, stage, step);
+    if (endless) buildScore(w, step);
+
     control.Coins = &coins;
     control.Pool_Box_Effect = &effects;
+    control.lose_page = &pass;
+    control.LevelSet = &level;
+    control.Step = &step;
+    w.create("Animatk_control").add<Animatk_control>().Game_Control = &control;
+
+    town.local_2048 = &control;
+    town.Pass = &pass;
+
+    pass.IsTarget = stage.IsTarget;
+    pass.targetvalue = stage.targetvalue;
+    pass.Win_page = pages.win;
+    pass.Lose_page = pages.lose;
+    pass.caveat = pages.caveat;
+    pass.Step = &step;
+    pass.Game_control = &control;
+    pass.Score = &score;
+    pass.next_open_level_point = stage.next_open_level_point;
+
+    score.Game_Control = &control;
+    score.Coins = &coins;
+    score.pass_control = &pass;
+    score.Cur_Story = stage.Cur_Story;
+    score.IsStory = stage.IsStory;
+
+    step.Cur_target = stage.Cur_target;
+    step.onestar_target = stage.onestar_target;
+    step.twostar_target = stage.twostar_target;
+    step.threestar_target = stage.threestar_target;
+    step.PassStars = &pass;
+    step.Game_control = &control;
+    step.Level = stage.Level;
+
+    level.Level_Arr = stage.Level_Arr;
+    level.Number = &control;
 
     for (int k = 0; k < 16; ++k) {
         mt::GameObject& cellObj = w.create("Number_arr_" + std::to_string(k));
         cellObj.localPosition = cellPosition(k);
         auto& cell = cellObj.add<GameNumber>();
         cell.Coins = &coins;
+        cell.town = &town;
+        cell.Pass = &pass;
         // Star totals above the table keep the widest cap rather than refusing every merge.
         cell.M_id = GameNumber::capForStars(24);
         control.Number_arr[k] = &cell;
@@ -134,9 +248,19 @@ void buildPlayScreen(mt::World& w) {
         control.Down_arr[i] = control.Number_arr[12 + i];
     }
 
-    button(w, "again", "ui/button_gold", "重新開始", {-5.2f, -4.2f, 0}, kHud, [&control] { control.again(); })
+    if (endless) {
+        button(w, "again", "ui/button_gold", "重新開始", {5.2f, -3.3f, 0}, kHud, [&control] { control.again(); })
+            .gameObject()
+            .localScale = {0.8f, 0.8f, 1};
+    } else {
+        button(w, "retry", "ui/button_gold", "重新挑戰", {5.2f, -3.3f, 0}, kHud, [&w] { w.loadScreen(w.currentScreen()); })
+            .gameObject()
+            .localScale = {0.8f, 0.8f, 1};
+    }
+    button(w, "back_main", "ui/button_red", "回到地圖", {5.2f, -4.2f, 0}, kHud, [&score] { score.back_main(); })
         .gameObject()
         .localScale = {0.8f, 0.8f, 1};
+    if (stage.Tutorial) buildTutorial(w, control);
 }
 
 } // namespace game

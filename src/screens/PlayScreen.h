@@ -1,4 +1,4 @@
-// The play screen: the board, its tiles and effects, the coin purse and the swipe area.
+// The play screens: a stage ("Play_<n>") or the endless mode ("Play_limit"), built from its record.
 #pragma once
 
 namespace mt {
@@ -7,6 +7,8 @@ class World;
 
 namespace game {
 
-void buildPlayScreen(mt::World& w);
+struct StageRecord;
+
+void buildPlayScreen(mt::World& w, const StageRecord& stage);
 
 } // namespace game

@@ -2,10 +2,14 @@
 
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
+#include "stage/StageData.h"
 
 namespace game {
 
-void registerScreens(mt::World& w) { w.registerScreen("Play_limit", buildPlayScreen); }
+void registerScreens(mt::World& w) {
+    for (StageRecord& stage : loadStages(w.services().dataRoot + "/data/stages.json"))
+        w.registerScreen(stage.Screen, [stage](mt::World& world) { buildPlayScreen(world, stage); });
+}
 
 const char* firstScreen() { return "Play_limit"; }
 

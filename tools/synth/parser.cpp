@@ -508,7 +508,7 @@ void Parser::playNote(std::string_view word) {
             }
         } else if (int inst = findInstrument(item); inst >= 0) {
             note.instrument = inst;
-            note.pitch = song_.instruments[inst].pitch;
+            note.pitch = song_.instruments[static_cast<size_t>(inst)].pitch;
         } else if (isRest(item)) {
             fail("a rest cannot be part of a chord in " + quote(word));
         } else {

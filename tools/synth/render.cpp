@@ -15,6 +15,16 @@ constexpr double kMinRelease = 0.005;
 constexpr double kSilence = 1e-4;      // -80 dB: where echo and reverb tails end
 constexpr double kTrimLevel = 1e-3;    // -60 dB below the peak: inaudible, so trimmed
 
+using Index = std::size_t;
+
+Index samples(double count) {
+    return static_cast<Index>(std::llround(std::max(count, 0.0)));
+}
+
+double real(Index n) {
+    return static_cast<double>(n);
+}
+
 // Small, fast and identical on every platform, unlike std:: distributions.
 class Rng {
 public:
@@ -125,22 +135,22 @@ struct Timing {
 };
 
 struct NoteSpan {
-    long start;
-    long held;  // samples until release begins
-    long total;
+    Index start;
+    Index held;  // samples until release begins
+    Index total;
 };
 
 NoteSpan spanOf(const Instrument& inst, const Note& note, const Timing& timing) {
-    long start = std::lround(timing.sampleAt(note.beat));
-    long off = std::lround(timing.sampleAt(note.beat + note.length * inst.gate));
-    long held = std::max(1L, off - start);
+    Index start = samples(timing.sampleAt(note.beat));
+    Index off = samples(timing.sampleAt(note.beat + note.length * inst.gate));
+    Index held = off > start ? off - start : 1;
     double attack = std::max(inst.attack, kMinAttack);
     if (inst.sustain <= 0.0) {
         // A percussive note is over once its decay fades out, whatever its written length.
         double fade = attack + std::max(inst.decay, 0.001) * std::log(1.0 / kSilence) / 5.0;
-        held = std::min(held, std::lround(fade * kRate) + 1);
+        held = std::min(held, samples(fade * kRate) + 1);
     }
-    long release = std::lround(std::max(inst.release, kMinRelease) * kRate);
+    Index release = samples(std::max(inst.release, kMinRelease) * kRate);
     return {start, held, held + release};
 }
 
@@ -150,9 +160,9 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
     const double attack = std::max(inst.attack, kMinAttack) * kRate;
     const double decayMul =
         inst.decay > 0.0 ? std::exp(-5.0 / (inst.decay * kRate)) : 0.0;
-    const long releaseLen = span.total - span.held;
-    const double releaseMul = std::exp(-4.0 / releaseLen);
-    const double heldSeconds = span.held / kRate;
+    const Index releaseLen = span.total - span.held;
+    const double releaseMul = std::exp(-4.0 / real(releaseLen));
+    const double heldSeconds = real(span.held) / kRate;
     const double slideTime = inst.slideTime > 0.0 ? inst.slideTime : heldSeconds;
     const double sweepTime = inst.lowpassTime > 0.0 ? inst.lowpassTime : heldSeconds;
     const bool bendy = inst.slide != 0.0 || inst.vibratoDepth > 0.0;
@@ -174,15 +184,15 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
     double releaseFade = 1.0;
     double freq = 440.0 * std::exp2((basePitch - 69.0) / 12.0);
 
-    for (long n = 0; n < span.total; ++n) {
-        long at = span.start + n;
-        if (at >= static_cast<long>(bus.size())) {
+    for (Index n = 0; n < span.total; ++n) {
+        Index at = span.start + n;
+        if (at >= bus.size()) {
             break;
         }
-        double t = n / kRate;
+        double t = real(n) / kRate;
         if (n < span.held) {
-            if (n < attack) {
-                level = n / attack;
+            if (real(n) < attack) {
+                level = real(n) / attack;
             } else {
                 level = inst.sustain + decayLevel;
                 decayLevel *= decayMul;
@@ -191,7 +201,7 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
         } else {
             releaseFade *= releaseMul;
             level = releaseStart * releaseFade *
-                    (1.0 - static_cast<double>(n - span.held) / releaseLen);
+                    (1.0 - real(n - span.held) / real(releaseLen));
         }
 
         if (bendy) {
@@ -250,18 +260,18 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
     }
 }
 
-long echoDelay(const Instrument& inst, const Timing& timing) {
-    return std::max(1L, std::lround(inst.echoBeats * timing.samplesPerBeat));
+Index echoDelay(const Instrument& inst, const Timing& timing) {
+    return std::max<Index>(1, samples(inst.echoBeats * timing.samplesPerBeat));
 }
 
-long echoTail(const Instrument& inst, const Timing& timing) {
+Index echoTail(const Instrument& inst, const Timing& timing) {
     if (inst.echoMix <= 0.0 || inst.echoBeats <= 0.0) {
         return 0;
     }
     double repeats = inst.echoFeedback > 0.0
                          ? std::log(kSilence) / std::log(inst.echoFeedback)
                          : 1.0;
-    return std::lround((repeats + 1.0) * echoDelay(inst, timing));
+    return samples((repeats + 1.0) * real(echoDelay(inst, timing)));
 }
 
 // Each repeat is a little darker, like a real tape or room echo.
@@ -269,10 +279,10 @@ void applyEcho(const Instrument& inst, const Timing& timing, std::vector<double>
     if (inst.echoMix <= 0.0 || inst.echoBeats <= 0.0) {
         return;
     }
-    long delay = echoDelay(inst, timing);
+    Index delay = echoDelay(inst, timing);
     std::vector<double> line(bus.size(), 0.0);
     double damp = 0.0;
-    for (size_t n = static_cast<size_t>(delay); n < bus.size(); ++n) {
+    for (Index n = delay; n < bus.size(); ++n) {
         double in = bus[n - delay] + inst.echoFeedback * line[n - delay];
         damp += 0.6 * (in - damp);
         line[n] = damp;
@@ -286,18 +296,18 @@ void applyEcho(const Instrument& inst, const Timing& timing, std::vector<double>
 class Reverb {
 public:
     Reverb(double size, double damp) : feedback_(0.7 + 0.28 * size), damp_(damp * 0.4) {
-        static constexpr std::array<int, 8> kCombs = {558, 594, 638, 678, 711, 745, 778, 808};
-        static constexpr std::array<int, 4> kAllpasses = {278, 220, 170, 112};
-        for (int len : kCombs) {
+        static constexpr std::array<Index, 8> kCombs = {558, 594, 638, 678, 711, 745, 778, 808};
+        static constexpr std::array<Index, 4> kAllpasses = {278, 220, 170, 112};
+        for (Index len : kCombs) {
             combs_.push_back({std::vector<double>(len, 0.0), 0, 0.0});
         }
-        for (int len : kAllpasses) {
+        for (Index len : kAllpasses) {
             allpasses_.push_back({std::vector<double>(len, 0.0), 0, 0.0});
         }
     }
 
-    long tail() const {
-        return std::lround(808.0 * std::log(kSilence) / std::log(feedback_)) + 2000;
+    Index tail() const {
+        return samples(808.0 * std::log(kSilence) / std::log(feedback_)) + 2000;
     }
 
     double process(double x) {
@@ -322,7 +332,7 @@ public:
 private:
     struct Delay {
         std::vector<double> buffer;
-        size_t index;
+        Index index;
         double store;
     };
     double feedback_;
@@ -335,7 +345,8 @@ private:
 // A running minimum of the needed gain, then a box average of the same width, never
 // lets a sample through above the threshold. Loops use circular windows to stay seamless.
 void limitPeaks(std::vector<double>& out, double limitDb, bool circular) {
-    const long n = static_cast<long>(out.size());
+    using Signed = std::ptrdiff_t;
+    const Signed n = static_cast<Signed>(out.size());
     double peak = 0.0;
     for (double s : out) {
         peak = std::max(peak, std::abs(s));
@@ -344,47 +355,47 @@ void limitPeaks(std::vector<double>& out, double limitDb, bool circular) {
         return;
     }
     const double threshold = peak * std::pow(10.0, -limitDb / 20.0);
-    const long w = std::min<long>(std::lround(0.012 * kRate), n / 4);
-    auto need = [&](long i) {
+    const Signed w = std::min(static_cast<Signed>(samples(0.012 * kRate)), n / 4);
+    auto need = [&](Signed i) {
         if (circular) {
             i = ((i % n) + n) % n;
         } else if (i < 0 || i >= n) {
             return 1.0;
         }
-        double a = std::abs(out[i]);
+        double a = std::abs(out[static_cast<Index>(i)]);
         return a > threshold ? threshold / a : 1.0;
     };
 
-    // Running minimum over [i - w, i + w] for i in [-w, n + w), via a monotonic deque.
-    const long first = -w;
-    const long count = n + 2 * w;
+    // Running minimum over [p - w, p + w] for p in [-w, n + w), via a monotonic deque.
+    const Index width = 2 * static_cast<Index>(w) + 1;
+    const Index count = out.size() + width - 1;
     std::vector<double> minGain(count);
-    std::vector<long> deque(count + 2 * w + 1);
-    long head = 0;
-    long tail = 0;
-    long next = first - w;
-    for (long i = first; i < first + count; ++i) {
-        while (next <= i + w) {
+    std::vector<Signed> deque(count + width);
+    Index head = 0;
+    Index tail = 0;
+    Signed next = -2 * w;
+    for (Index k = 0; k < count; ++k) {
+        Signed p = static_cast<Signed>(k) - w;
+        while (next <= p + w) {
             double g = need(next);
             while (tail > head && need(deque[tail - 1]) >= g) {
                 --tail;
             }
             deque[tail++] = next++;
         }
-        while (deque[head] < i - w) {
+        while (deque[head] < p - w) {
             ++head;
         }
-        minGain[i - first] = need(deque[head]);
+        minGain[k] = need(deque[head]);
     }
 
+    // Sample i sits at minGain[i + w]; average the window of the same width around it.
     std::vector<double> prefix(count + 1, 0.0);
-    for (long i = 0; i < count; ++i) {
-        prefix[i + 1] = prefix[i] + minGain[i];
+    for (Index k = 0; k < count; ++k) {
+        prefix[k + 1] = prefix[k] + minGain[k];
     }
-    for (long i = 0; i < n; ++i) {
-        long lo = i - w - first;
-        long hi = i + w - first;
-        out[i] *= (prefix[hi + 1] - prefix[lo]) / (2 * w + 1);
+    for (Index i = 0; i < out.size(); ++i) {
+        out[i] *= (prefix[i + width] - prefix[i]) / real(width);
     }
 }
 
@@ -396,18 +407,17 @@ std::vector<float> renderSong(const Song& song) {
     const size_t instCount = song.instruments.size();
 
     std::vector<NoteSpan> spans;
-    std::vector<long> busEnd(instCount, 0);
+    std::vector<Index> busEnd(instCount, 0);
     std::vector<bool> used(instCount, false);
     for (const Note& note : song.notes) {
-        const Instrument& inst = song.instruments[note.instrument];
-        spans.push_back(spanOf(inst, note, timing));
-        busEnd[note.instrument] = std::max(busEnd[note.instrument], spans.back().start +
-                                                                        spans.back().total);
-        used[note.instrument] = true;
+        const auto i = static_cast<Index>(note.instrument);
+        spans.push_back(spanOf(song.instruments[i], note, timing));
+        busEnd[i] = std::max(busEnd[i], spans.back().start + spans.back().total);
+        used[i] = true;
     }
 
     // The rendered buffer runs past the clip so every echo and reverb tail is complete.
-    long soundEnd = 0;
+    Index soundEnd = 0;
     bool anyReverb = false;
     for (size_t i = 0; i < instCount; ++i) {
         if (used[i]) {
@@ -418,13 +428,13 @@ std::vector<float> renderSong(const Song& song) {
     if (anyReverb) {
         soundEnd += reverb.tail();
     }
-    long clip = 0;
+    Index clip = 0;
     if (song.lengthSeconds > 0.0) {
-        clip = std::lround(song.lengthSeconds * kRate);
+        clip = samples(song.lengthSeconds * kRate);
     } else if (song.loop) {
-        clip = std::lround(song.beats * timing.samplesPerBeat);
+        clip = samples(song.beats * timing.samplesPerBeat);
     }
-    const long total = std::max(soundEnd, clip) + 1;
+    const Index total = std::max(soundEnd, clip) + 1;
 
     std::vector<double> mix(total, 0.0);
     std::vector<double> send(anyReverb ? total : 0, 0.0);
@@ -435,23 +445,23 @@ std::vector<float> renderSong(const Song& song) {
         const Instrument& inst = song.instruments[i];
         std::vector<double> bus(total, 0.0);
         for (size_t n = 0; n < song.notes.size(); ++n) {
-            if (song.notes[n].instrument == static_cast<int>(i)) {
+            if (static_cast<Index>(song.notes[n].instrument) == i) {
                 std::uint32_t seed = song.seed ^ static_cast<std::uint32_t>(n * 2654435761u);
                 renderNote(inst, song.notes[n], spans[n], seed, bus);
             }
         }
         applyEcho(inst, timing, bus);
-        for (long n = 0; n < total; ++n) {
+        for (Index n = 0; n < total; ++n) {
             mix[n] += bus[n];
         }
         if (inst.reverbSend > 0.0) {
-            for (long n = 0; n < total; ++n) {
+            for (Index n = 0; n < total; ++n) {
                 send[n] += bus[n] * inst.reverbSend;
             }
         }
     }
     if (anyReverb) {
-        for (long n = 0; n < total; ++n) {
+        for (Index n = 0; n < total; ++n) {
             mix[n] += reverb.process(send[n]);
         }
     }
@@ -469,9 +479,9 @@ std::vector<float> renderSong(const Song& song) {
     std::vector<double> out;
     if (song.loop) {
         // Fold every tail back onto the start: this is what the loop sounds like
-        // from its second pass on, so the seam is seamless.
+        // from its second pass on, so there is no seam to hear.
         out.assign(clip, 0.0);
-        for (long n = 0; n < total; ++n) {
+        for (Index n = 0; n < total; ++n) {
             out[n % clip] += mix[n];
         }
     } else {
@@ -479,7 +489,7 @@ std::vector<float> renderSong(const Song& song) {
         for (double s : mix) {
             peak = std::max(peak, std::abs(s));
         }
-        long end = clip;
+        Index end = clip;
         double fadeSeconds = 0.15;  // a fixed length may cut a ringing tail: fade it gently
         if (end == 0) {
             end = total;
@@ -488,11 +498,11 @@ std::vector<float> renderSong(const Song& song) {
             }
             fadeSeconds = 0.01;  // only guarantees the very last sample is silent
         }
-        out.assign(mix.begin(), mix.begin() + std::min(end, total));
+        out.assign(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(std::min(end, total)));
         out.resize(end, 0.0);
-        long fade = std::min<long>(std::lround(fadeSeconds * kRate), end / 4);
-        for (long i = 0; i < fade; ++i) {
-            out[end - 1 - i] *= static_cast<double>(i) / fade;
+        Index fade = std::min(samples(fadeSeconds * kRate), end / 4);
+        for (Index i = 0; i < fade; ++i) {
+            out[end - 1 - i] *= real(i) / real(fade);
         }
     }
 

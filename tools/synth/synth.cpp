@@ -21,17 +21,15 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << file.rdbuf();
 
-    int line = 0;
     try {
         synth::Song song = synth::parseSong(text.str());
         std::vector<float> samples = synth::renderSong(song);
         synth::writeWav(out, synth::toPcm16(samples));
         return 0;
     } catch (const synth::SynthError& e) {
-        line = e.line();
         std::cerr << in;
-        if (line > 0) {
-            std::cerr << ':' << line;
+        if (e.line() > 0) {
+            std::cerr << ':' << e.line();
         }
         std::cerr << ": " << e.what() << '\n';
     }

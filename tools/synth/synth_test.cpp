@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "pad it with rests"},
         ErrorCase{"TrackLongerThanSong", kTone + "beats 2\ntrack lead\n C4:4\nend\n", 5,
                   "longer than the song"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct NoteCase {
     const char* name;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"SharpIsNotAComment", "F#4 # G4 is a comment", {0}, {66}, {1}},
         NoteCase{"PatternRepeatAndTranspose", "riff*2^12 C4", {0, 0.5, 1, 1.5, 2},
                  {72, 76, 72, 76, 60}, {0.5, 0.5, 0.5, 0.5, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 std::vector<std::int16_t> renderText(const std::string& text) {
     return synth::toPcm16(synth::renderSong(parseSong(text)));
@@ -117,9 +117,11 @@ TEST(RenderTest, LoopSeamMatchesContinuousPlayback) {
         "tempo 105\nloop yes\nroom 0.6\nlimit 4\n"
         "instrument pad\n wave saw\n envelope 0.05 0.2 0.6 0.8\n lowpass 2000\n"
         " echo 0.75 0.5\n reverb 0.5\nend\n"
-        "pattern tune\n C4:1 E4 G4 B4:1\nend\n";
-    auto once = renderText(head + "track pad\n tune\nend\n");
-    auto twice = renderText(head + "track pad\n tune*2\nend\n");
+        "instrument knock\n envelope 0 0.1 0 0.05\n volume 3\nend\n"  // the peak, at the seam
+        "pattern tune\n C4:1 E4 G4 B4:1\nend\n"
+        "pattern hit\n C5:4\nend\n";
+    auto once = renderText(head + "track pad\n tune\nend\ntrack knock\n hit\nend\n");
+    auto twice = renderText(head + "track pad\n tune*2\nend\ntrack knock\n hit*2\nend\n");
     ASSERT_EQ(once.size(), 4u * 12600u);  // 105 bpm is exactly 12600 samples a beat
     ASSERT_EQ(twice.size(), 2 * once.size());
     int worst = 0;

@@ -1,0 +1,39 @@
+// A monster kind: its level, attack and upgrade price, and the strike of a summoned copy.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mt {
+struct Picture;
+}
+
+namespace game {
+
+class GameControl;
+class tower_control;
+
+class Monster_attack : public mt::Component<Monster_attack> {
+  public:
+    tower_control* tower_shake = nullptr;
+    int32_t atk = 0;
+    int32_t id = 0;
+    int32_t level = 0;
+    int32_t needCoins = 0;
+    std::string Name;
+    std::string Info;
+    const mt::Picture* Icon = nullptr;
+    GameControl* m_GameControl = nullptr;
+    int32_t M_Status = 0; // 0 locked, 1 ready to unlock, 2 unlocked
+    int32_t M_Stars = 0;
+
+    void awake() override;
+    void setlevel(int _levelvalue);
+    void Tryunlock(int _value);
+    void M_attack();
+    void M_close();
+};
+
+} // namespace game

@@ -1,0 +1,32 @@
+// The enemy town: its health, its bar, the shake and damage number of every strike, its fall.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+namespace game {
+
+class Dis_atk;
+class GameControl;
+class HP_control;
+class PassControl;
+
+class tower_control : public mt::Component<tower_control> {
+  public:
+    // Where the town rests; every strike puts it back here before it shakes.
+    static constexpr mt::Vec3 kRestPosition{0.71f, 1.67f, -0.29f};
+
+    float MaxHP = 100;
+    float nowHP = 0;
+    HP_control* town_HP = nullptr;
+    GameControl* local_2048 = nullptr;
+    Dis_atk* DisATK = nullptr;
+    PassControl* Pass = nullptr;
+
+    void awake() override;
+    void Town_hurt(int value);
+    void shake();
+    void DisplayHP();
+};
+
+} // namespace game

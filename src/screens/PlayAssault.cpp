@@ -1,0 +1,146 @@
+// The town, its health bar and damage numbers, and the sixteen monster kinds with their march.
+#include "assault/Dis_atk.h"
+#include "assault/HP_control.h"
+#include "assault/Monster_attack.h"
+#include "assault/Monster_plus.h"
+#include "assault/PoolDisAtk.h"
+#include "assault/PoolMonster.h"
+#include "assault/Town_dis_text.h"
+#include "assault/tower_control.h"
+#include "platform/Animator.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/PlayParts.h"
+#include "stage/StageData.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace game {
+
+namespace {
+
+using namespace layout;
+
+constexpr int kMonsterOrder = 30;
+constexpr int kNumberOrder = 40;
+
+// Where a march ends: the town's gate, in world units.
+constexpr mt::Vec3 kGate{0.71f, 2.05f, 0};
+
+enum class Gait { Hop, Glide, Stomp, Dash };
+
+Gait gaitOf(int id) {
+    switch (id) {
+    case 1: case 6: case 8: case 13: case 15: return Gait::Glide;
+    case 9: case 10: case 12: case 14: return Gait::Stomp;
+    case 3: case 11: return Gait::Dash;
+    default: return Gait::Hop;
+    }
+}
+
+// About one second: out of the board, along to the gate, a strike, then gone.
+std::shared_ptr<const mt::AnimClip> marchClip(int id, mt::Vec3 start) {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "march";
+    Gait gait = gaitOf(id);
+    float strike = gait == Gait::Stomp ? 0.78f : gait == Gait::Dash ? 0.55f : 0.68f;
+    float dx = kGate.x - start.x, dy = kGate.y - start.y;
+    mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, y{"", mt::AnimProperty::PosY, {}};
+    mt::AnimTrack scale{"", mt::AnimProperty::Scale, {}}, rot{"", mt::AnimProperty::Rotation, {}};
+    const int steps = 10;
+    for (int i = 0; i <= steps; ++i) {
+        float u = static_cast<float>(i) / steps, t = u * strike * 0.92f;
+        float lift = 0;
+        if (gait == Gait::Hop) lift = 0.28f * std::abs(std::sin(u * 3.14159f * 3));
+        if (gait == Gait::Glide) lift = 0.7f * std::sin(u * 3.14159f) + 0.08f * std::sin(u * 18);
+        if (gait == Gait::Stomp) lift = 0.1f * std::abs(std::sin(u * 3.14159f * 2));
+        if (gait == Gait::Dash) lift = 0.12f * std::abs(std::sin(u * 3.14159f * 5));
+        x.keys.push_back({t, dx * u});
+        y.keys.push_back({t, dy * u + lift});
+        float pulse = gait == Gait::Stomp ? 1 + 0.08f * std::sin(u * 12.57f) : 1;
+        scale.keys.push_back({t, (0.55f + 0.45f * std::min(1.0f, u * 4)) * pulse});
+        float wobble = gait == Gait::Glide ? 6 : gait == Gait::Dash ? -12 : 9;
+        rot.keys.push_back({t, wobble * std::sin(u * 3.14159f * 4)});
+    }
+    // The strike: a lunge into the gate and a bounce back.
+    x.keys.push_back({strike, dx});
+    y.keys.push_back({strike, dy + 0.18f});
+    scale.keys.push_back({strike, 1.25f});
+    rot.keys.push_back({strike, -14});
+    x.keys.push_back({strike + 0.12f, dx - 0.1f});
+    y.keys.push_back({strike + 0.12f, dy - 0.08f});
+    scale.keys.push_back({strike + 0.12f, 1.0f});
+    rot.keys.push_back({strike + 0.12f, 6});
+    clip->length = 1.0f;
+    clip->tracks = {x, y, scale, rot, {"", mt::AnimProperty::Alpha, {{0, 0}, {0.06f, 1}, {strike + 0.12f, 1}, {1.0f, 0}}}};
+    clip->events.push_back({strike, [](mt::GameObject& o) { o.get<Monster_plus>()->M_attack_plus(); }});
+    clip->events.push_back({1.0f, [](mt::GameObject& o) { o.get<Monster_plus>()->M_close_plus(); }});
+    return clip;
+}
+
+} // namespace
+
+std::string monsterPicture(int id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "monsters/monster_%02d", id);
+    return buf;
+}
+
+tower_control& buildTown(mt::World& w, const StageRecord& stage) {
+    mt::GameObject& townObj = w.create("town");
+    townObj.localPosition = tower_control::kRestPosition;
+    auto& town = townObj.add<tower_control>();
+    town.MaxHP = stage.MaxHP;
+    pictureObject(w, "town_image", "town/town", {0, 1.45f, 0}, kBoard + 1, &townObj)
+        .localScale = {0.95f, 0.95f, 1};
+
+    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.55f, 0}, kHud);
+    auto& hp = bar.add<HP_control>();
+    hp.HPbar = pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
+    town.town_HP = &hp;
+
+    mt::GameObject& disObj = w.create("DisATK");
+    auto& dis = disObj.add<Dis_atk>();
+    dis.TwonParent = &townObj;
+    mt::GameObject& tmpl = w.create("Atk_txt", &townObj);
+    tmpl.localPosition = Dis_atk::kNumberStart;
+    auto& label = tmpl.add<mt::TextLabel>();
+    label.fontSize = 0.62f;
+    label.outline = 0.12f;
+    label.outlineColor = {1, 1, 1, 1};
+    label.order = kNumberOrder;
+    auto& number = tmpl.add<Town_dis_text>();
+    number.text_create = &label;
+    tmpl.setActive(false);
+    dis.Atk_txt = &number;
+    w.create("PoolDisAtk").add<PoolDisAtk>();
+    town.DisATK = &dis;
+    return town;
+}
+
+PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, 16>& kinds) {
+    auto& pool = w.create("Pool_Monster").add<PoolMonster>();
+    for (int id = 0; id < 16; ++id) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Enemy_array_%d", id);
+        mt::GameObject& root = w.create(name);
+        // Kinds leave the board from the column of their tier, so a burst fans out.
+        root.localPosition = {-1.65f + static_cast<float>(id % 4) * 1.1f, 1.25f, 0};
+        auto& kind = root.add<Monster_attack>();
+        kind.id = id;
+        char pic[32];
+        std::snprintf(pic, sizeof pic, "monsters/walk_%02d", id);
+        mt::GameObject& body = pictureObject(w, "body", pic, {}, kMonsterOrder + id % 4, &root);
+        body.add<Monster_plus>().MA = &kind;
+        body.add<mt::Animator>().addClip(marchClip(id, root.localPosition));
+        root.setActive(false);
+        kinds[id] = &root;
+        pool.Monster_list.push_back(&kind);
+    }
+    return pool;
+}
+
+} // namespace game

@@ -1,0 +1,129 @@
+// The win and loss pages, their star badges and buttons, and the merge-cap warning.
+#include "board/GameControl.h"
+#include "board/GameNumber.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/PlayParts.h"
+#include "stage/PassControl.h"
+#include "stage/Play_Score_Control.h"
+#include "stage/StageData.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+using namespace layout;
+
+// A page: a dimmed screen behind a card that takes every press.
+mt::GameObject& page(mt::World& w, const std::string& name, const std::string& art, int order) {
+    mt::GameObject& root = w.create(name);
+    auto& dim = root.add<mt::Sprite>();
+    dim.setSize({13.4f, 10.1f});
+    dim.color = {0.05f, 0.03f, 0.12f, 0.55f};
+    dim.order = order;
+    dim.blocksPointer = true;
+    auto& card = picture(w, w.create(name + "_card", &root), art, order + 1);
+    card.blocksPointer = true;
+    return root;
+}
+
+mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name, const std::string& s,
+                    mt::Vec3 pos, float size, int order, mt::Color color = {0.23f, 0.15f, 0.3f, 1}) {
+    auto& l = label(w, name, s, pos, size, order, &parent);
+    l.color = color;
+    return l;
+}
+
+void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt::Vec3 pos, int order) {
+    pictureObject(w, prefix + "_coin", "ui/coin", {pos.x - 0.75f, pos.y, 0}, order, &parent)
+        .localScale = {0.75f, 0.75f, 1};
+}
+
+void restartStage(mt::World& w) { w.loadScreen(w.currentScreen()); }
+
+// A victory that comes after a defeat (a monster still on its way) lies on top.
+mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score) {
+    const int o = kPanel + 10;
+    mt::GameObject& win = page(w, "Win_page", "pages/win_page", o);
+    text(w, win, "Win_title", "勝利！", {0, 1.72f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
+    const char* badges[4] = {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"};
+    mt::GameObject* shown[4];
+    for (int i = 0; i < 4; ++i) {
+        shown[i] = &pictureObject(w, badges[i], "pages/stars_" + std::to_string(i), {0, 0.85f, 0}, o + 3, &win);
+        // The rating grows each badge in from here.
+        shown[i]->localScale = {0.3f, 0.3f, 1};
+        shown[i]->setActive(false);
+    }
+    pass.ZeroStar = shown[0];
+    pass.OneStar = shown[1];
+    pass.TwoStars = shown[2];
+    pass.ThreeStars = shown[3];
+
+    text(w, win, "Win_coins_caption", "本關獲得", {-1.2f, -0.05f, 0}, 0.3f, o + 3);
+    coinRow(w, win, "Win", {0.55f, -0.05f, 0}, o + 3);
+    score.CoinsText = &text(w, win, "CoinsText", "0", {0.75f, -0.05f, 0}, 0.42f, o + 3);
+    text(w, win, "Win_bonus_caption", "幸運加倍 ×", {-0.9f, -0.62f, 0}, 0.3f, o + 3);
+    score.multiple = &text(w, win, "multiple", "2", {0.08f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
+    coinRow(w, win, "Win_bonus", {1.25f, -0.62f, 0}, o + 3);
+    score.CoinsBonusText =
+        &text(w, win, "CoinsBonusText", "0", {1.45f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
+
+    button(w, "Win_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Win_AddCoins(); }, &win);
+    button(w, "Win_AddCoins_Bonus", "ui/button_gold", "加倍領取", {1.35f, -1.45f, 0}, o + 3,
+           [&score] { score.Win_AddCoins_Bonus(); }, &win);
+    if (!stage.IsStory) {
+        for (auto* b : shown) b->localPosition.y = 0.9f;
+    }
+    win.setActive(false);
+    return win;
+}
+
+mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
+    const int o = kPanel;
+    mt::GameObject& lose = page(w, "Lose_page", "pages/lose_page", o);
+    text(w, lose, "Lose_title", "失敗了…", {0, 1.72f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
+    text(w, lose, "Lose_hint", "步數用完或方格卡住了，\n再試一次吧！", {0, 0.7f, 0}, 0.32f, o + 3);
+    text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.35f, 0}, 0.3f, o + 3);
+    coinRow(w, lose, "Lose", {0.55f, -0.35f, 0}, o + 3);
+    score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.35f, 0}, 0.42f, o + 3);
+    button(w, "Lose_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Lose_AddCoins(); }, &lose);
+    button(w, "Lose_retry", "ui/button_red", "再來一次", {1.35f, -1.45f, 0}, o + 3, [&w] { restartStage(w); }, &lose);
+    lose.setActive(false);
+    return lose;
+}
+
+mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_Control& score) {
+    const int o = kPanel + 20;
+    mt::GameObject& cav = page(w, "caveat", "pages/caveat", o);
+    text(w, cav, "caveat_text",
+         "魔物已經長到目前星星數的上限！\n在關卡中贏得更多星星，\n就能合成更強大的魔物。", {0, 0.05f, 0}, 0.3f, o + 3);
+    mt::GameObject* caveatObj = &cav;
+    if (stage.Screen == "Play_limit") {
+        button(w, "caveat_again", "ui/button", "重新開始", {-1.2f, -0.95f, 0}, o + 3, [&w, caveatObj] {
+            caveatObj->setActive(false);
+            if (auto* board = w.findObjectOfType<GameControl>()) board->again();
+        }, &cav);
+    } else {
+        // A stage starts over whole, presets and budget, rather than on an endless count.
+        button(w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.95f, 0}, o + 3, [&w] { restartStage(w); }, &cav);
+    }
+    button(w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.95f, 0}, o + 3,
+           [&score] { score.back_main(); }, &cav);
+    cav.setActive(false);
+    return cav;
+}
+
+} // namespace
+
+Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score) {
+    Pages p;
+    p.win = &buildWin(w, stage, pass, score);
+    p.lose = &buildLose(w, score);
+    p.caveat = &buildCaveat(w, stage, score);
+    return p;
+}
+
+} // namespace game

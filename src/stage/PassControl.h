@@ -1,0 +1,49 @@
+// The judge of a stage: turns a victory or a defeat into the stage's closing sequence.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+
+namespace mt {
+class GameObject;
+}
+
+namespace game {
+
+class GameControl;
+class Play_Score_Control;
+class Step_control;
+
+class PassControl : public mt::Component<PassControl> {
+  public:
+    bool IsTarget = false;
+    mt::GameObject* Win_page = nullptr;
+    mt::GameObject* Lose_page = nullptr;
+    int32_t targetvalue = 0;
+    Step_control* Step = nullptr;
+    mt::GameObject* ZeroStar = nullptr;
+    mt::GameObject* OneStar = nullptr;
+    mt::GameObject* TwoStars = nullptr;
+    mt::GameObject* ThreeStars = nullptr;
+    mt::GameObject* caveat = nullptr;
+    GameControl* Game_control = nullptr;
+    Play_Score_Control* Score = nullptr;
+    int32_t next_open_level_point = 0;
+    int32_t Stars_Cur = 0;
+    int32_t Stars_Sum = 0;
+
+    void awake() override;
+    void test_mode();
+    void GetWin_value(int _value);
+    void Winer();
+    void Loser();
+    void One_Stars_anim();
+    void Two_Stars_anim();
+    void Three_Stars_anim();
+
+  private:
+    void popIn(mt::GameObject* badge);
+};
+
+} // namespace game

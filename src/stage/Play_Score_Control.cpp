@@ -1,0 +1,80 @@
+#include "stage/Play_Score_Control.h"
+
+#include "board/GameControl.h"
+#include "platform/NumberFormat.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "services/Coin_Control.h"
+#include "stage/PassControl.h"
+
+#include <string>
+
+namespace game {
+
+int32_t Play_Score_Control::stageCoins() const { return Game_Control ? Game_Control->coins_sum : 0; }
+
+void Play_Score_Control::ShowCoinsText() {
+    std::string text = std::to_string(stageCoins());
+    if (CoinsText) CoinsText->setText(text);
+    if (LoseCoinsText) LoseCoinsText->setText(text);
+}
+
+void Play_Score_Control::ShowCoinsText_Bonus() {
+    random_temp = world().random().range(2, 8);
+    if (multiple) multiple->setText(std::to_string(random_temp));
+    sum_temp = stageCoins() * random_temp;
+    if (CoinsBonusText) CoinsBonusText->setText(std::to_string(sum_temp));
+}
+
+void Play_Score_Control::ShowCoins() {
+    ShowCoinsText_Bonus();
+    ShowCoinsText();
+}
+
+void Play_Score_Control::Win_AddCoins() {
+    if (Coins) Coins->AddCoins(stageCoins());
+    Story_GO_EndC();
+}
+
+void Play_Score_Control::Win_AddCoins_Bonus() {
+    if (Coins) Coins->AddCoins(sum_temp);
+    Story_GO_EndC();
+}
+
+void Play_Score_Control::Lose_AddCoins() {
+    if (Coins) Coins->AddCoins(stageCoins());
+    world().loadScreen("Main");
+}
+
+void Play_Score_Control::win_back_main() { Story_init(); }
+
+void Play_Score_Control::back_main() { world().loadScreen("Main"); }
+
+void Play_Score_Control::back_title() { world().loadScreen("Title"); }
+
+void Play_Score_Control::Story_GO_EndC() {
+    if (!pass_control || pass_control->next_open_level_point != 19) {
+        Story_init();
+        return;
+    }
+    mt::Store& store = world().store();
+    store.setInt("Game_FinlEnd_C", 1);
+    store.setInt("End_Trip", 1);
+    store.setFloat("Story_schedule", 8.0f);
+    world().loadScreen("Main");
+}
+
+void Play_Score_Control::Story_init() {
+    mt::Store& store = world().store();
+    Max_Story = store.getFloat("Story_schedule");
+    world().log().write("目前第幾章" + mt::formatGeneral(Max_Story));
+    if (IsStory && Max_Story < static_cast<float>(Cur_Story)) {
+        store.setInt("ChapterAB", 1);
+        store.setInt("Section", Cur_Story);
+        world().loadScreen("Story");
+        return;
+    }
+    world().loadScreen("Main");
+}
+
+} // namespace game

@@ -1,0 +1,49 @@
+// The result page of a stage: fills in the coins, pays them (plain or with a bonus) and leads on.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+
+namespace mt {
+class TextLabel;
+}
+
+namespace game {
+
+class Coin_Control;
+class GameControl;
+class PassControl;
+
+class Play_Score_Control : public mt::Component<Play_Score_Control> {
+  public:
+    GameControl* Game_Control = nullptr;
+    Coin_Control* Coins = nullptr;
+    PassControl* pass_control = nullptr;
+    int32_t Cur_Story = 0;
+    mt::TextLabel* CoinsBonusText = nullptr;
+    mt::TextLabel* CoinsText = nullptr;
+    mt::TextLabel* multiple = nullptr;
+    mt::TextLabel* LoseCoinsText = nullptr;
+    float Max_Story = 0;
+    bool IsStory = false;
+    int32_t random_temp = 0;
+    int32_t sum_temp = 0;
+
+    void ShowCoinsText();
+    void ShowCoinsText_Bonus();
+    void ShowCoins();
+    void Win_AddCoins();
+    void Win_AddCoins_Bonus();
+    void Lose_AddCoins();
+    void win_back_main();
+    void back_main();
+    void back_title();
+    void Story_GO_EndC();
+    void Story_init();
+
+  private:
+    int32_t stageCoins() const;
+};
+
+} // namespace game

@@ -1,0 +1,62 @@
+#include "stage/ReStart_Control.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+#include "services/AudioControl.h"
+#include "services/BGMControl.h"
+#include "services/ProgressKeys.h"
+
+namespace game {
+
+namespace {
+
+void addTo(mt::Store& store, const char* itemKey, int amount) {
+    store.setInt(itemKey, store.getInt(itemKey) + amount);
+}
+
+} // namespace
+
+void ReStart_Control::awake() {
+    First_tech();
+    if (auto* bgm = BGMControl::instance(world())) bgm->SetBGM("game_corvanet_5_town19");
+}
+
+void ReStart_Control::First_tech() {
+    mt::Store& store = world().store();
+    if (store.getInt("GameStart") != 0) {
+        if (Fist_mask) Fist_mask->setActive(false);
+        return;
+    }
+    if (Fist_mask) Fist_mask->setActive(true);
+    store.setInt("GameStart", 1);
+    addTo(store, "ItemA", 3);
+    addTo(store, "ItemB", 2);
+    addTo(store, "ItemC", 1);
+}
+
+void ReStart_Control::Close_mask() {
+    if (Fist_mask) Fist_mask->setActive(false);
+}
+
+void ReStart_Control::RestartGame() {
+    playSE(world(), "button-3");
+    mt::Store& store = world().store();
+    for (const char* task : {"Task9", "Task10", "Task11"}) store.setInt(task, 0);
+    store.setFloat("Story_schedule", 0.0f);
+    for (const char* k : {"Pass_level", "ChapterAB", "Section", "StoryEnd", "GameStart"}) store.setInt(k, 0);
+    for (int n = 0; n <= 6; ++n) store.setInt(key("cloud_IsFirst_", n), 0);
+    for (int n = 0; n <= 8; ++n) store.setInt(key("Stars_", n), 0);
+    world().loadScreen("Logo");
+}
+
+void ReStart_Control::test_win_open() {
+    playSE(world(), "button-3");
+    world().store().setInt("Test_mode", 1);
+}
+
+void ReStart_Control::test_win_close() {
+    playSE(world(), "button-3");
+    world().store().setInt("Test_mode", 0);
+}
+
+} // namespace game

@@ -1,0 +1,20 @@
+#include "stage/Tech_Control.h"
+
+#include "board/GameControl.h"
+#include "platform/World.h"
+#include "services/AudioControl.h"
+
+namespace game {
+
+void Tech_Control::awake() { Game_Stop(); }
+
+void Tech_Control::Game_Stop() {
+    if (Game_control) Game_control->enabled = false;
+}
+
+void Tech_Control::Game_Continue() {
+    playSE(world(), "button-3");
+    if (Game_control) Game_control->enabled = true;
+}
+
+} // namespace game
