@@ -4,6 +4,8 @@
 #include "assault/PoolMonster.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "items/FlyControl.h"
+#include "items/Item_Display.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -90,7 +92,19 @@ void GameControl::Down() { move(1, Down_arr); }
 void GameControl::Left() { move(2, Left_arr); }
 void GameControl::Up() { move(3, Up_arr); }
 
-void GameControl::Spwan() { restartSpwan(); }
+void GameControl::Spwan() {
+    if (IsSpawn && item) {
+        item->IsNoUndo = false;
+        item->Noitem_Ia();
+        // The item bar opens with the stage's first move that changes the board.
+        if (!item->IsFirstStep) {
+            item->ItemOpen();
+            item->NoItem_display();
+            item->IsFirstStep = true;
+        }
+    }
+    restartSpwan();
+}
 
 void GameControl::restartSpwan() {
     if (!IsSpawn) {
@@ -130,6 +144,7 @@ void GameControl::gameover() {
             return;
         }
     if (lose_page) lose_page->Loser();
+    if (fly_control) fly_control->fly_close();
     world().log().write("is over");
     enabled = false;
 }
@@ -161,6 +176,7 @@ void GameControl::undotimes() {
         Number_arr[i]->Num = Undo_List_a[i];
         NumberDisplay_arr[i]->ShowNum();
     }
+    if (item) item->IsNoUndo = true;
 }
 
 } // namespace game

@@ -16,6 +16,8 @@ class GameObject;
 namespace game {
 
 class Coin_Control;
+class FlyControl;
+class Item_Display;
 class GameNumber;
 class LevelControl;
 class NumberDisplay;
@@ -44,7 +46,9 @@ class GameControl : public mt::Component<GameControl> {
     std::array<mt::GameObject*, 16> Enemy_array{};
     LevelControl* LevelSet = nullptr;
     Coin_Control* Coins = nullptr;
+    FlyControl* fly_control = nullptr;
     Step_control* Step = nullptr;
+    Item_Display* item = nullptr;
     int32_t coins_sum = 0;
     PoolMonster* Pool_Monster = nullptr;
     PoolBoxEffect* Pool_Box_Effect = nullptr;

@@ -36,8 +36,9 @@ void Animator::play(const std::string& name) {
 }
 
 void Animator::onEnable() {
-    // An object that comes back plays its default state from the beginning.
-    if (!clips_.empty()) play(clips_.front()->name);
+    // An object that comes back plays its default state from the beginning; a player that is
+    // switched off waits to be told what to play.
+    if (enabled && !clips_.empty()) play(clips_.front()->name);
 }
 
 void Animator::update(float dt) {

@@ -14,7 +14,8 @@ unsigned long long nextSerial = 1;
 
 Renderable::Renderable(Kind k) : kind(k), serial(nextSerial++) {}
 Renderable::Renderable(const Renderable& o)
-    : kind(o.kind), order(o.order), serial(nextSerial++), revision(o.revision) {}
+    : kind(o.kind), order(o.order), serial(nextSerial++), revision(o.revision), clipped(o.clipped),
+      clipMin(o.clipMin), clipMax(o.clipMax) {}
 
 void Sprite::setPicture(const Picture* p) {
     picture_ = p;

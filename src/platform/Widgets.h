@@ -27,6 +27,9 @@ class Renderable {
     const unsigned long long serial;
     // Bumped when the look changes in a way a backend must re-render (text, font).
     unsigned revision = 0;
+    // Drawn only inside this world rectangle (a window in a panel), when set.
+    bool clipped = false;
+    Vec2 clipMin, clipMax;
 };
 
 // A picture on an object, drawn at its native size times the object's scale (or at `size`).

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace mt {
 class GameObject;
@@ -14,7 +15,11 @@ class World;
 
 namespace game {
 
+class Coin_Control;
 class Dis_atk;
+class FlyControl;
+class GameControl;
+class Item_Display;
 class Monster_attack;
 class PassControl;
 class Play_Score_Control;
@@ -34,6 +39,12 @@ struct Pages {
 };
 // Win and loss pages with their labels and buttons, and the warning panel.
 Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score);
+
+// The item bar, the confirmation panel, the cell-picking overlay and the item pictures.
+Item_Display& buildItems(mt::World& w, GameControl& control);
+// The flying bonus and the roulette it opens.
+FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
+                       Coin_Control& coins, const std::vector<struct RandomObject>& weights);
 
 std::string monsterPicture(int id);
 

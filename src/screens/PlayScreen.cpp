@@ -10,6 +10,9 @@
 #include "board/PoolBoxEffect.h"
 #include "board/box_effect_plus.h"
 #include "board/size_anim.h"
+#include "items/FlyControl.h"
+#include "items/Item_Display.h"
+#include "items/RandomObject.h"
 #include "platform/Animator.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -143,7 +146,7 @@ void buildHud(mt::World& w, Coin_Control& coins) {
     coins.Coin_text = &text;
 }
 
-void buildTutorial(mt::World& w, GameControl& control) {
+void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     const int o = kPanel + 30;
     mt::GameObject& panel = w.create("Tech_Control");
     auto& dim = panel.add<mt::Sprite>();
@@ -154,6 +157,7 @@ void buildTutorial(mt::World& w, GameControl& control) {
     picture(w, w.create("Tech_card", &panel), "pages/tutorial", o + 1).blocksPointer = true;
     auto& tech = panel.add<Tech_Control>();
     tech.Game_control = &control;
+    tech.fly_control = &fly;
     auto& l = label(w, "Tech_text", "在方格上滑動，相同的魔物會合體！\n每個新魔物都會出擊敵城，\n在步數用完前擊倒敵城就能過關。",
                     {0, -0.55f, 0}, 0.3f, o + 2, &panel);
     l.color = {0.23f, 0.15f, 0.3f, 1};
@@ -166,7 +170,7 @@ void buildTutorial(mt::World& w, GameControl& control) {
 
 } // namespace
 
-void buildPlayScreen(mt::World& w, const StageRecord& stage) {
+void buildPlayScreen(mt::World& w, const StageRecord& stage, const std::vector<RandomObject>& roulette) {
     ensureAudioPlayers(w);
     w.input().keySwipeCentre = kBoardCentre;
     bool endless = stage.Screen == "Play_limit";
@@ -260,7 +264,10 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage) {
     button(w, "back_main", "ui/button_red", "回到地圖", {5.2f, -4.2f, 0}, kHud, [&score] { score.back_main(); })
         .gameObject()
         .localScale = {0.8f, 0.8f, 1};
-    if (stage.Tutorial) buildTutorial(w, control);
+    Item_Display& items = buildItems(w, control);
+    control.item = &items;
+    FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
+    if (stage.Tutorial) buildTutorial(w, control, fly);
 }
 
 } // namespace game

@@ -1,14 +1,17 @@
 // The play screens: a stage ("Play_<n>") or the endless mode ("Play_limit"), built from its record.
 #pragma once
 
+#include <vector>
+
 namespace mt {
 class World;
 }
 
 namespace game {
 
+struct RandomObject;
 struct StageRecord;
 
-void buildPlayScreen(mt::World& w, const StageRecord& stage);
+void buildPlayScreen(mt::World& w, const StageRecord& stage, const std::vector<RandomObject>& roulette);
 
 } // namespace game

@@ -2,13 +2,17 @@
 
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
+#include "items/RouletteData.h"
 #include "stage/StageData.h"
 
 namespace game {
 
 void registerScreens(mt::World& w) {
-    for (StageRecord& stage : loadStages(w.services().dataRoot + "/data/stages.json"))
-        w.registerScreen(stage.Screen, [stage](mt::World& world) { buildPlayScreen(world, stage); });
+    const std::string data = w.services().dataRoot + "/data/";
+    std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
+    for (StageRecord& stage : loadStages(data + "stages.json"))
+        w.registerScreen(stage.Screen,
+                         [stage, roulette](mt::World& world) { buildPlayScreen(world, stage, roulette); });
 }
 
 const char* firstScreen() { return "Play_limit"; }

@@ -1,6 +1,7 @@
 #include "stage/PassControl.h"
 
 #include "board/GameControl.h"
+#include "items/FlyControl.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -33,6 +34,7 @@ void PassControl::Winer() {
         Score->ShowCoinsText_Bonus();
         Score->ShowCoinsText();
     }
+    if (fly_control) fly_control->fly_close();
     if (Score && Score->IsStory) {
         if (Step) Step->Pass_Step();
     } else if (Step) {

@@ -11,6 +11,7 @@ class GameObject;
 
 namespace game {
 
+class FlyControl;
 class GameControl;
 class Play_Score_Control;
 class Step_control;
@@ -21,6 +22,7 @@ class PassControl : public mt::Component<PassControl> {
     mt::GameObject* Win_page = nullptr;
     mt::GameObject* Lose_page = nullptr;
     int32_t targetvalue = 0;
+    FlyControl* fly_control = nullptr;
     Step_control* Step = nullptr;
     mt::GameObject* ZeroStar = nullptr;
     mt::GameObject* OneStar = nullptr;

@@ -1,6 +1,7 @@
 #include "stage/Tech_Control.h"
 
 #include "board/GameControl.h"
+#include "items/FlyControl.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
 
@@ -10,11 +11,13 @@ void Tech_Control::awake() { Game_Stop(); }
 
 void Tech_Control::Game_Stop() {
     if (Game_control) Game_control->enabled = false;
+    if (fly_control) fly_control->enabled = false;
 }
 
 void Tech_Control::Game_Continue() {
     playSE(world(), "button-3");
     if (Game_control) Game_control->enabled = true;
+    if (fly_control) fly_control->enabled = true;
 }
 
 } // namespace game

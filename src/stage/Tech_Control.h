@@ -5,11 +5,13 @@
 
 namespace game {
 
+class FlyControl;
 class GameControl;
 
 class Tech_Control : public mt::Component<Tech_Control> {
   public:
     GameControl* Game_control = nullptr;
+    FlyControl* fly_control = nullptr;
 
     void awake() override;
     void Game_Stop();

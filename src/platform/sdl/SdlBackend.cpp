@@ -469,6 +469,12 @@ void SdlBackend::present(World& world) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, entry] : order_) {
         auto* r = static_cast<Renderable*>(entry.first);
+        if (r->clipped) {
+            Vec2 a = world.camera().worldToScreen({r->clipMin.x, r->clipMax.y, 0});
+            Vec2 b = world.camera().worldToScreen({r->clipMax.x, r->clipMin.y, 0});
+            SDL_Rect clip{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
+            SDL_RenderSetClipRect(renderer_, &clip);
+        }
         if (r->kind == Renderable::Kind::Sprite) {
             auto* s = static_cast<Sprite*>(r);
             if (s->enabled) drawSprite(world, *s, *entry.second);
@@ -476,6 +482,7 @@ void SdlBackend::present(World& world) {
             auto* t = static_cast<TextLabel*>(r);
             if (t->enabled) drawText(world, *t, *entry.second);
         }
+        if (r->clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }
     if (!screenshot_.empty()) {
         if (!saveScreenshot(screenshot_)) log_->write("cannot write screenshot " + screenshot_);

@@ -1,0 +1,52 @@
+// The item bar of a play screen: counts, lock states and badges of the four item buttons.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mt {
+class Button;
+class GameObject;
+class TextLabel;
+} // namespace mt
+
+namespace game {
+
+class Item_Display : public mt::Component<Item_Display> {
+  public:
+    mt::TextLabel* ItemA = nullptr;
+    mt::TextLabel* ItemB = nullptr;
+    mt::TextLabel* ItemC = nullptr;
+    mt::TextLabel* ItemD = nullptr;
+    std::vector<mt::Button*> item_button_list;
+    std::vector<mt::GameObject*> Item_menberbg_list;
+    int32_t Ia = 0, Ib = 0, Ic = 0, Id = 0;
+    bool IsFirstStep = false;
+    bool IsNoUndo = false;
+
+    void awake() override;
+    void ItemPlay_InIt();
+    void Noitem_Ia();
+    void Noitem_Ib();
+    void Noitem_Ic();
+    void Noitem_Id();
+    void NoItem_display();
+    void ItemOpen();
+    void ReduceItem_A();
+    void ReduceItem_B();
+    void ReduceItem_C();
+    void ReduceItem_D();
+    void Add_item_A();
+    void Add_item_B();
+    void Add_item_C();
+    void Add_item_D();
+
+  private:
+    // Reads the stored count of item `index` and sets its button and badge.
+    void refresh(int index);
+    void change(int index, int delta);
+};
+
+} // namespace game

@@ -1,0 +1,123 @@
+#include "items/Item_features.h"
+
+#include "board/GameControl.h"
+#include "board/GameNumber.h"
+#include "board/NumberDisplay.h"
+#include "items/Item_button.h"
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+#include <string>
+
+namespace game {
+
+void Item_features::awake() {
+    if (!Game_contrl) return;
+    for (size_t i = 0; i < btn_arr.size() && i < 16; ++i)
+        btn_arr[i]->init(this, Game_contrl->Number_arr[i], Game_contrl->NumberDisplay_arr[i]);
+}
+
+void Item_features::open() {
+    gameObject().setActive(true);
+    Game_stop();
+}
+
+void Item_features::close() {
+    gameObject().setActive(false);
+    Game_Continue();
+}
+
+void Item_features::Game_stop() {
+    if (Game_contrl) Game_contrl->enabled = false;
+}
+
+void Item_features::Game_Continue() {
+    if (Game_contrl) Game_contrl->enabled = true;
+}
+
+void Item_features::Number_Destroy() {
+    item_mode = 1;
+    open();
+}
+
+void Item_features::Number_change() {
+    item_mode = 2;
+    open();
+}
+
+void Item_features::Number_level_Up() {
+    item_mode = 3;
+    open();
+}
+
+void Item_features::click(Item_button* _btn) {
+    switch (item_mode) {
+    case 3:
+        // Only a monster tile can grow: an empty or special cell would give nothing and count
+        // as a win in a stage without a target. The overlay stays open for another tap.
+        if (!_btn->m_Num || _btn->m_Num->Num < 2) return;
+        Number_levelUp(_btn);
+        close();
+        break;
+    case 2:
+        btn_list.push_back(_btn);
+        if (btn_list.size() < 2) return;
+        Number_Trade();
+        close();
+        break;
+    case 1:
+        _btn->Number_Destroy();
+        close();
+        break;
+    default: break;
+    }
+}
+
+void Item_features::Item_Undo() {
+    if (Game_contrl) Game_contrl->undotimes();
+    Game_Continue();
+}
+
+void Item_features::Box() {
+    if (world().random().value() > 0.5f) {
+        item_mode = 3;
+        open();
+        return;
+    }
+    Number_random();
+}
+
+void Item_features::Number_Trade() {
+    if (btn_list.size() < 2) return;
+    Item_button* a = btn_list[0];
+    Item_button* b = btn_list[1];
+    int32_t first = a->m_Num->Num;
+    a->m_Num->SetNum(b->m_Num->Num);
+    b->m_Num->SetNum(first);
+    a->m_Display->ShowNum();
+    b->m_Display->ShowNum();
+    btn_list.clear();
+}
+
+void Item_features::Number_levelUp(Item_button* _btn) {
+    _btn->m_Num->LevelUp();
+    world().log().write("Num=" + std::to_string(_btn->m_Num->Num));
+    _btn->m_Display->ShowNum();
+}
+
+void Item_features::Number_random() {
+    if (!Game_contrl) return;
+    // The values of all sixteen cells, empties too, dealt out again at random.
+    std::vector<int32_t> pool;
+    pool.reserve(16);
+    for (auto* cell : Game_contrl->Number_arr) pool.push_back(cell->Num);
+    for (int i = 0; i < 16; ++i) {
+        int k = world().random().range(0, static_cast<int>(pool.size()));
+        Game_contrl->Number_arr[i]->SetNum(pool[static_cast<size_t>(k)]);
+        Game_contrl->NumberDisplay_arr[i]->ShowNum();
+        pool.erase(pool.begin() + k);
+    }
+    Game_Continue();
+}
+
+} // namespace game

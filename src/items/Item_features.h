@@ -1,0 +1,37 @@
+// The cell-picking overlay and the four item effects on the board.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class GameControl;
+class Item_button;
+
+class Item_features : public mt::Component<Item_features> {
+  public:
+    GameControl* Game_contrl = nullptr;
+    std::vector<Item_button*> btn_arr; // one per cell, in cell order
+    int32_t item_mode = 0;            // 1 bomb, 2 swap, 3 level up
+    std::vector<Item_button*> btn_list;
+
+    void awake() override;
+    void open();
+    void close();
+    void Game_stop();
+    void Game_Continue();
+    void Number_Destroy();
+    void Number_change();
+    void Number_level_Up();
+    void click(Item_button* _btn);
+    void Item_Undo();
+    void Box();
+    void Number_Trade();
+    void Number_levelUp(Item_button* _btn);
+    void Number_random();
+};
+
+} // namespace game

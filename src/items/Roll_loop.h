@@ -1,0 +1,53 @@
+// The roulette panel: the scrolling strip, the roll button's look, the spin and the payment.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Task.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mt {
+class Animator;
+class GameObject;
+class Sprite;
+struct Picture;
+} // namespace mt
+
+namespace game {
+
+class Coin_Control;
+class Item_Display;
+class RandomHelperDemo;
+
+class Roll_loop : public mt::Component<Roll_loop> {
+  public:
+    static constexpr int kCoinPrize = 1000;
+
+    float mSpeed = 20;
+    mt::GameObject* Roll_imge = nullptr;
+    mt::Sprite* Roll_Bonus = nullptr;
+    const mt::Picture* check_0 = nullptr;
+    const mt::Picture* check_down = nullptr;
+    mt::Animator* Roll_anim = nullptr;
+    std::vector<mt::GameObject*> Roll_arr;
+    RandomHelperDemo* Random_data = nullptr;
+    mt::GameObject* roll_click = nullptr;
+    Item_Display* Item = nullptr;
+    Coin_Control* Coin = nullptr;
+    int32_t late_get_index = 0;
+
+    void awake() override;
+    void update(float dt) override;
+    void anim_close();
+    void Roll_close();
+    void roll_start();
+    void check_roll();
+    void Roll_init(RandomHelperDemo* _index);
+
+  private:
+    mt::Task releaseButton();
+    mt::Task pay();
+};
+
+} // namespace game

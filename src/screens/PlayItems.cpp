@@ -1,0 +1,325 @@
+// The item bar and its panels, the flying bonus and the roulette.
+#include "board/GameControl.h"
+#include "board/GameNumber.h"
+#include "items/FlyControl.h"
+#include "items/Item_Display.h"
+#include "items/Item_button.h"
+#include "items/Item_features.h"
+#include "items/Item_question.h"
+#include "items/RandomHelperDemo.h"
+#include "items/Roll_loop.h"
+#include "items/item_show_effect.h"
+#include "platform/Animator.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/PlayParts.h"
+#include "stage/PassControl.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+
+using namespace layout;
+
+constexpr float kBarY = -4.2f;
+constexpr int kOverlayOrder = 60;
+constexpr int kQuestionOrder = kPanel + 40;
+constexpr int kRouletteOrder = kPanel + 50;
+constexpr const char* kLetters = "abcd";
+
+mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order) {
+    auto& dim = obj.add<mt::Sprite>();
+    dim.setSize({13.4f, 10.1f});
+    dim.color = {0.05f, 0.03f, 0.12f, 0.55f};
+    dim.order = order;
+    dim.blocksPointer = true;
+    return dim;
+}
+
+mt::Vec3 cellOf(GameControl& control, int k) { return control.Number_arr[k]->gameObject().worldPosition(); }
+
+// The stage is over once a page is up: nothing may wake the board again.
+bool stageOpen(mt::World& w) {
+    auto* pass = w.findObjectOfType<PassControl>();
+    return !pass || ((!pass->Win_page || !pass->Win_page->activeSelf()) &&
+                     (!pass->Lose_page || !pass->Lose_page->activeSelf()));
+}
+
+struct ItemParts {
+    mt::GameObject* question = nullptr;
+    Item_question* asker = nullptr;
+    Item_features* overlay = nullptr;
+    std::array<mt::GameObject*, 4> shows{};
+};
+
+void buildShows(mt::World& w, ItemParts& parts) {
+    mt::GameObject& holder = w.create("item_show_effect");
+    auto& fx = holder.add<item_show_effect>();
+    fx.Aspeed_0 = 1.2f;
+    fx.Aspeed_1 = -0.8f;
+    mt::GameObject** rings[4][2] = {{&fx.A_effect_0, &fx.A_effect_1},
+                                    {&fx.B_effect_0, &fx.B_effect_1},
+                                    {&fx.C_effect_0, &fx.C_effect_1},
+                                    {&fx.D_effect_0, &fx.D_effect_1}};
+    for (int i = 0; i < 4; ++i) {
+        mt::GameObject& show = w.create("ItemShow_arr_" + std::to_string(i), &holder);
+        show.localPosition = {-4.75f, -1.9f, 0};
+        for (int r = 0; r < 2; ++r) {
+            auto& ring = pictureObject(w, std::string(1, char('A' + i)) + "_effect_" + std::to_string(r),
+                                       "items/ring_" + std::to_string(r), {}, kHud + 5 + r, &show);
+            ring.localScale = {0.7f, 0.7f, 1};
+            *rings[i][r] = &ring;
+        }
+        pictureObject(w, "ItemShow_picture_" + std::to_string(i), std::string("items/show_") + kLetters[i], {},
+                      kHud + 8, &show)
+            .localScale = {0.75f, 0.75f, 1};
+        show.setActive(false);
+        parts.shows[i] = &show;
+    }
+}
+
+void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
+    mt::GameObject& obj = w.create("item_Features");
+    auto& overlay = obj.add<Item_features>();
+    overlay.Game_contrl = &control;
+    auto& hint = label(w, "item_Features_hint", "請點選方格", {0, 1.95f, 0}, 0.34f, kOverlayOrder + 2, &obj);
+    hint.outline = 0.14f;
+    hint.color = {0.6f, 1, 1, 1};
+    const mt::Picture* picked = w.pictures().get("items/cell_picked");
+    for (int k = 0; k < 16; ++k) {
+        mt::GameObject& b = pictureObject(w, "btn_arr_" + std::to_string(k), "items/cell_pick", cellOf(control, k),
+                                          kOverlayOrder, &obj);
+        auto& cellButton = b.add<Item_button>();
+        auto& press = b.add<mt::Button>();
+        press.size = {1.05f, 1.05f};
+        mt::Sprite* look = b.get<mt::Sprite>();
+        press.bind([&cellButton, look, picked] {
+            look->setPicture(picked);
+            cellButton.onclick();
+        });
+        overlay.btn_arr.push_back(&cellButton);
+    }
+    obj.setActive(false);
+    parts.overlay = &overlay;
+}
+
+void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
+    mt::GameObject& root = w.create("Item_question");
+    dimmer(w, root, kQuestionOrder);
+    picture(w, w.create("Item_question_card", &root), "ui/panel", kQuestionOrder + 1)
+        .setSize({6.2f, 3.6f});
+    auto& asker = root.add<Item_question>();
+    asker.item = &bar;
+    asker.item_Features = parts.overlay;
+    asker.ItemShow_arr = parts.shows;
+    auto& info = label(w, "item_info", "", {0, 0.45f, 0}, 0.32f, kQuestionOrder + 2, &root);
+    info.color = {0.23f, 0.15f, 0.3f, 1};
+    asker.item_info = &info;
+    mt::GameObject* panel = &root;
+    Item_features* overlay = parts.overlay;
+    auto& world = w;
+    button(w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -0.9f, 0}, kQuestionOrder + 2,
+           [&asker, panel, overlay, &world] {
+               panel->setActive(false);
+               // Fresh cell frames for the taps to come.
+               const mt::Picture* pick = world.pictures().get("items/cell_pick");
+               for (auto* b : overlay->btn_arr) b->gameObject().get<mt::Sprite>()->setPicture(pick);
+               asker.Itme_show();
+               if (asker.cur_index >= 0 && asker.cur_index < 4) {
+                   mt::GameObject* show = asker.ItemShow_arr[asker.cur_index];
+                   show->localScale = {0.6f, 0.6f, 1};
+                   world.tweens().scaleTo(*show, {1, 1, 1}, 1.2f).onComplete([show] { show->setActive(false); });
+               }
+               asker.ItemQuestion_yes();
+           },
+           &root);
+    button(w, "Game_contuine", "ui/button_red", "取消", {1.3f, -0.9f, 0}, kQuestionOrder + 2,
+           [&asker, panel] {
+               panel->setActive(false);
+               asker.Game_contuine();
+           },
+           &root);
+    root.setActive(false);
+    parts.question = &root;
+    parts.asker = &asker;
+}
+
+} // namespace
+
+Item_Display& buildItems(mt::World& w, GameControl& control) {
+    mt::GameObject& barObj = pictureObject(w, "item", "items/bar", {0, kBarY, 0}, kHud);
+    auto& bar = barObj.add<Item_Display>();
+    ItemParts parts;
+    buildShows(w, parts);
+    buildOverlay(w, control, parts);
+    buildQuestion(w, bar, parts);
+    mt::TextLabel** counts[4] = {&bar.ItemA, &bar.ItemB, &bar.ItemC, &bar.ItemD};
+    const char* names[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};
+    for (int i = 0; i < 4; ++i) {
+        float x = -2.1f + 1.4f * static_cast<float>(i);
+        mt::GameObject* question = parts.question;
+        Item_question* asker = parts.asker;
+        auto& b = button(w, "item_button_list_" + std::to_string(i), std::string("items/item_") + kLetters[i], "",
+                         {x, kBarY, 0}, kHud + 1, [question, asker, i] {
+                             question->setActive(true);
+                             asker->ItemQuestion_info(i);
+                         });
+        // Locked until the stage's first move.
+        b.interactable = false;
+        bar.item_button_list.push_back(&b);
+        mt::GameObject& badge =
+            pictureObject(w, "Item_menberbg_list_" + std::to_string(i), "items/badge", {x + 0.4f, kBarY + 0.38f, 0},
+                          kHud + 3);
+        auto& count = label(w, names[i], "0", {0, 0.01f, 0}, 0.24f, kHud + 4, &badge);
+        count.outline = 0.1f;
+        *counts[i] = &count;
+        bar.Item_menberbg_list.push_back(&badge);
+    }
+    return bar;
+}
+
+namespace {
+
+std::shared_ptr<const mt::AnimClip> flyClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "fly";
+    clip->length = 14;
+    clip->loop = true;
+    mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, y{"", mt::AnimProperty::PosY, {}};
+    for (int i = 0; i <= 28; ++i) {
+        float t = 0.5f * static_cast<float>(i);
+        x.keys.push_back({t, 2.9f * std::sin(t / 14 * 6.2832f)});
+        y.keys.push_back({t, 3.35f + 0.25f * std::sin(t * 1.7f)});
+    }
+    clip->tracks = {x, y};
+    return clip;
+}
+
+// One spin a prize: the reel runs fast, slows and stops with prize k in the window.
+std::shared_ptr<const mt::AnimClip> spinClip(int k, float windowY) {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Roll_anim_" + std::to_string(k);
+    clip->length = 1.9f;
+    mt::AnimTrack reel{"Roll_reel", mt::AnimProperty::PosY, {}};
+    float end = windowY + 1.2f * static_cast<float>(10 + k);
+    for (int i = 0; i <= 16; ++i) {
+        float u = static_cast<float>(i) / 16;
+        float eased = 1 - (1 - u) * (1 - u) * (1 - u);
+        reel.keys.push_back({u * 1.8f, windowY + (end - windowY) * eased});
+    }
+    clip->tracks.push_back(reel);
+    clip->tracks.push_back({"Roll_arr_" + std::to_string(k), mt::AnimProperty::Alpha, {{0, 0}, {1.75f, 0}, {1.9f, 1}}});
+    return clip;
+}
+
+} // namespace
+
+FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
+                       Coin_Control& coins, const std::vector<RandomObject>& weights) {
+    auto& fly = w.create("fly_control").add<FlyControl>();
+
+    // The roulette.
+    mt::GameObject& roul = w.create("Random_Obj");
+    dimmer(w, roul, kRouletteOrder);
+    auto& roll = roul.add<Roll_loop>();
+    auto& draw = roul.add<RandomHelperDemo>();
+    draw.RandomList = weights;
+    roll.Random_data = &draw;
+    roll.Item = &items;
+    roll.Coin = &coins;
+    const float windowY = 0.2f;
+    mt::Vec2 clipMin{-2.0f, windowY - 1.1f}, clipMax{2.0f, windowY + 1.1f};
+    auto clipTo = [&](mt::GameObject& o) {
+        auto* s = o.get<mt::Sprite>();
+        s->clipped = true;
+        s->clipMin = clipMin;
+        s->clipMax = clipMax;
+    };
+    mt::GameObject& strip = pictureObject(w, "Roll_imge", "bonus/roll_strip", {0, 0, 0}, kRouletteOrder + 1, &roul);
+    clipTo(strip);
+    roll.Roll_imge = &strip;
+    mt::GameObject& reel = w.create("Roll_reel", &roul);
+    reel.localPosition = {0, windowY, 0};
+    for (int j = 0; j < 15; ++j) {
+        auto& icon = pictureObject(w, "Roll_reel_" + std::to_string(j), "bonus/prize_" + std::to_string(j % 5),
+                                   {0, -1.2f * static_cast<float>(j), 0}, kRouletteOrder + 2, &reel);
+        clipTo(icon);
+    }
+    picture(w, w.create("Roll_frame", &roul), "bonus/roulette_panel", kRouletteOrder + 3).blocksPointer = true;
+    for (int k = 0; k < 5; ++k) {
+        auto& h = pictureObject(w, "Roll_arr_" + std::to_string(k), "bonus/prize_" + std::to_string(k),
+                                {0, windowY, 0}, kRouletteOrder + 4, &roul);
+        h.localScale = {1.15f, 1.15f, 1};
+        roll.Roll_arr.push_back(&h);
+    }
+    auto& anim = roul.add<mt::Animator>();
+    for (int k = 0; k < 5; ++k) anim.addClip(spinClip(k, windowY));
+    anim.enabled = false;
+    roll.Roll_anim = &anim;
+
+    auto& world = w;
+    GameControl* board = &control;
+    mt::GameObject* panel = &roul;
+    mt::Button* rollButton = nullptr;
+    mt::Button* closeX = nullptr;
+    roll.check_0 = w.pictures().get("bonus/roll_button");
+    roll.check_down = w.pictures().get("bonus/roll_button_down");
+    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.75f, 0}, kRouletteOrder + 5, nullptr, &roul);
+    roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
+    rollButton = &rb;
+
+    mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0}, kRouletteOrder + 6, &roul);
+    roll.roll_click = &claim;
+    auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.75f, 0}, kRouletteOrder + 5, nullptr, &roul);
+    xb.gameObject().localScale = {0.6f, 0.6f, 1};
+    closeX = &xb;
+    auto shut = [&fly, &roll, panel, board, &world, rollButton, closeX] {
+        fly.Roll_anim_close();
+        roll.anim_close();
+        panel->setActive(false);
+        rollButton->setInteractable(true);
+        closeX->gameObject().setActive(true);
+        if (stageOpen(world)) board->enabled = true;
+    };
+    xb.bind(shut);
+    button(w, "Roll_anim_close", "ui/button", "收下", {0, -1.75f, 0}, kRouletteOrder + 7, shut, &claim);
+    // One roll a bonus: the button stays locked through the spin and until the panel closes.
+    rb.bind([&roll, &draw, rollButton, closeX] {
+        rollButton->setInteractable(false);
+        closeX->gameObject().setActive(false);
+        roll.check_roll();
+        draw.Random_data();
+        roll.Roll_init(&draw);
+    });
+    roul.setActive(false);
+    fly.Random_Obj = &roul;
+
+    // The flying bonus: a monster with a chest drifting over the sky.
+    mt::GameObject& flyObj = w.create("Fly_obj");
+    flyObj.add<mt::Animator>().addClip(flyClip());
+    mt::GameObject& monster = pictureObject(w, "Fly_montser", "bonus/fly_monster", {}, kHud + 10, &flyObj);
+    auto& tap = monster.add<mt::Button>();
+    tap.size = monster.get<mt::Sprite>()->size();
+    mt::GameObject* flyPtr = &flyObj;
+    mt::GameObject* monsterPtr = &monster;
+    tap.bind([&fly, flyPtr, monsterPtr, board] {
+        fly.OpenChoose();
+        monsterPtr->setActive(false);
+        flyPtr->setActive(false);
+        board->enabled = false;
+        fly.Roll_anim_open();
+    });
+    flyObj.setActive(false);
+    fly.Fly_obj = &flyObj;
+    fly.Fly_montser = &monster;
+    pass.fly_control = &fly;
+    control.fly_control = &fly;
+    return fly;
+}
+
+} // namespace game
