@@ -97,7 +97,7 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     pictureObject(w, "town_image", "town/town", {0, 1.45f, 0}, kBoard + 1, &townObj)
         .localScale = {0.95f, 0.95f, 1};
 
-    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.55f, 0}, kHud);
+    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.72f, 0}, kHud);
     auto& hp = bar.add<HP_control>();
     hp.HPbar = pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
     town.town_HP = &hp;

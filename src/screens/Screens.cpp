@@ -15,6 +15,6 @@ void registerScreens(mt::World& w) {
                          [stage, roulette](mt::World& world) { buildPlayScreen(world, stage, roulette); });
 }
 
-const char* firstScreen() { return "Play_limit"; }
+const char* firstScreen() { return "Play_0"; }
 
 } // namespace game

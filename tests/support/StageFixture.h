@@ -1,0 +1,53 @@
+// Play screens built from a shipped stage record with the values a test chooses, so that tests
+// do not depend on the budgets, thresholds and town health that the stage file tunes.
+#pragma once
+
+#include "board/GameControl.h"
+#include "board/GameNumber.h"
+#include "board/NumberDisplay.h"
+#include "platform/World.h"
+#include "screens/PlayScreen.h"
+#include "stage/StageData.h"
+#include "support/TestGame.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace test {
+
+inline std::string stagesPath() { return std::string(MONSTILE_ASSET_DIR) + "/data/stages.json"; }
+
+inline game::StageRecord shippedStage(const std::string& screen) {
+    for (auto& s : game::loadStages(stagesPath()))
+        if (s.Screen == screen) return s;
+    throw std::runtime_error("no stage " + screen);
+}
+
+// Registers the record under its screen name (replacing the shipped layout) and opens it.
+inline void openStage(TestGame& g, const game::StageRecord& stage) {
+    g.world().registerScreen(stage.Screen,
+                             [stage](mt::World& w) { game::buildPlayScreen(w, stage); });
+    g.open(stage.Screen);
+}
+
+// Places values on the board as the script runner's `tiles` does: flags reset, visuals redrawn.
+inline void setTiles(mt::World& w, const std::array<int, 16>& values) {
+    auto* board = w.findObjectOfType<game::GameControl>();
+    for (int i = 0; i < 16; ++i) board->Number_arr[i]->SetNum(values[i]);
+    for (int i = 0; i < 16; ++i) board->NumberDisplay_arr[i]->ShowNum();
+}
+
+inline std::array<int, 16> tiles(mt::World& w) {
+    auto* board = w.findObjectOfType<game::GameControl>();
+    std::array<int, 16> out{};
+    for (int i = 0; i < 16; ++i) out[i] = board->Number_arr[i]->Num;
+    return out;
+}
+
+inline bool shown(mt::World& w, const std::string& name) {
+    mt::GameObject* obj = w.find(name);
+    return obj && obj->activeInHierarchy();
+}
+
+} // namespace test
