@@ -228,7 +228,6 @@ void World::frame(float dt) {
     time_ += dt;
     ++frames_;
     keySwipes();
-    handleButtons();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (!b || !b->awakened_ || !b->enabled || !b->object_->activeInHierarchy()) continue;
@@ -239,6 +238,9 @@ void World::frame(float dt) {
         }
         b->update(dt);
     }
+    // After the frame steps: a control that a button wakes (the board after a panel) must not
+    // take the very release that pressed the button for a swipe of its own.
+    handleButtons();
     tweens_.update(dt);
     runTasks();
     endOfFrame();

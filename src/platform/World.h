@@ -63,7 +63,7 @@ class World {
     bool loadPending() const { return !pendingScreen_.empty(); }
     const std::string& currentScreen() const { return current_; }
 
-    // One frame of `dt` seconds: buttons, frame steps, tweens, tasks, then deferred changes.
+    // One frame of `dt` seconds: frame steps, buttons, tweens, tasks, then deferred changes.
     void frame(float dt);
 
     float time() const { return static_cast<float>(time_); }

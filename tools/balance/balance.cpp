@@ -32,14 +32,15 @@ namespace {
 
 const char* kUsage =
     "usage: monstile_balance [--games N] [--stage NAME] [--stars S] [--player careful|hasty]\n"
-    "                        [--seed N] [--jobs N]\n"
+    "                        [--seed N] [--jobs N] [--trace]\n"
     "  --games N   games per stage and player (default 200)\n"
     "  --stage     one stage, e.g. Play_3 (default: every numbered stage)\n"
     "  --stars S   the star total on arrival (default: 3 per earlier rated stage for the\n"
     "              careful player, 1 for the hasty one)\n"
     "  --player    only one of the two players\n"
     "  --seed N    first game seed (default 1); game g uses seed N + g\n"
-    "  --jobs N    stages played at once, one process each (default: cores, at most 8)\n";
+    "  --jobs N    stages played at once, one process each (default: cores, at most 8)\n"
+    "  --trace     print every game's outcome and last board\n";
 
 // Frames after each swipe, and after the last one so that monsters on their way still strike.
 constexpr int kFramesPerMove = 12;
@@ -310,6 +311,7 @@ struct GameResult {
     int stars = 0; // the rating stored by the stage
     int top = 0;   // largest tile at the end
     int moves = 0;
+    int drift = 0; // moves after which the game's board was not the copy's
 };
 
 struct Job {
@@ -318,6 +320,7 @@ struct Job {
     int stars;
     int games;
     uint32_t seed;
+    bool trace;
 };
 
 constexpr mt::Vec3 kSwipeFrom{0, -0.6f, 0};
@@ -373,6 +376,11 @@ GameResult playGame(const Job& job, uint32_t seed) {
         }
         double landed = town->MaxHP - town->nowHP;
         double townLeft = town->nowHP - std::max(0.0, sent - landed);
+        if (job.player == Player::Careful && !rules.target && townLeft <= 0) {
+            // The strikes on their way fell the town: a careful player waits rather than spend steps.
+            run(kFramesPerMove);
+            continue;
+        }
         int dir = job.player == Player::Careful ? carefulMove(b, rules, townLeft) : hastyMove(b, rules, whim);
         if (dir < 0) {
             stuck = true;
@@ -384,7 +392,22 @@ GameResult playGame(const Job& job, uint32_t seed) {
         ++res.moves;
         run(kFramesPerMove);
         g.audio().takeEffects();
+        // The game's board must be the copy's plus one new 2, unless the stage has just ended.
+        if (board->enabled) {
+            int spawned = 0, differ = 0;
+            for (int k = 0; k < 16; ++k) {
+                int32_t real = board->Number_arr[static_cast<size_t>(k)]->Num;
+                int32_t copy = after[static_cast<size_t>(k)].num;
+                if (real == copy) continue;
+                if (copy == 0 && real == 2)
+                    ++spawned;
+                else
+                    ++differ;
+            }
+            if (differ || spawned != 1) ++res.drift;
+        }
     }
+
     run(kFramesAtEnd);
 
     for (const auto* c : board->Number_arr) res.top = std::max(res.top, static_cast<int>(c->Num));
@@ -411,6 +434,13 @@ GameResult playGame(const Job& job, uint32_t seed) {
     } else {
         res.outcome = Outcome::Locked;
     }
+    if (job.trace) {
+        static const char* names[] = {"win", "steps", "locked", "cap"};
+        std::printf("seed %u %s moves %d left %d stars %d board", seed, names[static_cast<int>(res.outcome)],
+                    res.moves, res.left, res.stars);
+        for (const auto* c : board->Number_arr) std::printf(" %d", c->Num);
+        std::printf("\n");
+    }
     return res;
 }
 
@@ -425,6 +455,7 @@ struct Summary {
     double movesMean = 0;
     int topMedian = 0;
     int cap = 0;
+    int drift = 0;
 };
 
 int percentile(std::vector<int> v, double p) {
@@ -441,6 +472,7 @@ Summary runJob(const Job& job) {
         GameResult r = playGame(job, job.seed + static_cast<uint32_t>(i));
         ++s.games;
         moves += r.moves;
+        s.drift += r.drift;
         tops.push_back(r.top);
         switch (r.outcome) {
         case Outcome::Win:
@@ -486,6 +518,7 @@ std::vector<Summary> runAll(const std::vector<Job>& jobs, int parallel) {
                 close(fds[0]);
                 Summary s = runJob(jobs[next]);
                 ssize_t n = write(fds[1], &s, sizeof s);
+                std::fflush(stdout);
                 _exit(n == static_cast<ssize_t>(sizeof s) ? 0 : 1);
             }
             close(fds[1]);
@@ -528,6 +561,8 @@ void report(const std::vector<Job>& jobs, const std::vector<Summary>& sums) {
         else
             std::printf("%5s %5s %5s %5s ", "-", "-", "-", "-");
         std::printf("%5d %5d %5d %5.1f %6d\n", s.lostSteps, s.lostLocked, s.lostCap, s.movesMean, s.topMedian);
+        if (s.drift)
+            std::printf("  warning: after %d moves the game's board was not the bot's copy\n", s.drift);
     }
 }
 
@@ -543,6 +578,7 @@ int main(int argc, char** argv) {
     long games = 200, seed = 1, jobsWanted = std::clamp(static_cast<long>(std::thread::hardware_concurrency()), 1L, 8L);
     std::optional<long> stars;
     std::string only;
+    bool trace = false;
     std::vector<Player> players = {Player::Careful, Player::Hasty};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -552,6 +588,9 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a == "--trace") {
+            trace = true;
+            continue;
         } else if (a == "--games" && ok && number(v, 1, 1000000, n)) {
             games = n;
         } else if (a == "--stars" && ok && number(v, 0, 27, n)) {
@@ -590,7 +629,7 @@ int main(int argc, char** argv) {
             if (o.IsStory && o.Screen != "Play_limit" && o.Point < st.Point) ++ratedBefore;
         for (Player p : players) {
             int s = stars ? static_cast<int>(*stars) : ratedBefore * (p == Player::Careful ? 3 : 1);
-            jobs.push_back({st, p, s, static_cast<int>(games), static_cast<uint32_t>(seed)});
+            jobs.push_back({st, p, s, static_cast<int>(games), static_cast<uint32_t>(seed), trace});
         }
     }
     if (jobs.empty()) {

@@ -1,0 +1,428 @@
+// The monster roster, the monster pool and its strikes, the town with its bar and damage
+// numbers, and the hub gallery.
+#include "assault/Animatk_control.h"
+#include "assault/Dis_atk.h"
+#include "assault/HP_control.h"
+#include "assault/MonsterArr.h"
+#include "assault/Monster_attack.h"
+#include "assault/PoolDisAtk.h"
+#include "assault/PoolMonster.h"
+#include "assault/Town_dis_text.h"
+#include "assault/tower_control.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "stage/PassControl.h"
+#include "support/StageFixture.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::Monster_attack;
+using game::tower_control;
+
+// ---------------------------------------------------------------- roster
+
+struct RosterCase {
+    int id, level, atk, price;
+};
+
+TEST(Roster, SetLevelFollowsTheTable) {
+    // price -1 means: the value stored for the kind is kept.
+    const std::vector<RosterCase> cases = {
+        {0, 0, 1, 100},        {6, 0, 100, 200},      {0, 1, 3, 200},        {0, 20, 41, 2100},
+        {0, 21, 85, 2200},     {13, 100, 105000, 151500},
+        // Each kind's factors at level 30 (a = 60), so a slip in one row shows.
+        {0, 30, 121, 3100},    {1, 30, 182, 3410},    {2, 30, 485, 3720},    {3, 30, 606, 4030},
+        {4, 30, 365, 4340},    {5, 30, 305, 4650},    {6, 30, 580, 6200},    {7, 30, 480, 6820},
+        {8, 30, 1580, 7750},   {9, 30, 1220, 10850},  {10, 30, 2600, 15500}, {11, 30, 3600, 21700},
+        {12, 30, 5200, 31000}, {13, 30, 17000, 46500}, {14, 30, 12200, 62000},
+        // The step of q at 40/41, 60/61, 80/81.
+        {4, 40, 485, 5740},    {3, 41, 1236, 5460},   {5, 60, 905, 9150},    {7, 61, 1584, 13640},
+        {9, 80, 3040, 28350},  {12, 81, 12100, 82000},
+        {15, 0, 99999, -1},    {15, 57, 99999, -1},   {15, 100, 99999, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.id) + " level " + std::to_string(c.level));
+        Monster_attack m;
+        m.id = c.id;
+        m.needCoins = 4321;
+        m.setlevel(c.level);
+        EXPECT_EQ(m.level, c.level);
+        EXPECT_EQ(m.atk, c.atk);
+        EXPECT_EQ(m.needCoins, c.price < 0 ? 4321 : c.price);
+    }
+}
+
+TEST(Roster, IdOutsideTheRosterSetsOnlyTheLevel) {
+    for (int id : {-1, 16, 99}) {
+        SCOPED_TRACE(id);
+        Monster_attack m;
+        m.id = id;
+        m.atk = 7;
+        m.needCoins = 8;
+        m.setlevel(30);
+        EXPECT_EQ(m.level, 30);
+        EXPECT_EQ(m.atk, 7);
+        EXPECT_EQ(m.needCoins, 8);
+    }
+}
+
+TEST(Roster, TryunlockReadiesOnlyALockedKindWithEnoughStars) {
+    struct Case {
+        int status, stars, total, after;
+    };
+    const std::vector<Case> cases = {
+        {0, 5, 4, 0}, {0, 5, 5, 1}, {0, 5, 6, 1}, {0, 0, 0, 1}, {1, 5, 27, 1}, {2, 5, 27, 2}, {2, 5, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("status " + std::to_string(c.status) + " total " + std::to_string(c.total));
+        Monster_attack m;
+        m.M_Status = c.status;
+        m.M_Stars = c.stars;
+        m.Tryunlock(c.total);
+        EXPECT_EQ(m.M_Status, c.after);
+    }
+}
+
+// ---------------------------------------------------------------- play screen
+
+// A stage without a target whose town does not fall by accident; float health keeps whole
+// strikes exact at this size.
+game::StageRecord assaultStage(float maxHP = 1e6f) {
+    game::StageRecord s = test::shippedStage("Play_2");
+    s.MaxHP = maxHP;
+    s.IsTarget = false;
+    s.Cur_target = 1000;
+    s.Tutorial = false;
+    s.Level_Arr.clear();
+    return s;
+}
+
+class Assault : public ::testing::Test {
+  protected:
+    test::TestGame g;
+
+    // Opens the stage and lets the opening spawns' monsters strike and close.
+    void open(const game::StageRecord& stage = assaultStage()) {
+        g.store().setInt("Stars", 24); // the widest merge cap
+        test::openStage(g, stage);
+        g.seconds(1.2f);
+        g.sounds();
+        g.logLines();
+    }
+    tower_control& town() { return *g.world().findObjectOfType<tower_control>(); }
+    game::PoolMonster& pool() { return *g.world().findObjectOfType<game::PoolMonster>(); }
+    game::GameControl& board() { return *g.world().findObjectOfType<game::GameControl>(); }
+    game::PoolDisAtk& numbers() { return *g.world().findObjectOfType<game::PoolDisAtk>(); }
+    float fill() { return town().town_HP->HPbar->fillAmount; }
+    std::string lastNumber() { return town().DisATK->New_text->text_create->text(); }
+
+    std::vector<Monster_attack*> copiesOf(int id) {
+        std::vector<Monster_attack*> out;
+        for (auto* m : pool().Monster_Pool)
+            if (m->id == id) out.push_back(m);
+        return out;
+    }
+    int count(const std::vector<std::string>& v, const std::string& s) {
+        return static_cast<int>(std::count(v.begin(), v.end(), s));
+    }
+    // Resets the town to full health after the opening strikes.
+    void fullHealth(float hp) {
+        town().MaxHP = hp;
+        town().nowHP = hp;
+        town().DisplayHP();
+    }
+};
+
+TEST_F(Assault, TwoMergesInOneMoveSummonTwoCopiesAndLaterSummonsReuseTheFirst) {
+    open();
+    test::setTiles(g.world(), {2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    auto copies = copiesOf(1);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_TRUE(copies[0]->gameObject().activeSelf());
+    EXPECT_TRUE(copies[1]->gameObject().activeSelf());
+
+    g.seconds(1.2f);
+    EXPECT_FALSE(copies[0]->gameObject().activeSelf());
+    EXPECT_FALSE(copies[1]->gameObject().activeSelf());
+
+    test::setTiles(g.world(), {2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    EXPECT_EQ(copiesOf(1), copies);
+    EXPECT_TRUE(copies[0]->gameObject().activeSelf());
+    EXPECT_FALSE(copies[1]->gameObject().activeSelf());
+}
+
+TEST_F(Assault, ACopyStrikesWithTheAttackOfTheSavedLevel) {
+    g.store().setInt("Monster1_level", 10); // 3 * 10 + 2
+    open();
+    test::setTiles(g.world(), {2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    auto copies = copiesOf(1);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0]->atk, 32);
+    EXPECT_EQ(copies[0]->tower_shake, &town());
+
+    // Stop at the first strike of the new monster; the move's own spawn brings a weaker one.
+    float before = town().nowHP;
+    for (int i = 0; i < 60 && town().nowHP == before; ++i) g.frames(1);
+    EXPECT_FLOAT_EQ(before - town().nowHP, 32);
+    EXPECT_EQ(lastNumber(), "-32");
+}
+
+TEST_F(Assault, EveryKindStrikesOnceMidMarchAndClosesAtTheEnd) {
+    open();
+    for (int id = 0; id < 16; ++id) {
+        SCOPED_TRACE("kind " + std::to_string(id));
+        Monster_attack* m = pool().getobj(id);
+        ASSERT_NE(m, nullptr);
+        m->tower_shake = &town();
+        float hp = town().nowHP;
+        int strikes = 0, strikeFrame = -1, closeFrame = -1;
+        std::vector<mt::HeadlessAudio::Played> played;
+        for (int f = 1; f <= 72; ++f) {
+            g.frames(1);
+            if (town().nowHP != hp) {
+                ++strikes;
+                strikeFrame = f;
+                hp = town().nowHP;
+                for (auto& p : g.audio().takeEffects()) played.push_back(p);
+            }
+            if (closeFrame < 0 && !m->gameObject().activeSelf()) closeFrame = f;
+        }
+        EXPECT_EQ(strikes, 1);
+        EXPECT_GE(strikeFrame, 30); // about 0.7 s into the march
+        EXPECT_LE(strikeFrame, 50);
+        EXPECT_GE(closeFrame, 55); // about 1 s
+        EXPECT_LE(closeFrame, 63);
+        ASSERT_FALSE(played.empty());
+        EXPECT_EQ(played.back().name, "punch2a");
+        EXPECT_FLOAT_EQ(played.back().volume, 0.3f);
+    }
+}
+
+TEST_F(Assault, PausedMarchesWaitAndAClosedMonsterLeavesTheList) {
+    open();
+    Monster_attack* m = pool().getobj(2);
+    m->tower_shake = &town();
+    board().enemy_list.push_back(&m->gameObject());
+    auto& anim = *g.world().findObjectOfType<game::Animatk_control>();
+    float hp = town().nowHP;
+    anim.Ani_stop();
+    g.seconds(2);
+    EXPECT_EQ(town().nowHP, hp);
+    EXPECT_TRUE(m->gameObject().activeSelf());
+    anim.Ani_continue();
+    g.seconds(1.1f);
+    EXPECT_LT(town().nowHP, hp);
+    EXPECT_FALSE(m->gameObject().activeSelf());
+    EXPECT_TRUE(board().enemy_list.empty());
+}
+
+// ---------------------------------------------------------------- town
+
+TEST_F(Assault, FourStrikesOf30FellATownOf100AndAFifthChangesNothing) {
+    open(assaultStage(100));
+    fullHealth(100);
+    const float bars[] = {0.7f, 0.4f, 0.1f};
+    for (float bar : bars) {
+        town().Town_hurt(30);
+        EXPECT_NEAR(fill(), bar, 1e-5);
+        EXPECT_TRUE(board().enabled);
+        EXPECT_FALSE(test::shown(g.world(), "Win_page"));
+    }
+    EXPECT_TRUE(g.logLines().empty());
+    town().Town_hurt(30);
+    EXPECT_LE(fill(), 0);
+    auto log = g.logLines();
+    EXPECT_EQ(count(log, "gmaeover"), 1);
+    EXPECT_FALSE(board().enabled);
+    EXPECT_TRUE(test::shown(g.world(), "Win_page"));
+    g.frames(12);
+    g.sounds();
+
+    float hp = town().nowHP, bar = fill();
+    town().Town_hurt(30);
+    EXPECT_EQ(town().nowHP, hp);
+    EXPECT_EQ(fill(), bar);
+    EXPECT_EQ(lastNumber(), "-30");
+    EXPECT_EQ(count(g.logLines(), "gmaeover"), 0);
+    EXPECT_EQ(count(g.sounds(), "Win_sound"), 0);
+    g.frames(1);
+    mt::Vec3 p = town().gameObject().worldPosition(), rest = tower_control::kRestPosition;
+    EXPECT_GT(std::hypot(p.x - rest.x, p.y - rest.y), 0.01f) << "the fallen town still shakes";
+}
+
+TEST_F(Assault, TheTownFallsAtTheStrikeThatTakesItToZero) {
+    struct Case {
+        std::vector<int> strikes;
+        bool falls;
+    };
+    const std::vector<Case> cases = {{{100}, true}, {{60, 40}, true}, {{99, 1}, true},
+                                     {{70, 31}, true}, {{99}, false}, {{50, 49}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.strikes));
+        open(assaultStage(100));
+        fullHealth(100);
+        for (int v : c.strikes) town().Town_hurt(v);
+        EXPECT_EQ(count(g.logLines(), "gmaeover"), c.falls ? 1 : 0);
+        EXPECT_EQ(board().enabled, !c.falls);
+        EXPECT_EQ(test::shown(g.world(), "Win_page"), c.falls);
+    }
+}
+
+TEST_F(Assault, EndlessModeShowsOneForEveryStrike) {
+    g.store().setInt("Limit_game", 1);
+    game::StageRecord s = test::shippedStage("Play_limit");
+    s.MaxHP = 100;
+    open(s);
+    fullHealth(100);
+    for (int value : {30, 7, 45}) town().Town_hurt(value);
+    EXPECT_EQ(lastNumber(), "-1");
+    EXPECT_FLOAT_EQ(town().nowHP, 18);
+    int shownOne = 0;
+    for (auto* n : numbers().DisAtk_Pool) shownOne += n->text_create->text() == "-1";
+    EXPECT_GE(shownOne, 3);
+}
+
+TEST_F(Assault, DamageNumbersComeFromAPoolThatReusesTheFirstFadedOne) {
+    open();
+    g.seconds(3.5f); // the opening strikes' numbers fade
+    for (auto* n : numbers().DisAtk_Pool) ASSERT_FALSE(n->gameObject().activeSelf());
+    for (int i = 0; i < 10; ++i) {
+        town().Town_hurt(5);
+        g.seconds(0.2f);
+    }
+    ASSERT_EQ(numbers().DisAtk_Pool.size(), 10u);
+    for (auto* n : numbers().DisAtk_Pool) EXPECT_TRUE(n->gameObject().activeSelf());
+    g.seconds(3.2f);
+    for (auto* n : numbers().DisAtk_Pool) EXPECT_FALSE(n->gameObject().activeSelf());
+    town().Town_hurt(5);
+    EXPECT_EQ(numbers().DisAtk_Pool.size(), 10u);
+    EXPECT_EQ(town().DisATK->New_text, numbers().DisAtk_Pool[0]);
+    EXPECT_TRUE(numbers().DisAtk_Pool[0]->gameObject().activeSelf());
+    mt::Vec3 local = numbers().DisAtk_Pool[0]->gameObject().localPosition;
+    EXPECT_FLOAT_EQ(local.x, game::Dis_atk::kNumberStart.x);
+    EXPECT_FLOAT_EQ(local.y, game::Dis_atk::kNumberStart.y);
+}
+
+TEST_F(Assault, ShakesEndAtTheRestingPosition) {
+    open();
+    const mt::Vec3 rest = tower_control::kRestPosition;
+    // Gaps between strikes in frames: one lone shake, then shakes that overlap.
+    const std::vector<std::vector<int>> patterns = {{}, {1}, {2, 3}, {1, 1, 1, 1}, {4, 2, 5}};
+    for (const auto& gaps : patterns) {
+        SCOPED_TRACE(gaps.size());
+        town().gameObject().setWorldPosition({3, 3, 0});
+        town().Town_hurt(1);
+        for (int gap : gaps) {
+            g.frames(gap);
+            town().Town_hurt(1);
+        }
+        g.seconds(0.3f);
+        mt::Vec3 p = town().gameObject().worldPosition();
+        EXPECT_NEAR(p.x, rest.x, 1e-4);
+        EXPECT_NEAR(p.y, rest.y, 1e-4);
+        EXPECT_NEAR(p.z, rest.z, 1e-4);
+    }
+}
+
+TEST_F(Assault, TheFallRunsTheVictoryTwiceOnlyWithoutATarget) {
+    struct Case {
+        bool target;
+        int wins;
+    };
+    for (Case c : {Case{false, 2}, Case{true, 1}}) {
+        SCOPED_TRACE(c.target);
+        test::TestGame game;
+        game::StageRecord s = assaultStage(50);
+        s.IsTarget = c.target;
+        s.targetvalue = 65536;
+        game.store().setInt("Stars", 24);
+        test::openStage(game, s);
+        game.seconds(1.2f);
+        game.sounds();
+        auto& t = *game.world().findObjectOfType<tower_control>();
+        t.Town_hurt(static_cast<int>(std::ceil(t.nowHP)));
+        auto sounds = game.sounds();
+        EXPECT_EQ(count(sounds, "Win_sound"), c.wins);
+        EXPECT_TRUE(test::shown(game.world(), "Win_page"));
+    }
+}
+
+// ---------------------------------------------------------------- hub gallery
+
+// The hub does not exist yet: a screen with just the gallery and its objects.
+void galleryScreen(mt::World& w) {
+    auto& arr = w.create("MonsterArr").add<game::MonsterArr>();
+    for (int i = 0; i < 16; ++i) {
+        std::string n = std::to_string(i);
+        arr.M_stay_array[i] = &w.create("M_stay_array_" + n);
+        arr.M_anim[i] = &w.create("M_anim_" + n);
+        auto& kind = w.create("M_array_" + n).add<Monster_attack>();
+        kind.id = i;
+        arr.M_array[i] = &kind;
+    }
+    arr.call_display = &w.create("call_display");
+    arr.Mask_call_system = &w.create("Mask_call_system");
+    arr.Mask_call_system->setActive(false);
+}
+
+class Gallery : public ::testing::Test {
+  protected:
+    test::TestGame g;
+    void SetUp() override {
+        g.store().setInt("Monster3_level", 7);
+        g.store().setInt("Monster13_level", 100);
+        g.world().registerScreen("Gallery", galleryScreen);
+        g.open("Gallery");
+    }
+    game::MonsterArr& arr() { return *g.world().findObjectOfType<game::MonsterArr>(); }
+    std::vector<int> shownOf(const std::string& prefix) {
+        std::vector<int> out;
+        for (int i = 0; i < 16; ++i)
+            if (test::shown(g.world(), prefix + std::to_string(i))) out.push_back(i);
+        return out;
+    }
+};
+
+TEST_F(Gallery, CreationLoadsTheSavedLevels) {
+    EXPECT_EQ(arr().M_array[3]->level, 7);
+    EXPECT_EQ(arr().M_array[3]->atk, 76);
+    EXPECT_EQ(arr().M_array[3]->needCoins, 1040);
+    EXPECT_EQ(arr().M_array[13]->atk, 105000);
+    EXPECT_EQ(arr().M_array[0]->level, 0);
+    EXPECT_EQ(arr().M_array[0]->atk, 1);
+}
+
+TEST_F(Gallery, ShowLeavesOnlyThatKindStanding) {
+    arr().show(4);
+    EXPECT_EQ(shownOf("M_stay_array_"), std::vector<int>{4});
+    arr().show(15);
+    EXPECT_EQ(shownOf("M_stay_array_"), std::vector<int>{15});
+}
+
+TEST_F(Gallery, SummonAnimationCoversTheHubForThreeSeconds) {
+    arr().anim_show(6);
+    EXPECT_EQ(shownOf("M_anim_"), std::vector<int>{6});
+    EXPECT_TRUE(test::shown(g.world(), "call_display"));
+    EXPECT_TRUE(test::shown(g.world(), "Mask_call_system"));
+    g.seconds(2.9f);
+    EXPECT_EQ(shownOf("M_anim_"), std::vector<int>{6});
+    EXPECT_TRUE(test::shown(g.world(), "Mask_call_system"));
+    g.seconds(0.2f);
+    EXPECT_TRUE(shownOf("M_anim_").empty());
+    EXPECT_FALSE(test::shown(g.world(), "call_display"));
+    EXPECT_FALSE(test::shown(g.world(), "Mask_call_system"));
+}
+
+} // namespace
