@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <cmath>
 #include <cstdio>
@@ -236,6 +237,17 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
         if (!need(0)) return false;
         auto* audio = engine_.headlessAudio();
         out_ << (audio && !audio->music().empty() ? audio->music() : "-") << "\n";
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!need(1)) return false;
+        auto* sdl = dynamic_cast<mt::SdlBackend*>(&engine_.backend());
+        if (!sdl) {
+            error = "screenshots need the window (run without --headless)";
+            return false;
+        }
+        sdl->requestScreenshot(words[1]);
+        engine_.step();
         return true;
     }
     if (cmd == "current") {

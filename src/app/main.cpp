@@ -26,7 +26,7 @@ namespace {
 const char* kUsage =
     "usage: monstile [--log] [--store PATH] [--seed N] [--screen NAME]\n"
     "                [--screenshot FILE.png --frames N]\n"
-    "       monstile --headless --script FILE [--seed N] [--store PATH] [--log]\n";
+    "       monstile [--headless] --script FILE [--seed N] [--store PATH] [--log]\n";
 
 struct Options {
     bool headless = false;
@@ -81,6 +81,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     if (o.headless && o.script.empty()) error = "--headless needs --script FILE";
+    if (!o.script.empty() && !o.screenshot.empty()) error = "a script takes its screenshots itself";
     if (!o.screenshot.empty() && o.frames <= 0) error = "--screenshot needs --frames N";
     return error.empty();
 }
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     config.assetRoot = MONSTILE_ASSET_DIR;
     config.audioRoot = MONSTILE_AUDIO_DIR;
     // A script never touches the player's save unless it names a store.
-    config.storePath = !o.store.empty() ? o.store : o.headless ? "" : mt::defaultStorePath();
+    config.storePath = !o.store.empty() ? o.store : !o.script.empty() ? "" : mt::defaultStorePath();
 
     try {
         mt::Engine engine(config);
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         game::registerScreens(world);
         mt::LogWindow::create(world);
         world.loadScreen(o.screen.empty() ? game::firstScreen() : o.screen);
-        if (o.headless) {
+        if (!o.script.empty()) {
             while (world.loadPending()) engine.step();
             game::ScriptRunner runner(engine, std::cout);
             return runner.run(script);

@@ -41,7 +41,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
-    std::string aside = path + ".damaged-" + std::to_string(stamp);
+    std::string base = path + ".damaged-" + std::to_string(stamp), aside = base;
+    // A second damage within the same second must not replace the first copy.
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     for (const char* suffix : {"-wal", "-shm"})
         if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
@@ -68,16 +70,19 @@ bool SqliteStore::openFile(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK)
         return false;
+    // The table and the statement come first: a file that is not a store fails on them before
+    // anything has changed it. One row per key and kind, as the store keeps them apart.
+    const char* table = "CREATE TABLE IF NOT EXISTS progress("
+                        " key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL,"
+                        " PRIMARY KEY(key, kind));";
+    if (sqlite3_exec(db_, table, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, ?2, ?3)",
+                           -1, &put_, nullptr) != SQLITE_OK)
+        return false;
     // WAL keeps each committed set safe from a crash or kill without a full sync per write.
-    const char* setup = "PRAGMA journal_mode=WAL;"
-                        "PRAGMA synchronous=NORMAL;"
-                        "CREATE TABLE IF NOT EXISTS progress("
-                        " key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    return sqlite3_prepare_v2(db_,
-                              "INSERT INTO progress(key, kind, value) VALUES(?1, ?2, ?3) "
-                              "ON CONFLICT(key) DO UPDATE SET kind = ?2, value = ?3",
-                              -1, &put_, nullptr) == SQLITE_OK;
+    return sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
+                        nullptr, nullptr) == SQLITE_OK;
 }
 
 bool SqliteStore::load() {

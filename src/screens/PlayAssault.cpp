@@ -108,7 +108,7 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     mt::GameObject& tmpl = w.create("Atk_txt", &townObj);
     tmpl.localPosition = Dis_atk::kNumberStart;
     auto& label = tmpl.add<mt::TextLabel>();
-    label.fontSize = 0.62f;
+    label.fontSize = 0.85f;
     label.outline = 0.12f;
     label.outlineColor = {1, 1, 1, 1};
     label.order = kNumberOrder;
