@@ -122,7 +122,7 @@ TEST(Merge, EveryDirectionWalksFromItsEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(test::dirName(c.dir));
-        PlayBoard p;
+        PlayBoard p({{"Stars", 24}});
         p.setTiles(before);
         int32_t coins = p.coins();
         p.swipe(c.dir);

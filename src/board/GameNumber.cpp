@@ -88,7 +88,10 @@ void GameNumber::TargetCombine(int _Dir) {
             Game_Control->IsSpawn = true;
             return;
         }
-        if (T->Num == Num && !T->IsCombin && T->CanCombie) {
+        // Two equal special tiles never merge: that would make a tile of 0 or less, pay
+        // negative coins and count as a win. Stage data keeps them apart; items can bring
+        // them together.
+        if (T->Num == Num && Num > 0 && !T->IsCombin && T->CanCombie) {
             playSE(world(), "dododo", 0.3f);
             T->Temp = Temp;
             T->Double(this);

@@ -99,6 +99,10 @@ TweenHandle TweenManager::shakePosition(GameObject& obj, float duration, float s
     uint32_t i = make(Kind::Shake, &obj, &obj, duration);
     Tween& t = tweens_[i];
     t.linear = true;
+    // The shake is about where the object stands now: a shake still running from before must
+    // not become this one's centre.
+    t.from = obj.worldPosition();
+    t.started = true;
     int n = std::min(kMaxLegs, std::max(2, static_cast<int>(std::floor(vibrato * duration))));
     t.legs = n;
     // Leg i lasts in proportion to (i + 1) when fading out, evenly otherwise.
@@ -155,7 +159,7 @@ void TweenManager::startup(Tween& t) {
 void TweenManager::apply(Tween& t, float lt) {
     float e = t.linear ? lt : easeOutQuad(lt);
     switch (t.kind) {
-    case Kind::Int: t.setInt(roundHalfEven(t.ifrom + double(t.ito - t.ifrom) * e)); break;
+    case Kind::Int: t.setInt(roundHalfEven(t.ifrom + (double(t.ito) - t.ifrom) * e)); break;
     case Kind::Scale: t.obj->localScale = lerp(t.from, t.to, e); break;
     case Kind::MoveLocal: t.obj->localPosition = lerp(t.from, t.to, e); break;
     case Kind::MoveAxis: {

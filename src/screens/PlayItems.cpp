@@ -240,8 +240,11 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         s->clipMin = clipMin;
         s->clipMax = clipMax;
     };
-    mt::GameObject& strip = pictureObject(w, "Roll_imge", "bonus/roll_strip", {0, 0, 0}, kRouletteOrder + 1, &roul);
-    clipTo(strip);
+    // Three strips end to end: whatever the wrap, one of them fills the window.
+    mt::GameObject& strip = w.create("Roll_imge", &roul);
+    for (int s = -1; s <= 1; ++s)
+        clipTo(pictureObject(w, "Roll_imge_" + std::to_string(s + 1), "bonus/roll_strip", {0, 13.0f * s, 0},
+                             kRouletteOrder + 1, &strip));
     roll.Roll_imge = &strip;
     mt::GameObject& reel = w.create("Roll_reel", &roul);
     reel.localPosition = {0, windowY, 0};
@@ -269,13 +272,13 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     mt::Button* closeX = nullptr;
     roll.check_0 = w.pictures().get("bonus/roll_button");
     roll.check_down = w.pictures().get("bonus/roll_button_down");
-    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.75f, 0}, kRouletteOrder + 5, nullptr, &roul);
+    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5, nullptr, &roul);
     roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
     rollButton = &rb;
 
     mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0}, kRouletteOrder + 6, &roul);
     roll.roll_click = &claim;
-    auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.75f, 0}, kRouletteOrder + 5, nullptr, &roul);
+    auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.66f, 0}, kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
     closeX = &xb;
     auto shut = [&fly, &roll, panel, board, &world, rollButton, closeX] {
@@ -287,7 +290,7 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         if (stageOpen(world)) board->enabled = true;
     };
     xb.bind(shut);
-    button(w, "Roll_anim_close", "ui/button", "收下", {0, -1.75f, 0}, kRouletteOrder + 7, shut, &claim);
+    button(w, "Roll_anim_close", "ui/button", "收下", {0, -3.41f, 0}, kRouletteOrder + 7, shut, &claim);
     // One roll a bonus: the button stays locked through the spin and until the panel closes.
     rb.bind([&roll, &draw, rollButton, closeX] {
         rollButton->setInteractable(false);

@@ -48,7 +48,7 @@ void restartStage(mt::World& w) { w.loadScreen(w.currentScreen()); }
 mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score) {
     const int o = kPanel + 10;
     mt::GameObject& win = page(w, "Win_page", "pages/win_page", o);
-    text(w, win, "Win_title", "勝利！", {0, 1.72f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
+    text(w, win, "Win_title", "勝利！", {0, 1.65f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
     const char* badges[4] = {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"};
     mt::GameObject* shown[4];
     for (int i = 0; i < 4; ++i) {
@@ -84,7 +84,7 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
 mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
     const int o = kPanel;
     mt::GameObject& lose = page(w, "Lose_page", "pages/lose_page", o);
-    text(w, lose, "Lose_title", "失敗了…", {0, 1.72f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
+    text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
     text(w, lose, "Lose_hint", "步數用完或方格卡住了，\n再試一次吧！", {0, 0.7f, 0}, 0.32f, o + 3);
     text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.35f, 0}, 0.3f, o + 3);
     coinRow(w, lose, "Lose", {0.55f, -0.35f, 0}, o + 3);
@@ -99,19 +99,21 @@ mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_C
     const int o = kPanel + 20;
     mt::GameObject& cav = page(w, "caveat", "pages/caveat", o);
     text(w, cav, "caveat_text",
-         "魔物已經長到目前星星數的上限！\n在關卡中贏得更多星星，\n就能合成更強大的魔物。", {0, 0.05f, 0}, 0.3f, o + 3);
+         "魔物已長到星星數的上限！\n多贏星星，就能合成更強的魔物。", {0, -0.02f, 0}, 0.27f, o + 3);
     mt::GameObject* caveatObj = &cav;
     if (stage.Screen == "Play_limit") {
-        button(w, "caveat_again", "ui/button", "重新開始", {-1.2f, -0.95f, 0}, o + 3, [&w, caveatObj] {
+        button(w, "caveat_again", "ui/button", "重新開始", {-1.2f, -0.86f, 0}, o + 3, [&w, caveatObj] {
             caveatObj->setActive(false);
             if (auto* board = w.findObjectOfType<GameControl>()) board->again();
         }, &cav);
     } else {
         // A stage starts over whole, presets and budget, rather than on an endless count.
-        button(w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.95f, 0}, o + 3, [&w] { restartStage(w); }, &cav);
+        button(w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.86f, 0}, o + 3, [&w] { restartStage(w); }, &cav);
     }
-    button(w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.95f, 0}, o + 3,
+    button(w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.86f, 0}, o + 3,
            [&score] { score.back_main(); }, &cav);
+    for (const char* name : {"caveat_again", "caveat_retry", "caveat_back_main"})
+        if (auto* b = w.find(name)) b->localScale = {0.8f, 0.8f, 1};
     cav.setActive(false);
     return cav;
 }

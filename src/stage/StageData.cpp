@@ -111,9 +111,9 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     s.Level = r.integer(rec, "Level", false);
     s.Cur_Story = r.integer(rec, "Cur_Story", false);
     s.Cur_target = r.integer(rec, "Cur_target");
-    s.onestar_target = r.integer(rec, "onestar_target", false);
-    s.twostar_target = r.integer(rec, "twostar_target", false);
-    s.threestar_target = r.integer(rec, "threestar_target", false);
+    s.onestar_target = r.integer(rec, "onestar_target");
+    s.twostar_target = r.integer(rec, "twostar_target");
+    s.threestar_target = r.integer(rec, "threestar_target");
     const json& hp = r.member(rec, "MaxHP", true);
     if (!hp.is_number() || hp.get<double>() <= 0) r.fail("\"MaxHP\" must be a number above 0");
     s.MaxHP = hp.get<float>();

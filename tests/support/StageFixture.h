@@ -5,18 +5,26 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "items/RouletteData.h"
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
 #include "stage/StageData.h"
 #include "support/TestGame.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace test {
 
-inline std::string stagesPath() { return std::string(MONSTILE_ASSET_DIR) + "/data/stages.json"; }
+inline std::string dataPath(const std::string& file) {
+    return std::string(MONSTILE_ASSET_DIR) + "/data/" + file;
+}
+inline std::string stagesPath() {
+    return dataPath("stages.json");
+}
 
 inline game::StageRecord shippedStage(const std::string& screen) {
     for (auto& s : game::loadStages(stagesPath()))
@@ -26,23 +34,32 @@ inline game::StageRecord shippedStage(const std::string& screen) {
 
 // Registers the record under its screen name (replacing the shipped layout) and opens it.
 inline void openStage(TestGame& g, const game::StageRecord& stage) {
-    g.world().registerScreen(stage.Screen,
-                             [stage](mt::World& w) { game::buildPlayScreen(w, stage); });
+    auto roulette = game::loadRoulette(dataPath("roulette.json"));
+    g.world().registerScreen(stage.Screen, [stage, roulette](mt::World& w) {
+        game::buildPlayScreen(w, stage, roulette);
+    });
     g.open(stage.Screen);
 }
 
 // Places values on the board as the script runner's `tiles` does: flags reset, visuals redrawn.
 inline void setTiles(mt::World& w, const std::array<int, 16>& values) {
     auto* board = w.findObjectOfType<game::GameControl>();
-    for (int i = 0; i < 16; ++i) board->Number_arr[i]->SetNum(values[i]);
-    for (int i = 0; i < 16; ++i) board->NumberDisplay_arr[i]->ShowNum();
+    for (int i = 0; i < 16; ++i)
+        board->Number_arr[i]->SetNum(values[i]);
+    for (int i = 0; i < 16; ++i)
+        board->NumberDisplay_arr[i]->ShowNum();
 }
 
 inline std::array<int, 16> tiles(mt::World& w) {
     auto* board = w.findObjectOfType<game::GameControl>();
     std::array<int, 16> out{};
-    for (int i = 0; i < 16; ++i) out[i] = board->Number_arr[i]->Num;
+    for (int i = 0; i < 16; ++i)
+        out[i] = board->Number_arr[i]->Num;
     return out;
+}
+
+inline int countOf(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 
 inline bool shown(mt::World& w, const std::string& name) {

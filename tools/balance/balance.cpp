@@ -151,8 +151,10 @@ bool locked(const Board& b) {
 constexpr double kEmptyWeight = 270, kMergeWeight = 700, kMonoWeight = 47, kSumWeight = 11;
 constexpr double kLinePenalty = 200000, kCappedPairWeight = 1500;
 // Damage is what fells a town; weighed so that a careful player does not sit on ready merges.
-constexpr double kDamageWeight = 60;
-constexpr double kWin = 1e9;
+const double kDamageWeight = std::getenv("BAL_DW") ? std::atof(std::getenv("BAL_DW")) : 60;
+// Values: a lost board 0, a board still in play kAlive plus its evaluation, a won stage a little
+// more, so that no hope of a quick win is worth a real risk of losing.
+constexpr double kAlive = 1e9, kWin = kAlive + 1e7, kWinSooner = 1e6;
 
 struct Powers {
     std::array<double, 20> mono{}, sum{};
@@ -174,8 +176,8 @@ int rankOf(int32_t v) {
     return std::min(r, 19);
 }
 
-// One stretch of a row or column between special tiles.
-double segmentScore(const int* ranks, int n, int capRank) {
+// One stretch of a row or column between special tiles; counts the capped pairs it holds.
+double segmentScore(const int* ranks, int n, int capRank, int& capped) {
     if (n == 0) return 0;
     double empty = 0, merges = 0, cappedPairs = 0, sum = 0, left = 0, right = 0;
     int prev = 0, run = 0;
@@ -196,6 +198,7 @@ double segmentScore(const int* ranks, int n, int capRank) {
         if (rk != 0) prev = rk;
     }
     if (run > 0) merges += 1 + run;
+    capped += static_cast<int>(cappedPairs);
     for (int i = 1; i < n; ++i) {
         double a = kPow.mono[static_cast<size_t>(ranks[i - 1])];
         double b = kPow.mono[static_cast<size_t>(ranks[i])];
@@ -210,21 +213,25 @@ double segmentScore(const int* ranks, int n, int capRank) {
 
 double evaluate(const Board& b, int capRank) {
     double score = 0;
+    int capped[2] = {0, 0}; // in rows, in columns
     for (int line = 0; line < 8; ++line) {
         int ranks[4], n = 0;
+        int& pairs = capped[line < 4 ? 0 : 1];
         for (int i = 0; i < 4; ++i) {
             int k = line < 4 ? line * 4 + i : (line - 4) + i * 4;
             int32_t v = b[static_cast<size_t>(k)].num;
             if (v < 0) {
-                score += segmentScore(ranks, n, capRank);
+                score += segmentScore(ranks, n, capRank, pairs);
                 n = 0;
                 continue;
             }
             ranks[n++] = v == 0 ? 0 : rankOf(v);
         }
-        score += segmentScore(ranks, n, capRank) + kLinePenalty;
+        score += segmentScore(ranks, n, capRank, pairs) + kLinePenalty;
     }
-    return score;
+    // A capped pair in a row forbids sideways moves, one in a column the others: both is the end.
+    if (capped[0] && capped[1]) return 0;
+    return kAlive + score;
 }
 
 struct Search {
@@ -265,7 +272,7 @@ struct Search {
             MoveStats m = play(next, d, rules);
             if (!m.changed || m.capped) continue;
             int32_t dealt = damage + m.damage;
-            double v = wins(dealt, m.top) ? kWin + depth * 1e6 : chance(next, depth - 1, dealt);
+            double v = wins(dealt, m.top) ? kWin + depth * kWinSooner : chance(next, depth - 1, dealt);
             if (move < 0 || v > value) {
                 move = d;
                 value = v;
@@ -278,7 +285,7 @@ struct Search {
 int carefulMove(const Board& b, const Rules& r, double townLeft) {
     std::array<int, 16> empty{};
     int n = emptyCells(b, empty);
-    int depth = n >= 8 ? 2 : n >= 4 ? 3 : 4;
+    int depth = n >= 4 ? 3 : 4;
     Search s{r, townLeft, rankOf(r.cap)};
     return s.best(b, depth, 0).first;
 }
@@ -330,6 +337,38 @@ void swipe(test::TestGame& g, int dir) {
     g.swipe(dx[dir], dy[dir], kSwipeFrom.x, kSwipeFrom.y);
 }
 
+Board readBoard(const game::GameControl& board) {
+    Board b;
+    for (size_t k = 0; k < 16; ++k) {
+        const game::GameNumber* c = board.Number_arr[k];
+        b[k] = {c->Num, c->CanMove, c->CanCombie, false};
+    }
+    return b;
+}
+
+Rules readRules(const game::GameControl& board, const game::PassControl& pass) {
+    Rules rules;
+    const game::GameNumber& cell = *board.Number_arr[0];
+    // A total beyond the cap table keeps the cap the layout gives every cell.
+    rules.cap = cell.star >= 0 && cell.star <= 24 ? game::GameNumber::capForStars(cell.star) : cell.M_id;
+    for (size_t i = 0; i < 16; ++i) rules.atk[i] = board.Enemy_array[i]->get<game::Monster_attack>()->atk;
+    rules.target = pass.IsTarget;
+    rules.targetValue = pass.targetvalue;
+    return rules;
+}
+
+// The game's board after a move must be the copy's plus one new 2.
+bool matchesCopy(const game::GameControl& board, const Board& copy) {
+    int spawned = 0;
+    for (size_t k = 0; k < 16; ++k) {
+        int32_t real = board.Number_arr[k]->Num, mine = copy[k].num;
+        if (real == mine) continue;
+        if (mine != 0 || real != 2) return false;
+        ++spawned;
+    }
+    return spawned == 1;
+}
+
 GameResult playGame(const Job& job, uint32_t seed) {
     test::TestGame g(seed);
     mt::Store& store = g.store();
@@ -341,15 +380,6 @@ GameResult playGame(const Job& job, uint32_t seed) {
     auto* step = g.world().findObjectOfType<game::Step_control>();
     auto* pass = g.world().findObjectOfType<game::PassControl>();
     auto* town = g.world().findObjectOfType<game::tower_control>();
-    if (job.stage.Tutorial) g.click("Game_Continue");
-
-    Rules rules;
-    int star = board->Number_arr[0]->star;
-    // A total beyond the cap table keeps the cap the layout gives every cell.
-    rules.cap = star >= 0 && star <= 24 ? game::GameNumber::capForStars(star) : board->Number_arr[0]->M_id;
-    for (int i = 0; i < 16; ++i) rules.atk[static_cast<size_t>(i)] = board->Enemy_array[static_cast<size_t>(i)]->get<game::Monster_attack>()->atk;
-    rules.target = pass->IsTarget;
-    rules.targetValue = pass->targetvalue;
 
     GameResult res;
     bool won = false;
@@ -361,24 +391,26 @@ GameResult playGame(const Job& job, uint32_t seed) {
                 res.left = step->Cur_target;
             }
         }
+        g.audio().takeEffects();
     };
+
+    if (job.stage.Tutorial) g.click("Game_Continue");
+    // The board's start and the two opening spawns.
+    run(kFramesPerMove);
+    const Rules rules = readRules(*board, *pass);
 
     std::mt19937 whim(seed * 2654435761u + 17);
     // Damage sent so far, to tell what is still on its way to the town.
     double sent = 2.0 * rules.atk[0];
+    int waited = 0;
     bool stuck = false;
-    run(kFramesPerMove);
     while (!won && board->enabled && res.moves < kMoveLimit) {
-        Board b;
-        for (int k = 0; k < 16; ++k) {
-            const game::GameNumber* c = board->Number_arr[static_cast<size_t>(k)];
-            b[static_cast<size_t>(k)] = {c->Num, c->CanMove, c->CanCombie, false};
-        }
-        double landed = town->MaxHP - town->nowHP;
-        double townLeft = town->nowHP - std::max(0.0, sent - landed);
-        if (job.player == Player::Careful && !rules.target && townLeft <= 0) {
-            // The strikes on their way fell the town: a careful player waits rather than spend steps.
+        Board b = readBoard(*board);
+        double townLeft = town->nowHP - std::max(0.0, sent - (town->MaxHP - town->nowHP));
+        if (job.player == Player::Careful && !rules.target && townLeft <= 0 && waited < kFramesAtEnd) {
+            // What is on its way fells the town: a careful player waits rather than spend steps.
             run(kFramesPerMove);
+            waited += kFramesPerMove;
             continue;
         }
         int dir = job.player == Player::Careful ? carefulMove(b, rules, townLeft) : hastyMove(b, rules, whim);
@@ -388,26 +420,13 @@ GameResult playGame(const Job& job, uint32_t seed) {
         }
         Board after = b;
         sent += play(after, dir, rules).damage + rules.atk[0];
+        if (std::getenv("BALANCE_DEBUG")) { for (auto& c : b) std::printf(" %d", c.num); std::printf(" -> %d hp %.0f\n", dir, townLeft); }
         swipe(g, dir);
         ++res.moves;
+        waited = 0;
         run(kFramesPerMove);
-        g.audio().takeEffects();
-        // The game's board must be the copy's plus one new 2, unless the stage has just ended.
-        if (board->enabled) {
-            int spawned = 0, differ = 0;
-            for (int k = 0; k < 16; ++k) {
-                int32_t real = board->Number_arr[static_cast<size_t>(k)]->Num;
-                int32_t copy = after[static_cast<size_t>(k)].num;
-                if (real == copy) continue;
-                if (copy == 0 && real == 2)
-                    ++spawned;
-                else
-                    ++differ;
-            }
-            if (differ || spawned != 1) ++res.drift;
-        }
+        if (board->enabled && !matchesCopy(*board, after)) ++res.drift;
     }
-
     run(kFramesAtEnd);
 
     for (const auto* c : board->Number_arr) res.top = std::max(res.top, static_cast<int>(c->Num));
@@ -418,11 +437,7 @@ GameResult playGame(const Job& job, uint32_t seed) {
         res.outcome = Outcome::Cap;
     } else if (stuck) {
         // Only merges the cap refuses are left (a careful player will not make them), or nothing moves.
-        Board b;
-        for (int k = 0; k < 16; ++k) {
-            const game::GameNumber* c = board->Number_arr[static_cast<size_t>(k)];
-            b[static_cast<size_t>(k)] = {c->Num, c->CanMove, c->CanCombie, false};
-        }
+        Board b = readBoard(*board);
         bool anyChange = false;
         for (int d = 0; d < 4; ++d) {
             Board next = b;

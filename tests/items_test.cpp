@@ -1,0 +1,569 @@
+// The item shop, the item bar of a play screen, the question panel and the four item effects.
+#include "items/item_control.h"
+#include "screens/Common.h"
+#include "services/Coin_Control.h"
+#include "support/ItemScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using test::Board;
+using test::ItemScreen;
+using test::showBoard;
+
+const char* kKeys[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};
+const char* kTitles[4] = {"時光回朔", "移形換位", "強力炸彈", "潘朵拉的盒子"};
+const char* kInfoA = "回復上一個步驟";
+
+bool contains(const std::vector<std::string>& lines, const std::string& s) {
+    return std::find(lines.begin(), lines.end(), s) != lines.end();
+}
+
+// ---- The shop --------------------------------------------------------------------------------
+
+// The hub does not exist yet: a bare panel with the shop's fields, buttons bound as the hub would.
+void shopLayout(mt::World& w) {
+    game::layout::ensureAudioPlayers(w);
+    auto& coins = w.create("Coins").add<game::Coin_Control>();
+    mt::GameObject& panel = w.create("Shop");
+    auto text = [&](const std::string& name) {
+        return &w.create(name, &panel).add<mt::TextLabel>();
+    };
+    mt::TextLabel* counts[4] = {text("ItemA_text"), text("ItemB_text"), text("ItemC_text"),
+                                text("ItemD_text")};
+    mt::TextLabel* title = text("Item_title");
+    mt::TextLabel* info = text("Item_info");
+    mt::Button* buy[4];
+    for (int i = 0; i < 4; ++i) {
+        mt::GameObject& b = w.create(std::string("Buy_") + char('A' + i), &panel);
+        b.localPosition = {-3.0f + 2.0f * static_cast<float>(i), -2, 0};
+        buy[i] = &b.add<mt::Button>();
+    }
+    auto& shop = panel.add<game::item_control>();
+    shop.ItemA_text = counts[0];
+    shop.ItemB_text = counts[1];
+    shop.ItemC_text = counts[2];
+    shop.ItemD_text = counts[3];
+    shop.Item_title = title;
+    shop.Item_info = info;
+    shop.Coin_system = &coins;
+    shop.Buy_A = buy[0];
+    shop.Buy_B = buy[1];
+    shop.Buy_C = buy[2];
+    shop.Buy_D = buy[3];
+    buy[0]->bind([&shop] { shop.AdditemA(1); });
+    buy[1]->bind([&shop] { shop.AdditemB(1); });
+    buy[2]->bind([&shop] { shop.AdditemC(1); });
+    buy[3]->bind([&shop] { shop.AdditemD(1); });
+}
+
+struct Shop {
+    explicit Shop(int32_t coins, int32_t eachCount = 0) {
+        g.store().setInt("Coins", coins);
+        for (auto* k : kKeys)
+            g.store().setInt(k, eachCount);
+        g.world().registerScreen("ShopTest", shopLayout);
+        g.open("ShopTest");
+        shop = g.world().find("Shop")->get<game::item_control>();
+    }
+    std::array<bool, 4> buttons() const {
+        return {shop->Buy_A->interactable, shop->Buy_B->interactable, shop->Buy_C->interactable,
+                shop->Buy_D->interactable};
+    }
+    void buy(int item, int amount) {
+        void (game::item_control::*ops[4])(int) = {
+            &game::item_control::AdditemA, &game::item_control::AdditemB,
+            &game::item_control::AdditemC, &game::item_control::AdditemD};
+        (shop->*ops[item])(amount);
+    }
+    test::TestGame g;
+    game::item_control* shop = nullptr;
+};
+
+TEST(Shop, BuyButtonsFollowTheBalance) {
+    struct Case {
+        int32_t coins;
+        std::array<bool, 4> on;
+    };
+    const std::vector<Case> cases = {
+        {2999, {false, false, false, false}}, {3000, {true, true, false, false}},
+        {4999, {true, true, false, false}},   {5000, {true, true, true, false}},
+        {9999, {true, true, true, false}},    {10000, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coins);
+        Shop s(c.coins);
+        EXPECT_EQ(s.buttons(), c.on);
+    }
+}
+
+TEST(Shop, OpensOnItemAWithTheStoredCounts) {
+    test::TestGame g;
+    g.store().setInt("Coins", 0);
+    const int32_t counts[4] = {3, 0, 12, 7};
+    for (int i = 0; i < 4; ++i)
+        g.store().setInt(kKeys[i], counts[i]);
+    g.world().registerScreen("ShopTest", shopLayout);
+    g.open("ShopTest");
+    auto* shop = g.world().find("Shop")->get<game::item_control>();
+    EXPECT_EQ(shop->ItemA_text->text(), "3");
+    EXPECT_EQ(shop->ItemB_text->text(), "0");
+    EXPECT_EQ(shop->ItemC_text->text(), "12");
+    EXPECT_EQ(shop->ItemD_text->text(), "7");
+    EXPECT_EQ(shop->Item_title->text(), kTitles[0]);
+    EXPECT_EQ(shop->Item_info->text(), kInfoA);
+    EXPECT_EQ(g.sounds(), std::vector<std::string>{"beep-23"});
+}
+
+TEST(Shop, Buying) {
+    struct Case {
+        const char* what;
+        int32_t coins;
+        int item;
+        int amount;
+        bool bought;
+        int32_t coinsAfter;
+        std::array<bool, 4> onAfter;
+    };
+    const std::vector<Case> cases = {
+        {"A with exactly 3000", 3000, 0, 1, true, 0, {false, false, false, false}},
+        {"B with exactly 3000", 3000, 1, 1, true, 0, {false, false, false, false}},
+        {"C with exactly 5000", 5000, 2, 1, true, 0, {false, false, false, false}},
+        {"D with 13000", 13000, 3, 1, true, 3000, {true, true, false, false}},
+        // The price does not grow with the number one press buys.
+        {"three A for one price", 9999, 0, 3, true, 6999, {true, true, true, false}},
+        {"A with 2999", 2999, 0, 1, false, 2999, {false, false, false, false}},
+        {"C with 4999", 4999, 2, 1, false, 4999, {true, true, false, false}},
+        {"D with 9999", 9999, 3, 1, false, 9999, {true, true, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shop s(c.coins, 4);
+        // Another item's description is up, so that the return to A shows.
+        s.shop->itemD_data();
+        s.g.sounds();
+        s.buy(c.item, c.amount);
+        EXPECT_EQ(s.g.store().getInt("Coins"), c.coinsAfter);
+        for (int i = 0; i < 4; ++i) {
+            int32_t want = 4 + (c.bought && i == c.item ? c.amount : 0);
+            EXPECT_EQ(s.g.store().getInt(kKeys[i]), want) << kKeys[i];
+        }
+        mt::TextLabel* label[4] = {s.shop->ItemA_text, s.shop->ItemB_text, s.shop->ItemC_text,
+                                   s.shop->ItemD_text};
+        EXPECT_EQ(label[c.item]->text(), std::to_string(4 + (c.bought ? c.amount : 0)));
+        EXPECT_EQ(s.buttons(), c.onAfter);
+        if (c.bought) {
+            EXPECT_EQ(s.g.sounds(), (std::vector<std::string>{"button-3", "beep-23"}));
+            EXPECT_EQ(s.shop->Item_title->text(), kTitles[0]);
+            EXPECT_EQ(s.shop->Item_info->text(), kInfoA);
+        } else {
+            EXPECT_TRUE(s.g.sounds().empty());
+            EXPECT_EQ(s.shop->Item_title->text(), kTitles[3]);
+        }
+    }
+}
+
+TEST(Shop, ALockedBuyButtonTakesNoPress) {
+    Shop s(3000);
+    s.g.sounds();
+    s.g.click("Buy_C");
+    EXPECT_EQ(s.g.store().getInt("ItemC"), 0);
+    EXPECT_EQ(s.g.store().getInt("Coins"), 3000);
+    s.g.click("Buy_B");
+    EXPECT_EQ(s.g.store().getInt("ItemB"), 1);
+    EXPECT_EQ(s.g.store().getInt("Coins"), 0);
+}
+
+// ---- The item bar --------------------------------------------------------------------------
+
+std::string button(int i) {
+    return "item_button_list_" + std::to_string(i);
+}
+std::string badge(int i) {
+    return "Item_menberbg_list_" + std::to_string(i);
+}
+
+TEST(ItemBar, LockedUntilTheFirstMoveThenByCount) {
+    ItemScreen p({{"ItemA", 1}, {"ItemB", 0}, {"ItemC", 2}, {"ItemD", 0}});
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(p.locked(button(i))) << i;
+    EXPECT_EQ(p.text("ItemC"), "2");
+
+    // A swipe that moves nothing is not a first move.
+    Board b{};
+    b[3] = 2;
+    p.setTiles(b);
+    p.g.swipe(1, 0);
+    p.g.frames(20);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(p.locked(button(i))) << i;
+
+    p.changingMove();
+    const bool on[4] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(!p.locked(button(i)), on[i]);
+        EXPECT_EQ(p.shown(badge(i)), on[i]);
+    }
+}
+
+TEST(ItemBar, LastItemUsedLocksItsButtonAndHidesItsBadgeAtOnce) {
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kKeys[i]);
+        ItemScreen p({{"ItemA", 1}, {"ItemB", 1}, {"ItemC", 1}, {"ItemD", 1}});
+        p.changingMove();
+        ASSERT_FALSE(p.locked(button(i)));
+        p.useItem(i);
+        EXPECT_EQ(p.get(kKeys[i]), 0);
+        EXPECT_EQ(p.text(kKeys[i]), "0");
+        EXPECT_TRUE(p.locked(button(i)));
+        EXPECT_FALSE(p.shown(badge(i)));
+        for (int j = 0; j < 4; ++j)
+            if (j != i) {
+                EXPECT_FALSE(p.locked(button(j))) << j;
+            }
+    }
+}
+
+TEST(ItemBar, UndoStaysLockedUntilTheNextMove) {
+    ItemScreen p({{"ItemA", 3}});
+    p.changingMove();
+    p.useItem(0);
+    EXPECT_EQ(p.get("ItemA"), 2);
+    EXPECT_TRUE(p.bar->IsNoUndo);
+    EXPECT_TRUE(p.locked(button(0)));
+    EXPECT_TRUE(p.shown(badge(0)));
+
+    // A swipe that changes nothing keeps it locked.
+    Board b{};
+    b[15] = 4;
+    p.setTiles(b);
+    p.g.swipe(1, 0);
+    p.g.frames(20);
+    EXPECT_TRUE(p.locked(button(0)));
+
+    p.changingMove();
+    EXPECT_FALSE(p.bar->IsNoUndo);
+    EXPECT_FALSE(p.locked(button(0)));
+}
+
+// The roulette pays prize k + 1 as one item k. A one-entry list is handed back undrawn.
+void winOnRoulette(ItemScreen& p, int item) {
+    p.fly->timer = 181;
+    p.g.frames(1);
+    p.tap("Fly_montser");
+    p.draw->RandomList = {{item + 1, 0}};
+    p.g.click("Roll_Bonus");
+    p.g.seconds(2.1f);
+    p.g.click("Roll_anim_close");
+}
+
+TEST(ItemBar, ARouletteWinUnlocksAnItemThatHadRunOut) {
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kKeys[i]);
+        ItemScreen p;
+        p.changingMove();
+        ASSERT_TRUE(p.locked(button(i)));
+        ASSERT_FALSE(p.shown(badge(i)));
+        winOnRoulette(p, i);
+        EXPECT_EQ(p.get(kKeys[i]), 1);
+        EXPECT_EQ(p.text(kKeys[i]), "1");
+        EXPECT_FALSE(p.locked(button(i)));
+        EXPECT_TRUE(p.shown(badge(i)));
+    }
+}
+
+TEST(ItemBar, AWonUndoStaysLockedRightAfterAnUndo) {
+    ItemScreen p({{"ItemA", 1}});
+    p.changingMove();
+    p.useItem(0);
+    ASSERT_TRUE(p.bar->IsNoUndo);
+    ASSERT_FALSE(p.shown(badge(0)));
+    winOnRoulette(p, 0);
+    EXPECT_EQ(p.get("ItemA"), 1);
+    EXPECT_EQ(p.text("ItemA"), "1");
+    EXPECT_TRUE(p.locked(button(0)));
+    EXPECT_FALSE(p.shown(badge(0)));
+
+    p.changingMove();
+    EXPECT_FALSE(p.locked(button(0)));
+    EXPECT_TRUE(p.shown(badge(0)));
+}
+
+// ---- The question panel ----------------------------------------------------------------------
+
+TEST(ItemQuestion, AsksForEachItemAndStopsTheBoard) {
+    const char* questions[4] = {
+        "是否要使用時光回朔這個道具？",
+        "是否要使用移形換位這個道具？\n需點擊兩個要交換的方格！",
+        "是否要使用強力炸彈這個道具？\n請指定一個方塊內的魔物！",
+        "是否要使用潘朵拉的盒子這個道具？\n有1/2的機率好運降臨！",
+    };
+    ItemScreen p;
+    for (int v = 0; v < 4; ++v) {
+        SCOPED_TRACE(v);
+        p.board->enabled = true;
+        p.asker->ItemQuestion_info(v);
+        EXPECT_EQ(p.asker->item_info->text(), questions[v]);
+        EXPECT_EQ(p.asker->cur_index, v);
+        EXPECT_FALSE(p.board->enabled);
+        EXPECT_EQ(p.g.sounds(), std::vector<std::string>{"button-3"});
+    }
+    for (int v : {4, -1, 100}) {
+        SCOPED_TRACE(v);
+        p.board->enabled = true;
+        p.asker->ItemQuestion_info(v);
+        EXPECT_EQ(p.asker->item_info->text(), questions[3]);
+        EXPECT_EQ(p.asker->cur_index, v);
+        EXPECT_FALSE(p.board->enabled);
+    }
+}
+
+TEST(ItemQuestion, YesOnAnUnknownItemDoesNothing) {
+    ItemScreen p({{"ItemA", 1}, {"ItemB", 1}, {"ItemC", 1}, {"ItemD", 1}});
+    Board b{2, 4, 0, 0, 0, 8};
+    p.setTiles(b);
+    p.asker->ItemQuestion_info(4);
+    p.asker->ItemQuestion_yes();
+    for (auto* k : kKeys)
+        EXPECT_EQ(p.get(k), 1) << k;
+    EXPECT_EQ(p.tiles(), b);
+    EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+}
+
+TEST(ItemQuestion, NoKeepsEveryCountAndRestartsTheBoard) {
+    ItemScreen p({{"ItemA", 1}, {"ItemB", 2}, {"ItemC", 3}, {"ItemD", 4}});
+    p.changingMove();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        p.g.click(button(i));
+        ASSERT_TRUE(p.shown("Item_question"));
+        ASSERT_FALSE(p.board->enabled);
+        p.g.sounds();
+        p.g.click("Game_contuine");
+        EXPECT_FALSE(p.shown("Item_question"));
+        EXPECT_TRUE(p.board->enabled);
+        EXPECT_EQ(p.heard(), std::vector<std::string>{"se_corvanet_se_switch02"});
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(p.get(kKeys[j]), j + 1) << kKeys[j];
+    }
+    // The board takes swipes again.
+    Board b{};
+    b[0] = 2;
+    p.setTiles(b);
+    p.g.swipe(1, 0);
+    EXPECT_EQ(p.tiles()[3], 2);
+}
+
+// ---- The effects ---------------------------------------------------------------------------
+
+TEST(ItemEffects, UndoAfterAMergeRestoresTheValuesAndKeepsTheStep) {
+    ItemScreen p({{"ItemA", 1}});
+    p.changingMove();
+    const Board before{2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
+    p.setTiles(before);
+    p.g.swipe(1, 0);
+    p.g.frames(20);
+    ASSERT_EQ(p.tiles()[3], 4);
+    int32_t steps = p.step->Cur_target;
+    int32_t coins = p.get("Coins");
+
+    p.useItem(0);
+    EXPECT_EQ(showBoard(p.tiles()), showBoard(before));
+    EXPECT_EQ(p.step->Cur_target, steps);
+    EXPECT_EQ(p.get("Coins"), coins);
+    EXPECT_TRUE(p.board->enabled);
+    // Nothing is spawned for the undo itself.
+    p.g.frames(20);
+    EXPECT_EQ(showBoard(p.tiles()), showBoard(before));
+}
+
+TEST(ItemEffects, Swap) {
+    struct Case {
+        const char* what;
+        int first, second;
+        Board before, after;
+    };
+    const Board tiles{8, 4, 0, 0, 0, 16, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0};
+    const std::vector<Case> cases = {
+        {"a cell with itself", 5, 5, tiles, tiles},
+        {"two tiles", 0, 1, tiles, {4, 8, 0, 0, 0, 16, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0}},
+        {"a tile into an empty cell",
+         0,
+         15,
+         tiles,
+         {0, 4, 0, 0, 0, 16, 0, 0, 0, 0, -1, 0, 0, 0, 0, 8}},
+        {"an empty cell first", 15, 5, tiles, {8, 4, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemScreen p({{"ItemB", 2}});
+        p.changingMove();
+        p.setTiles(c.before);
+        int32_t steps = p.step->Cur_target, coins = p.get("Coins");
+        p.useItem(1);
+        EXPECT_EQ(p.get("ItemB"), 1);
+        EXPECT_TRUE(p.overlay->gameObject().activeSelf());
+        EXPECT_FALSE(p.board->enabled);
+        p.tapCell(c.first);
+        // One tap is half a swap: the overlay waits for the second.
+        EXPECT_TRUE(p.overlay->gameObject().activeSelf());
+        EXPECT_EQ(p.tiles(), c.before);
+        p.tapCell(c.second);
+        EXPECT_EQ(showBoard(p.tiles()), showBoard(c.after));
+        EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+        EXPECT_TRUE(p.board->enabled);
+        EXPECT_TRUE(p.overlay->btn_list.empty());
+        p.g.frames(20);
+        EXPECT_EQ(showBoard(p.tiles()), showBoard(c.after));
+        EXPECT_EQ(p.step->Cur_target, steps);
+        EXPECT_EQ(p.get("Coins"), coins);
+    }
+}
+
+TEST(ItemEffects, Bomb) {
+    struct Case {
+        const char* what;
+        int cell;
+        Board after;
+    };
+    const Board tiles{8, 4, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32};
+    const std::vector<Case> cases = {
+        {"a tile", 15, {8, 4, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"an empty cell", 7, tiles},
+        {"a special tile", 5, {8, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemScreen p({{"ItemC", 1}});
+        p.changingMove();
+        p.setTiles(tiles);
+        p.useItem(2);
+        EXPECT_EQ(p.get("ItemC"), 0);
+        p.tapCell(c.cell);
+        EXPECT_EQ(showBoard(p.tiles()), showBoard(c.after));
+        EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+        EXPECT_TRUE(p.board->enabled);
+    }
+}
+
+TEST(ItemEffects, ReshuffleDealsTheSameValuesAnywhere) {
+    ItemScreen p;
+    const Board mixed{2, 4, 0, 8, 0, 0, 2, 16, -1, 0, 0, 0, 0, 32, 0, -2};
+    Board sorted = mixed;
+    std::sort(sorted.begin(), sorted.end());
+    std::set<int> landed;
+    for (uint32_t seed = 0; seed < 400; ++seed) {
+        p.g.world().random().reseed(seed);
+        p.setTiles(mixed);
+        p.board->enabled = false;
+        p.overlay->Number_random();
+        Board got = p.tiles();
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got, sorted) << "seed " << seed;
+        EXPECT_TRUE(p.board->enabled);
+
+        Board lone{};
+        lone[0] = 64;
+        p.setTiles(lone);
+        p.overlay->Number_random();
+        Board after = p.tiles();
+        auto at = std::find(after.begin(), after.end(), 64);
+        ASSERT_NE(at, after.end());
+        ASSERT_EQ(std::count(after.begin(), after.end(), 0), 15);
+        landed.insert(static_cast<int>(at - after.begin()));
+    }
+    EXPECT_EQ(landed.size(), 16u);
+}
+
+TEST(ItemEffects, PandoraBoxOpensTheLevelUpAboutHalfTheTime) {
+    ItemScreen p;
+    const Board tiles{2, 4, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int runs = 2000;
+    int opened = 0;
+    for (uint32_t seed = 0; seed < static_cast<uint32_t>(runs); ++seed) {
+        p.setTiles(tiles);
+        p.board->enabled = false;
+        p.g.world().random().reseed(seed);
+        p.overlay->Box();
+        if (p.overlay->gameObject().activeSelf()) {
+            ++opened;
+            EXPECT_EQ(p.overlay->item_mode, 3);
+            EXPECT_FALSE(p.board->enabled);
+            p.overlay->close();
+        } else {
+            // The other half reshuffles at once and lets play go on.
+            EXPECT_TRUE(p.board->enabled);
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(opened) / runs, 0.5, 0.05);
+}
+
+TEST(ItemEffects, LevelUpDoublesATilePaysAndLogs) {
+    ItemScreen p;
+    const Board tiles{0, 0, 0, 0, 0, 0, 1024, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.setTiles(tiles);
+    int32_t coins = p.get("Coins");
+    p.overlay->Number_level_Up();
+    p.g.logLines();
+    p.tapCell(6);
+    EXPECT_EQ(p.tiles()[6], 2048);
+    EXPECT_EQ(p.get("Coins") - coins, 61440);
+    EXPECT_TRUE(contains(p.g.logLines(), "Num=2048"));
+    EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+    EXPECT_TRUE(p.board->enabled);
+    // A tile of the stage's own making does not end a stage without a target.
+    EXPECT_FALSE(p.shown("Win_page"));
+}
+
+TEST(ItemEffects, LevelUpIgnoresEmptyAndSpecialCells) {
+    ItemScreen p;
+    const Board tiles{0, -1, -2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.setTiles(tiles);
+    int32_t coins = p.get("Coins");
+    p.overlay->Number_level_Up();
+    p.g.logLines();
+    for (int cell : {0, 1, 2}) {
+        SCOPED_TRACE(cell);
+        p.tapCell(cell);
+        EXPECT_EQ(p.tiles(), tiles);
+        EXPECT_TRUE(p.overlay->gameObject().activeSelf());
+        EXPECT_FALSE(p.board->enabled);
+        EXPECT_EQ(p.get("Coins"), coins);
+        EXPECT_TRUE(p.g.logLines().empty());
+    }
+    EXPECT_FALSE(p.shown("Win_page"));
+    // The overlay still takes a monster.
+    p.tapCell(3);
+    EXPECT_EQ(p.tiles()[3], 16);
+    EXPECT_EQ(p.get("Coins") - coins, 480);
+    EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+}
+
+TEST(ItemEffects, PandoraBoxThroughThePanel) {
+    ItemScreen p({{"ItemD", 2}});
+    p.changingMove();
+    const Board tiles{0, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.setTiles(tiles);
+    // A seed whose first draw opens the level-up.
+    uint32_t seed = 0;
+    while (mt::Random(seed).value() <= 0.5f)
+        ++seed;
+    p.g.click("item_button_list_3");
+    p.g.world().random().reseed(seed);
+    p.g.click("ItemQuestion_yes");
+    ASSERT_TRUE(p.overlay->gameObject().activeSelf());
+    EXPECT_EQ(p.get("ItemD"), 1);
+    p.tapCell(0);
+    EXPECT_TRUE(p.overlay->gameObject().activeSelf());
+    p.tapCell(5);
+    EXPECT_EQ(p.tiles()[5], 64);
+    EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+    EXPECT_TRUE(p.board->enabled);
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// The stage loader: what it refuses (with the file and record named), what it accepts, and the
+// shape of the shipped stage file.
+#include "platform/DataFile.h"
+#include "stage/StageData.h"
+#include "support/StageFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class StageFile : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("monstile_stage_data_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& text) {
+        std::string path = (dir / "stages.json").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    // The loader's message, or "" when the file loads.
+    std::string refusal(const std::string& path) {
+        try {
+            game::loadStages(path);
+        } catch (const mt::DataError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+json firstStage() {
+    return {{"Screen", "Play_0"},  {"Point", 0},
+            {"Cur_target", 20},    {"onestar_target", 1},
+            {"twostar_target", 3}, {"threestar_target", 5},
+            {"MaxHP", 100},        {"next_open_level_point", 1}};
+}
+
+json secondStage() {
+    json s = firstStage();
+    s["Screen"] = "Play_3";
+    s["Point"] = 3;
+    s["next_open_level_point"] = 4;
+    return s;
+}
+
+json tile(int index, int value, bool move = true, bool combine = true) {
+    return {{"Index", index}, {"Vaule", value}, {"CanMove", move}, {"CanCombie", combine}};
+}
+
+TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* at;
+    };
+    const std::vector<Case> cases = {
+        {"[\n {\"Screen\": \"Play_0\",\n  \"Point\": 0 oops}\n]\n", ":3:14: "},
+        {"[\n {\"Screen\": \"Play_0\"}\n", ":3:1: "},
+        {"[{\"Screen\": 'Play_0'}]", ":1:13: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string path = write(c.text);
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + c.at, 0), 0u) << message;
+    }
+}
+
+TEST_F(StageFile, AnUnreadableFileIsNamed) {
+    std::string path = (dir / "absent.json").string();
+    std::string message = refusal(path);
+    EXPECT_EQ(message.rfind(path, 0), 0u) << message;
+    EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+}
+
+TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {"cell 16", [](json& s) { s["Level_Arr"] = {tile(16, 2)}; }, "names cell 16"},
+        {"cell -1", [](json& s) { s["Level_Arr"] = {tile(-1, 2)}; }, "names cell -1"},
+        {"value 0", [](json& s) { s["Level_Arr"] = {tile(4, 0)}; }, "has value 0"},
+        {"value 3", [](json& s) { s["Level_Arr"] = {tile(4, 3)}; }, "has value 3"},
+        {"value 131072", [](json& s) { s["Level_Arr"] = {tile(4, 131072)}; }, "has value 131072"},
+        {"value -3", [](json& s) { s["Level_Arr"] = {tile(4, -3)}; }, "has value -3"},
+        {"one = two", [](json& s) { s["twostar_target"] = 1; }, "star thresholds must rise"},
+        {"two > three",
+         [](json& s) {
+             s["twostar_target"] = 6;
+             s["threestar_target"] = 5;
+         },
+         "star thresholds must rise"},
+        {"two = three", [](json& s) { s["threestar_target"] = 3; }, "star thresholds must rise"},
+        {"two moving -2 far apart",
+         [](json& s) {
+             s["Level_Arr"] = {tile(0, -2), tile(15, -2)};
+         },
+         "special tiles -2 at cells 0 and 15 could meet"},
+        {"moving -2 and a locked -2 that takes merges",
+         [](json& s) {
+             s["Level_Arr"] = {tile(6, -2, true, false), tile(9, -2, false, true)};
+         },
+         "special tiles -2 at cells 6 and 9 could meet"},
+        {"moving -1 and a locked -1 that takes merges",
+         [](json& s) {
+             s["Level_Arr"] = {tile(10, -1, false, true), tile(0, -1, true, false)};
+         },
+         "special tiles -1 at cells 10 and 0 could meet"},
+        {"unknown stage member", [](json& s) { s["Colour"] = 1; }, "unknown member \"Colour\""},
+        {"unknown tile member",
+         [](json& s) {
+             s["Level_Arr"] = {{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}};
+         },
+         "unknown member \"Value\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json second = secondStage();
+        c.change(second);
+        std::string path = write(json::array({firstStage(), second}).dump(1));
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + ": record 1 (Play_3): ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
+    }
+}
+
+TEST_F(StageFile, ASecondRecordForAScreenIsRefused) {
+    std::string path = write(json::array({firstStage(), secondStage(), firstStage()}).dump());
+    std::string message = refusal(path);
+    EXPECT_EQ(message.rfind(path + ": record 2 (Play_0): ", 0), 0u) << message;
+    EXPECT_NE(message.find("a second record for the same screen"), std::string::npos) << message;
+}
+
+TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
+    struct Case {
+        const char* what;
+        json tiles;
+    };
+    const std::vector<Case> cases = {
+        {"two locked -1 that refuse merges",
+         {tile(5, -1, false, false), tile(6, -1, false, false)}},
+        {"two locked -1 that take merges", {tile(5, -1, false, true), tile(9, -1, false, true)}},
+        {"a moving -1 and a moving -2", {tile(0, -1), tile(1, -2)}},
+        {"the ends of the tile range", {tile(2, 2), tile(3, 65536)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json second = secondStage();
+        second["Level_Arr"] = c.tiles;
+        std::string path = write(json::array({firstStage(), second}).dump());
+        ASSERT_EQ(refusal(path), "");
+        auto stages = game::loadStages(path);
+        ASSERT_EQ(stages[1].Level_Arr.size(), c.tiles.size());
+        for (size_t i = 0; i < c.tiles.size(); ++i) {
+            const game::LevelData& d = stages[1].Level_Arr[i];
+            EXPECT_EQ(d.Index, c.tiles[i]["Index"].get<int>());
+            EXPECT_EQ(d.Vaule, c.tiles[i]["Vaule"].get<int>());
+            EXPECT_EQ(d.CanMove, c.tiles[i]["CanMove"].get<bool>());
+            EXPECT_EQ(d.CanCombie, c.tiles[i]["CanCombie"].get<bool>());
+            EXPECT_FALSE(d.Buff);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the shipped file
+
+TEST(ShippedStages, HoldEveryPlayScreenWithTheIntendedProgression) {
+    std::vector<game::StageRecord> stages = game::loadStages(test::stagesPath());
+    std::map<std::string, const game::StageRecord*> byScreen;
+    for (auto& s : stages)
+        byScreen[s.Screen] = &s;
+    std::set<std::string> want = {"Play_limit"};
+    for (int n = 0; n <= 19; ++n)
+        want.insert("Play_" + std::to_string(n));
+    std::set<std::string> have;
+    for (auto& [name, s] : byScreen)
+        have.insert(name);
+    EXPECT_EQ(have, want);
+
+    // The rated stages and the story section that follows each.
+    const std::map<int, std::pair<int, int>> rated = {{2, {0, 1}},  {4, {1, 2}},  {6, {2, 3}},
+                                                      {8, {3, 4}},  {10, {4, 5}}, {12, {5, 6}},
+                                                      {14, {6, 7}}, {16, {7, 7}}, {18, {8, 7}}};
+    for (int n = 0; n <= 19; ++n) {
+        SCOPED_TRACE(n);
+        auto it = byScreen.find("Play_" + std::to_string(n));
+        ASSERT_NE(it, byScreen.end());
+        const game::StageRecord& s = *it->second;
+        EXPECT_EQ(s.Point, n);
+        EXPECT_EQ(s.next_open_level_point, n < 19 ? n + 1 : 19);
+        auto r = rated.find(n);
+        EXPECT_EQ(s.IsStory, r != rated.end());
+        if (r != rated.end()) {
+            EXPECT_EQ(s.Level, r->second.first);
+            EXPECT_EQ(s.Cur_Story, r->second.second);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,665 @@
+// Stage flow: preset tiles and music, the step budget and best score, the star rating, the
+// judge, the result page and its exits, the hub's welcome and new-game reset, the tutorial.
+#include "board/IconControl.h"
+#include "items/FlyControl.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "screens/Common.h"
+#include "stage/LevelControl.h"
+#include "stage/PassControl.h"
+#include "stage/Play_Score_Control.h"
+#include "stage/ReStart_Control.h"
+#include "stage/Score_Control.h"
+#include "stage/Step_control.h"
+#include "stage/Tech_Control.h"
+#include "support/StageFixture.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::StageRecord;
+using Tiles = std::array<int, 16>;
+
+const Tiles kLoneTwo = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// A rated story stage whose town does not fall by accident, with thresholds 1, 3 and 5.
+StageRecord storyStage() {
+    StageRecord s = test::shippedStage("Play_2");
+    s.IsStory = true;
+    s.Level = 4;
+    s.Cur_Story = 3;
+    s.Cur_target = 100;
+    s.onestar_target = 1;
+    s.twostar_target = 3;
+    s.threestar_target = 5;
+    s.MaxHP = 1e6f;
+    s.IsTarget = false;
+    s.next_open_level_point = 7;
+    s.Tutorial = false;
+    s.Level_Arr.clear();
+    return s;
+}
+
+class Stage : public ::testing::Test {
+  protected:
+    test::TestGame g;
+
+    // Keys are stored before the screen opens, as earlier screens would; the opening spawns land.
+    void open(const StageRecord& stage = storyStage(),
+              const std::map<std::string, int>& keys = {}) {
+        for (auto& [k, v] : keys)
+            g.store().setInt(k, v);
+        test::openStage(g, stage);
+        g.frames(20);
+        g.sounds();
+        g.logLines();
+    }
+    game::GameControl& board() { return *g.world().findObjectOfType<game::GameControl>(); }
+    game::PassControl& pass() { return *g.world().findObjectOfType<game::PassControl>(); }
+    game::Step_control& step() { return *g.world().findObjectOfType<game::Step_control>(); }
+    game::Play_Score_Control& score() {
+        return *g.world().findObjectOfType<game::Play_Score_Control>();
+    }
+    bool shown(const std::string& name) { return test::shown(g.world(), name); }
+    std::string text(const std::string& name) {
+        return g.world().find(name)->get<mt::TextLabel>()->text();
+    }
+    int key(const std::string& k) { return g.store().getInt(k); }
+
+    // One move that changes the board and merges nothing: a lone 2 slides to the right edge.
+    void changingMove() {
+        test::setTiles(g.world(), kLoneTwo);
+        g.swipe(1, 0);
+        g.frames(12);
+    }
+
+    // The screen a button led to: the runtime logs a name that has no layout yet.
+    std::string ledTo(const std::vector<std::string>& log) {
+        const std::string head = "Screen '";
+        for (auto& line : log)
+            if (line.rfind(head, 0) == 0)
+                return line.substr(head.size(), line.find('\'', head.size()) - head.size());
+        g.frames(1);
+        return g.world().currentScreen();
+    }
+    std::string ledTo() { return ledTo(g.logLines()); }
+};
+
+// ---------------------------------------------------------------- preset tiles and music
+
+TEST_F(Stage, ALockedStayTileNeverMovesNorTakesAMerge) {
+    StageRecord s = storyStage();
+    s.Level_Arr = {{5, -1, false, false, false}};
+    open(s);
+    game::GameNumber& cell = *board().Number_arr[5];
+    ASSERT_EQ(cell.Num, -1);
+    auto* icons = g.world().findObjectOfType<game::IconControl>();
+    EXPECT_EQ(board().NumberDisplay_arr[5]->box_image->picture(), icons->Icon_stay);
+    EXPECT_TRUE(shown("NumberDisplay_arr_5"));
+
+    // A movable -1 beside it: the two would merge if the locked one took merges.
+    for (int k = 0; k < 16; ++k)
+        if (k != 5) board().Number_arr[k]->SetNum(k == 4 ? -1 : 0);
+    for (int k = 0; k < 16; ++k)
+        board().NumberDisplay_arr[k]->ShowNum();
+    const std::pair<float, float> moves[] = {{1, 0},  {0, 1},  {1, 0},  {0, -1},
+                                             {-1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    for (auto [dx, dy] : moves) {
+        g.swipe(dx, dy);
+        g.frames(12);
+        Tiles t = test::tiles(g.world());
+        EXPECT_EQ(t[5], -1);
+        EXPECT_EQ(std::count(t.begin(), t.end(), -1), 2) << "no -1 merged";
+        EXPECT_FALSE(cell.CanMove);
+        EXPECT_FALSE(cell.CanCombie);
+    }
+}
+
+TEST_F(Stage, ABuffEntryMarksOnlyItsOwnCell) {
+    StageRecord s = storyStage();
+    s.Level_Arr = {{9, 4, true, true, true}, {2, 8, true, true, false}};
+    open(s);
+    EXPECT_EQ(board().Number_arr[9]->Num, 4);
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(g.world().find("box_buff_" + std::to_string(k))->activeSelf(), k == 9);
+    }
+    EXPECT_TRUE(shown("box_buff_9"));
+}
+
+TEST(StageMusic, EveryTrackComesUpOverManyOpenings) {
+    const std::set<std::string> tracks(std::begin(game::LevelControl::kTracks),
+                                       std::end(game::LevelControl::kTracks));
+    std::set<std::string> heard;
+    for (uint32_t seed = 1; seed <= 60 && heard.size() < tracks.size(); ++seed) {
+        test::TestGame g(seed);
+        g.open("Play_2");
+        g.seconds(1.5f); // the music player fades the old track out first
+        std::string music = g.audio().music();
+        EXPECT_EQ(tracks.count(music), 1u) << music;
+        heard.insert(music);
+    }
+    EXPECT_EQ(heard, tracks);
+}
+
+// ---------------------------------------------------------------- step budget and best score
+
+TEST(StageBudget, EveryShippedStageShowsItsBudgetLessTheOpeningSpawns) {
+    test::TestGame g;
+    for (const StageRecord& s : game::loadStages(test::stagesPath())) {
+        if (s.Screen == "Play_limit") continue;
+        SCOPED_TRACE(s.Screen);
+        g.open(s.Screen);
+        auto* step = g.world().findObjectOfType<game::Step_control>();
+        EXPECT_EQ(step->Step_text->text(), std::to_string(s.Cur_target - 2));
+    }
+}
+
+TEST_F(Stage, TheBudgetRunsOutAtTheLastChangingMove) {
+    StageRecord s = storyStage();
+    s.Cur_target = 10;
+    open(s, {{"Stars_4", 2}, {"Stars", 2}, {"Pass_level", 6}});
+    EXPECT_EQ(text("Step_text"), "8");
+    EXPECT_EQ(step().Cur_target, 8);
+    for (int move = 1; move <= 7; ++move) {
+        changingMove();
+        EXPECT_EQ(step().Cur_target, 8 - move);
+        EXPECT_EQ(text("Step_text"), std::to_string(8 - move));
+        if (move == 4) {
+            // Nothing moves: no spawn, no step.
+            test::setTiles(g.world(), {0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            g.swipe(1, 0);
+            g.frames(12);
+            EXPECT_EQ(step().Cur_target, 4);
+            EXPECT_EQ(test::tiles(g.world())[3], 2);
+        }
+    }
+    EXPECT_FALSE(shown("Lose_page"));
+    EXPECT_TRUE(board().enabled);
+    changingMove();
+    EXPECT_EQ(step().Cur_target, 0);
+    EXPECT_EQ(text("Step_text"), "0");
+    EXPECT_TRUE(shown("Lose_page"));
+    EXPECT_FALSE(shown("Win_page"));
+    EXPECT_FALSE(board().enabled);
+    EXPECT_EQ(test::countOf(g.sounds(), "loser"), 1);
+
+    test::setTiles(g.world(), kLoneTwo);
+    g.swipe(1, 0);
+    EXPECT_EQ(test::tiles(g.world()), kLoneTwo) << "the board stopped";
+    // A defeat leaves the progress alone.
+    EXPECT_EQ(key("Stars_4"), 2);
+    EXPECT_EQ(key("Stars"), 2);
+    EXPECT_EQ(key("Pass_level"), 6);
+}
+
+TEST_F(Stage, AddStepWithoutABestScoreKeeperChangesNothing) {
+    open();
+    int before = step().Cur_target;
+    std::string label = text("Step_text");
+    step().AddStep();
+    EXPECT_EQ(step().Cur_target, before);
+    EXPECT_EQ(text("Step_text"), label);
+    EXPECT_EQ(key("BestScore"), 0);
+}
+
+TEST_F(Stage, TheEndlessBestScoreOnlyRises) {
+    StageRecord s = test::shippedStage("Play_limit");
+    s.Cur_target = -2; // the count reads 0 after the opening spawns
+    s.MaxHP = 1e6f;
+    open(s, {{"Limit_game", 1}, {"BestScore", 50}});
+    auto& best = *g.world().findObjectOfType<game::Score_Control>();
+    EXPECT_EQ(step().Cur_target, 0);
+    EXPECT_EQ(text("Best_Score_text"), "50");
+
+    step().Cur_target = 48;
+    for (int count : {49, 50, 51, 52}) {
+        changingMove();
+        EXPECT_EQ(step().Cur_target, count);
+        EXPECT_EQ(key("BestScore"), std::max(50, count));
+        EXPECT_EQ(text("Best_Score_text"), std::to_string(std::max(50, count)));
+    }
+    while (step().Cur_target < 80)
+        step().AddStep();
+    EXPECT_EQ(key("BestScore"), 80);
+
+    board().again();
+    g.frames(20);
+    EXPECT_EQ(step().Cur_target, 0);
+    EXPECT_EQ(text("Step_text"), "0");
+    while (step().Cur_target < 60)
+        step().AddStep();
+    EXPECT_EQ(best.BestScore, 80);
+    EXPECT_EQ(key("BestScore"), 80);
+    EXPECT_EQ(text("Best_Score_text"), "80");
+}
+
+// ---------------------------------------------------------------- star rating
+
+TEST_F(Stage, TheStarRatingShowsTheBestBadgeEarnedAndNeverLowersTheStoredOne) {
+    struct Case {
+        int left, stored;
+        const char* badge;
+        int after;
+    };
+    const std::vector<Case> cases = {
+        {4, 0, "TwoStars", 2}, {4, 2, "TwoStars", 2},   {4, 3, "TwoStars", 3},
+        {3, 1, "TwoStars", 2}, {5, 0, "ThreeStars", 3}, {9, 2, "ThreeStars", 3},
+        {2, 0, "OneStar", 1},  {1, 0, "OneStar", 1},    {1, 2, "OneStar", 2},
+        {0, 0, "ZeroStar", 0}, {0, 3, "ZeroStar", 3},
+    };
+    const char* badges[] = {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " left, " + std::to_string(c.stored) + " stored");
+        open(storyStage(), {{"Stars_4", c.stored}});
+        step().Cur_target = c.left;
+        pass().Winer();
+        for (const char* b : badges)
+            EXPECT_EQ(shown(b), std::string(b) == c.badge) << b;
+        EXPECT_EQ(key("Stars_4"), c.after);
+        EXPECT_EQ(key("Stars"), c.after);
+        g.seconds(0.6f);
+        if (std::string(c.badge) != "ZeroStar") {
+            EXPECT_FLOAT_EQ(g.world().find(c.badge)->localScale.x, 1) << "the badge pops in";
+        }
+    }
+}
+
+TEST_F(Stage, AStageWithoutRatingShowsNoBadgeAndStoresNoStars) {
+    StageRecord s = storyStage();
+    s.IsStory = false;
+    open(s, {{"Stars_4", 1}});
+    step().Cur_target = 9;
+    pass().Winer();
+    for (const char* b : {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"})
+        EXPECT_FALSE(shown(b)) << b;
+    EXPECT_EQ(key("Stars_4"), 1);
+}
+
+// ---------------------------------------------------------------- judge
+
+TEST_F(Stage, ATargetStageIsWonByAMergeThatReachesTheTarget) {
+    struct Case {
+        int pair;
+        bool wins;
+    };
+    StageRecord s = storyStage();
+    s.IsTarget = true;
+    s.targetvalue = 512;
+    for (Case c : {Case{128, false}, Case{256, true}, Case{512, true}}) {
+        SCOPED_TRACE(c.pair * 2);
+        open(s, {{"Stars", 24}});
+        test::setTiles(g.world(), {c.pair, c.pair, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        g.swipe(1, 0);
+        EXPECT_EQ(test::tiles(g.world())[3], c.pair * 2);
+        // Decided in the move itself, before the new monster reaches the town.
+        EXPECT_EQ(shown("Win_page"), c.wins);
+        EXPECT_EQ(board().enabled, !c.wins);
+    }
+}
+
+TEST_F(Stage, OnlyAReportOfZeroOrLessWinsAStageWithoutATarget) {
+    struct Case {
+        int value;
+        bool wins;
+    };
+    for (Case c : {Case{2, false}, Case{512, false}, Case{65536, false}, Case{131072, false},
+                   Case{0, true}, Case{-3, true}}) {
+        SCOPED_TRACE(c.value);
+        open();
+        pass().GetWin_value(c.value);
+        EXPECT_EQ(shown("Win_page"), c.wins);
+    }
+    open(storyStage(), {{"Stars", 24}});
+    test::setTiles(g.world(), {8192, 8192, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    EXPECT_EQ(test::tiles(g.world())[3], 16384);
+    EXPECT_FALSE(shown("Win_page")) << "a merge is no victory here";
+}
+
+TEST(StageJudge, TestModeWinsEveryStageAsItOpens) {
+    test::TestGame g;
+    g.store().setInt("Test_mode", 1);
+    for (const StageRecord& s : game::loadStages(test::stagesPath())) {
+        SCOPED_TRACE(s.Screen);
+        g.open(s.Screen);
+        EXPECT_TRUE(test::shown(g.world(), "Win_page"));
+        EXPECT_FALSE(g.world().findObjectOfType<game::GameControl>()->enabled);
+    }
+}
+
+TEST_F(Stage, AVictoryTotalsTheStarsAndOpensTheNextPoint) {
+    struct Case {
+        std::array<int, 9> stars;
+        int storedPass, next;
+        int total, pass;
+    };
+    const std::array<int, 9> twenty = {3, 3, 3, 3, 3, 3, 2, 0, 0};
+    const std::array<int, 9> twentyOne = {3, 3, 3, 3, 3, 3, 2, 1, 0};
+    const std::vector<Case> cases = {
+        {twenty, 5, 3, 20, 5},     {twenty, 2, 3, 20, 3},
+        {twentyOne, 5, 3, 21, 19}, {twentyOne, 0, 7, 21, 19},
+        {{}, 10, 4, 0, 10},        {{}, 4, 4, 0, 4},
+        {{}, 0, 1, 0, 1},          {{3, 3, 3, 3, 3, 3, 3, 3, 3}, 19, 19, 27, 19},
+    };
+    StageRecord s = storyStage();
+    s.IsStory = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.stars) + " Pass_level " +
+                     std::to_string(c.storedPass));
+        std::map<std::string, int> keys = {{"Pass_level", c.storedPass}, {"Stars", 99}};
+        for (int i = 0; i < 9; ++i)
+            keys["Stars_" + std::to_string(i)] = c.stars[i];
+        s.next_open_level_point = c.next;
+        open(s, keys);
+        pass().Winer();
+        EXPECT_EQ(key("Stars"), c.total);
+        EXPECT_EQ(key("Pass_level"), c.pass);
+    }
+}
+
+TEST_F(Stage, TheStarJustEarnedCountsTowardsTheTotal) {
+    StageRecord s = storyStage();
+    s.Level = 8;
+    std::map<std::string, int> keys = {{"Pass_level", 5}};
+    const int stars[9] = {3, 3, 3, 3, 3, 3, 2, 0, 0};
+    for (int i = 0; i < 9; ++i)
+        keys["Stars_" + std::to_string(i)] = stars[i];
+    open(s, keys);
+    step().Cur_target = 1; // one star
+    pass().Winer();
+    EXPECT_EQ(key("Stars_8"), 1);
+    EXPECT_EQ(key("Stars"), 21);
+    EXPECT_EQ(key("Pass_level"), 19);
+}
+
+TEST_F(Stage, ADefeatTouchesNoProgress) {
+    std::map<std::string, int> keys = {{"Pass_level", 6}, {"Stars", 13}};
+    for (int i = 0; i < 9; ++i)
+        keys["Stars_" + std::to_string(i)] = i % 4;
+    open(storyStage(), keys);
+    board().coins_sum = 90;
+    pass().Loser();
+    EXPECT_TRUE(shown("Lose_page"));
+    EXPECT_EQ(text("LoseCoinsText"), "90");
+    EXPECT_EQ(test::countOf(g.sounds(), "loser"), 1);
+    for (auto& [k, v] : keys)
+        EXPECT_EQ(key(k), v) << k;
+}
+
+// ---------------------------------------------------------------- result page
+
+TEST_F(Stage, TheBonusMultiplierIsTwoToSeven) {
+    open();
+    board().coins_sum = 90;
+    std::set<int> drawn;
+    for (int i = 0; i < 300; ++i) {
+        score().ShowCoinsText_Bonus();
+        int m = score().random_temp;
+        ASSERT_GE(m, 2);
+        ASSERT_LE(m, 7);
+        ASSERT_EQ(text("multiple"), std::to_string(m));
+        ASSERT_EQ(score().sum_temp, 90 * m);
+        ASSERT_EQ(text("CoinsBonusText"), std::to_string(90 * m));
+        drawn.insert(m);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(Stage, TheCollectButtonsPayThePlainOrTheMultipliedTotal) {
+    struct Case {
+        int coins;
+        const char* button;
+        bool bonus;
+    };
+    for (Case c : {Case{0, "Win_AddCoins", false}, Case{0, "Win_AddCoins_Bonus", true},
+                   Case{120, "Win_AddCoins", false}, Case{120, "Win_AddCoins_Bonus", true}}) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.coins));
+        open();
+        board().coins_sum = c.coins;
+        int before = key("Coins");
+        pass().Winer();
+        EXPECT_EQ(text("CoinsText"), std::to_string(c.coins));
+        EXPECT_EQ(text("CoinsBonusText"), std::to_string(c.coins * score().random_temp));
+        int paid = c.bonus ? c.coins * score().random_temp : c.coins;
+        g.click(c.button);
+        EXPECT_EQ(key("Coins"), before + paid);
+    }
+}
+
+TEST_F(Stage, ALossPaysThePlainTotalAndLeadsToTheHub) {
+    open();
+    board().coins_sum = 150;
+    int before = key("Coins");
+    pass().Loser();
+    EXPECT_FALSE(shown("Win_AddCoins_Bonus"));
+    g.logLines();
+    g.click("Lose_AddCoins");
+    EXPECT_EQ(key("Coins"), before + 150);
+    EXPECT_EQ(ledTo(), "Main");
+}
+
+TEST_F(Stage, AVictoryLeadsToTheStoryPartNotYetSeenOrToTheHub) {
+    struct Case {
+        bool isStory;
+        float schedule;
+        const char* exit; // a button, or "" for win_back_main
+        const char* to;
+    };
+    const std::vector<Case> cases = {
+        {true, 2.5f, "Win_AddCoins", "Story"},
+        {true, 2.5f, "Win_AddCoins_Bonus", "Story"},
+        {true, 2.5f, "", "Story"},
+        {true, 3.0f, "Win_AddCoins", "Main"},
+        {true, 5.0f, "Win_AddCoins_Bonus", "Main"},
+        {false, 0.0f, "Win_AddCoins", "Main"},
+        {false, 0.0f, "Win_AddCoins_Bonus", "Main"},
+        {false, 2.5f, "", "Main"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.exit) + " story " + std::to_string(c.isStory) + " at " +
+                     std::to_string(c.schedule));
+        StageRecord s = storyStage(); // Cur_Story 3
+        s.IsStory = c.isStory;
+        g.store().setInt("ChapterAB", 0);
+        g.store().setInt("Section", 0);
+        g.store().setFloat("Story_schedule", c.schedule);
+        open(s);
+        pass().Winer();
+        g.logLines();
+        if (*c.exit)
+            g.click(c.exit);
+        else
+            score().win_back_main();
+        auto log = g.logLines();
+        char chapter[64];
+        std::snprintf(chapter, sizeof chapter, "目前第幾章%g", c.schedule);
+        EXPECT_EQ(test::countOf(log, chapter), 1);
+        EXPECT_EQ(ledTo(log), c.to);
+        bool story = std::string(c.to) == "Story";
+        EXPECT_EQ(key("ChapterAB"), story ? 1 : 0);
+        EXPECT_EQ(key("Section"), story ? 3 : 0);
+        EXPECT_FLOAT_EQ(g.store().getFloat("Story_schedule"), c.schedule);
+        EXPECT_EQ(key("Game_FinlEnd_C"), 0);
+    }
+}
+
+TEST_F(Stage, WinningTheFinalStageRecordsEndingCWithEitherCollectButton) {
+    struct Case {
+        const char* exit;
+        bool ending;
+    };
+    StageRecord s = storyStage();
+    s.next_open_level_point = 19;
+    s.Cur_Story = 7; // a story part would follow
+    for (Case c : {Case{"Win_AddCoins", true}, Case{"Win_AddCoins_Bonus", true}, Case{"", false}}) {
+        SCOPED_TRACE(*c.exit ? c.exit : "win_back_main");
+        for (const char* k : {"Game_FinlEnd_C", "End_Trip", "ChapterAB"})
+            g.store().setInt(k, 0);
+        g.store().setFloat("Story_schedule", 2);
+        open(s);
+        board().coins_sum = 60;
+        int before = key("Coins");
+        pass().Winer();
+        int bonus = 60 * score().random_temp;
+        g.logLines();
+        if (*c.exit)
+            g.click(c.exit);
+        else
+            score().win_back_main();
+        EXPECT_EQ(key("Game_FinlEnd_C"), c.ending ? 1 : 0);
+        EXPECT_EQ(key("End_Trip"), c.ending ? 1 : 0);
+        EXPECT_FLOAT_EQ(g.store().getFloat("Story_schedule"), c.ending ? 8 : 2);
+        EXPECT_EQ(ledTo(), c.ending ? "Main" : "Story");
+        int paid = !*c.exit ? 0 : std::string(c.exit) == "Win_AddCoins" ? 60 : bonus;
+        EXPECT_EQ(key("Coins"), before + paid);
+    }
+}
+
+// ---------------------------------------------------------------- hub welcome and reset
+
+// The hub does not exist yet: a screen with the audio players and the restart controller.
+void hubScreen(mt::World& w) {
+    game::layout::ensureAudioPlayers(w);
+    mt::GameObject& mask = w.create("Fist_mask");
+    mask.setActive(false);
+    w.create("ReStart_Control").add<game::ReStart_Control>().Fist_mask = &mask;
+}
+
+class Hub : public ::testing::Test {
+  protected:
+    test::TestGame g;
+    void SetUp() override { g.world().registerScreen("Hub", hubScreen); }
+    void open() {
+        g.open("Hub");
+        g.frames(1);
+    }
+    game::ReStart_Control& restart() {
+        return *g.world().findObjectOfType<game::ReStart_Control>();
+    }
+    int key(const std::string& k) { return g.store().getInt(k); }
+};
+
+TEST_F(Hub, TheWelcomeGivesItemsOnceAndStartsTheHubMusic) {
+    g.store().setInt("ItemA", 2); // bought earlier: the gift adds to it
+    open();
+    EXPECT_TRUE(test::shown(g.world(), "Fist_mask"));
+    EXPECT_EQ(key("GameStart"), 1);
+    EXPECT_EQ(key("ItemA"), 5);
+    EXPECT_EQ(key("ItemB"), 2);
+    EXPECT_EQ(key("ItemC"), 1);
+    EXPECT_EQ(key("ItemD"), 0);
+    g.seconds(1.5f);
+    EXPECT_EQ(g.audio().music(), "game_corvanet_5_town19");
+    restart().Close_mask();
+    EXPECT_FALSE(test::shown(g.world(), "Fist_mask"));
+
+    open();
+    EXPECT_FALSE(test::shown(g.world(), "Fist_mask"));
+    EXPECT_EQ(key("ItemA"), 5);
+    EXPECT_EQ(key("ItemB"), 2);
+    EXPECT_EQ(key("ItemC"), 1);
+}
+
+TEST_F(Hub, ANewGameClearsTheStoryProgressAndKeepsTheRest) {
+    std::vector<std::string> cleared = {"Task9",     "Task10",  "Task11",   "Pass_level",
+                                        "ChapterAB", "Section", "StoryEnd", "GameStart"};
+    for (int n = 0; n <= 6; ++n)
+        cleared.push_back("cloud_IsFirst_" + std::to_string(n));
+    for (int n = 0; n <= 8; ++n)
+        cleared.push_back("Stars_" + std::to_string(n));
+    std::vector<std::string> kept = {
+        "Coins",          "ItemA",          "ItemB",          "ItemC",    "ItemD",
+        "Game_FinlEnd_A", "Game_FinlEnd_B", "Game_FinlEnd_C", "End_Trip", "Stars",
+        "Test_mode",      "BGM_Stuats",     "SE_Status"};
+    for (int n = 0; n <= 15; ++n)
+        kept.push_back("Monster" + std::to_string(n) + "_level");
+    for (int n = 0; n <= 8; ++n)
+        kept.push_back("Task" + std::to_string(n));
+
+    open();
+    std::map<std::string, int> before;
+    int v = 1;
+    for (auto& k : cleared)
+        g.store().setInt(k, v++);
+    for (auto& k : kept)
+        g.store().setInt(k, before[k] = v++);
+    g.store().setFloat("Story_schedule", 4.5f);
+    g.sounds();
+    g.logLines();
+
+    restart().RestartGame();
+    EXPECT_EQ(test::countOf(g.sounds(), "button-3"), 1);
+    for (auto& k : cleared)
+        EXPECT_EQ(key(k), 0) << k;
+    for (auto& [k, was] : before)
+        EXPECT_EQ(key(k), was) << k;
+    EXPECT_EQ(g.store().getFloat("Story_schedule"), 0.0f);
+    auto log = g.logLines();
+    EXPECT_EQ(test::countOf(log, "Screen 'Logo' has no layout; staying on 'Hub'"), 1);
+
+    // The next hub visit welcomes again.
+    int itemA = key("ItemA");
+    open();
+    EXPECT_EQ(key("ItemA"), itemA + 3);
+    EXPECT_EQ(key("GameStart"), 1);
+}
+
+TEST_F(Hub, TheTestSwitchSetsAndClearsTestMode) {
+    open();
+    g.sounds();
+    restart().test_win_open();
+    EXPECT_EQ(key("Test_mode"), 1);
+    restart().test_win_close();
+    EXPECT_EQ(key("Test_mode"), 0);
+    EXPECT_EQ(test::countOf(g.sounds(), "button-3"), 2);
+}
+
+// ---------------------------------------------------------------- tutorial
+
+TEST(Tutorial, TheBoardWaitsForTheTutorialButton) {
+    const StageRecord first = test::shippedStage("Play_0");
+    ASSERT_TRUE(first.Tutorial);
+    std::set<int> presetCells;
+    for (auto& d : first.Level_Arr)
+        presetCells.insert(d.Index);
+    test::TestGame g;
+    g.open("Play_0");
+    g.frames(20);
+    auto& board = *g.world().findObjectOfType<game::GameControl>();
+    auto& fly = *g.world().findObjectOfType<game::FlyControl>();
+    EXPECT_TRUE(test::shown(g.world(), "Tech_Control"));
+    EXPECT_FALSE(board.enabled);
+    EXPECT_FALSE(fly.enabled);
+    board.Number_arr[0]->Num = 2;
+    g.swipe(1, 0);
+    g.frames(12);
+    EXPECT_EQ(board.Number_arr[0]->Num, 2);
+    EXPECT_EQ(board.Number_arr[3]->Num, 0);
+
+    g.sounds();
+    g.click("Game_Continue");
+    EXPECT_EQ(test::countOf(g.sounds(), "button-3"), 1);
+    EXPECT_FALSE(test::shown(g.world(), "Tech_Control"));
+    EXPECT_TRUE(board.enabled);
+    EXPECT_TRUE(fly.enabled);
+    g.frames(20);
+    Tiles t = test::tiles(g.world());
+    EXPECT_EQ(16 - std::count(t.begin(), t.end(), 0), 2 + static_cast<long>(presetCells.size()))
+        << "the board starts: presets and the two opening spawns";
+
+    test::setTiles(g.world(), kLoneTwo);
+    g.swipe(1, 0);
+    EXPECT_EQ(test::tiles(g.world())[3], 2);
+}
+
+} // namespace
