@@ -370,9 +370,6 @@ TEST_F(Assault, AShakeEndsAtTheRestingPosition) {
 }
 
 TEST_F(Assault, OverlappingShakesEndAtTheRestingPosition) {
-    GTEST_SKIP()
-        << "bug: a shake started while another runs takes its start from the displaced "
-           "town (tower_control::shake does not stop the running shake), so the town drifts";
     open();
     for (const auto& gaps : std::vector<std::vector<int>>{{1}, {2, 3}, {1, 1, 1, 1}, {4, 2, 5}}) {
         SCOPED_TRACE(testing::PrintToString(gaps));
