@@ -44,7 +44,8 @@ void registerPanel(mt::World& w, const PanelPictures& pics) {
 class Sound : public ::testing::Test {
   protected:
     void open(std::map<std::string, int> keys = {}) {
-        for (auto& [k, v] : keys) g.store().setInt(k, v);
+        for (auto& [k, v] : keys)
+            g.store().setInt(k, v);
         registerPanel(g.world(), pics);
         g.open("Panel");
         se = game::AudioControl::instance(g.world());
@@ -57,7 +58,8 @@ class Sound : public ::testing::Test {
     }
     // Plays a music change to its end, at most `limit` frames.
     void settleMusic(int limit = 200) {
-        for (int i = 0; i < limit && bgm->enabled; ++i) g.frames(1);
+        for (int i = 0; i < limit && bgm->enabled; ++i)
+            g.frames(1);
     }
 
     PanelPictures pics;
@@ -145,7 +147,8 @@ TEST_F(Sound, AMissingEffectIsReportedEveryTimeAndPlaysNothing) {
     se->PlayAudio("no_such_clip");
     se->PlayAudio("no_such_clip", 0.5f);
     auto log = g.logLines();
-    EXPECT_EQ(log, (std::vector<std::string>{"找不到音效：no_such_clip", "找不到音效：no_such_clip"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"找不到音效：no_such_clip", "找不到音效：no_such_clip"}));
     EXPECT_TRUE(g.audio().takeEffects().empty());
     EXPECT_EQ(se->Audio_Library.count("no_such_clip"), 0u);
 }
@@ -176,7 +179,8 @@ class CountingDevice : public mt::AudioDevice {
 
 // A bare world on a counting device, with the two players and nothing else.
 struct CountedWorld {
-    CountedWorld() : pictures(MONSTILE_ASSET_DIR, log), recorder(MONSTILE_AUDIO_DIR), device(recorder) {
+    CountedWorld()
+        : pictures(MONSTILE_ASSET_DIR, log), recorder(MONSTILE_AUDIO_DIR), device(recorder) {
         mt::Services s;
         s.store = &store;
         s.audio = &device;
@@ -234,15 +238,17 @@ TEST(Instance, IsReportedWhenThereIsNone) {
     CountedWorld cw;
     mt::World& w = *cw.world;
     // Players survive loads; take them away to leave a world without any.
-    for (auto& o : w.objects()) w.destroy(*o);
+    for (auto& o : w.objects())
+        w.destroy(*o);
     w.frame(1.0f / 60);
     cw.log.takeNew();
 
     EXPECT_EQ(game::AudioControl::instance(w), nullptr);
     EXPECT_EQ(game::AudioControl::instance(w), nullptr);
     EXPECT_EQ(game::BGMControl::instance(w), nullptr);
-    const std::string se = "Could not locate a AudioControl object. \n You have to have exactly one "
-                           "AudioControl in the scene.";
+    const std::string se =
+        "Could not locate a AudioControl object. \n You have to have exactly one "
+        "AudioControl in the scene.";
     const std::string bgm = "Could not locate a BGMControl object. \n You have to have exactly one "
                             "BGMControl in the scene.";
     EXPECT_EQ(cw.log.takeNew(), (std::vector<std::string>{se, se, bgm}));
@@ -274,7 +280,8 @@ TEST(Players, SurviveScreenLoadsAndAreNeverDoubled) {
         EXPECT_EQ(game::BGMControl::instance(g.world()), bgm);
         int players = 0;
         for (auto& o : g.world().objects())
-            players += o->get<game::AudioControl>() != nullptr || o->get<game::BGMControl>() != nullptr;
+            players +=
+                o->get<game::AudioControl>() != nullptr || o->get<game::BGMControl>() != nullptr;
         EXPECT_EQ(players, 2);
     }
 }
@@ -342,7 +349,8 @@ TEST_F(Sound, OfTwoRequestsDuringOneFadeOutOnlyTheSecondIsHeard) {
 TEST_F(Sound, ARequestDuringTheFadeInFadesOutFromWhereItIs) {
     open();
     bgm->SetBGM(kTheme);
-    while (bgm->FadeStatus != 2) g.frames(1);
+    while (bgm->FadeStatus != 2)
+        g.frames(1);
     g.frames(10);
     float v = bgm->Audio_Source->volume();
     ASSERT_GT(v, 0.1f);

@@ -37,7 +37,8 @@ std::array<RowCell, 4> parseRow(const std::string& text) {
 void placeRow(PlayBoard& p, int r, const std::string& text) {
     Tiles t{};
     auto row = parseRow(text);
-    for (int c = 0; c < 4; ++c) t[static_cast<size_t>(r * 4 + c)] = row[static_cast<size_t>(c)].value;
+    for (int c = 0; c < 4; ++c)
+        t[static_cast<size_t>(r * 4 + c)] = row[static_cast<size_t>(c)].value;
     p.setTiles(t);
     for (int c = 0; c < 4; ++c) {
         p.cell(r * 4 + c).CanMove = !row[static_cast<size_t>(c)].locked;
@@ -47,7 +48,8 @@ void placeRow(PlayBoard& p, int r, const std::string& text) {
 
 std::string rowOf(PlayBoard& p, int r) {
     std::string s;
-    for (int c = 0; c < 4; ++c) s += (c ? " " : "") + std::to_string(p.cell(r * 4 + c).Num);
+    for (int c = 0; c < 4; ++c)
+        s += (c ? " " : "") + std::to_string(p.cell(r * 4 + c).Num);
     return s;
 }
 
@@ -83,7 +85,8 @@ TEST(Merge, RowsSwipedRight) {
         // Only a move that changed the board brings a new tile.
         p.g.frames(10);
         int tiles = 0;
-        for (auto& rc : parseRow(c.after)) tiles += rc.value != 0;
+        for (auto& rc : parseRow(c.after))
+            tiles += rc.value != 0;
         EXPECT_EQ(p.nonEmpty(), tiles + (changed ? 1 : 0));
     }
 }
@@ -110,9 +113,9 @@ struct DirCase {
 
 TEST(Merge, EveryDirectionWalksFromItsEdge) {
     // Chains that slide, merge, stop at a merged tile and stay put, all on one board.
-    const Tiles before = {2, 2, 4, 0,  //
-                          0, 4, 0, 4,  //
-                          8, 0, 8, 8,  //
+    const Tiles before = {2, 2, 4, 0, //
+                          0, 4, 0, 4, //
+                          8, 0, 8, 8, //
                           2, 4, 8, 16};
     const std::vector<DirCase> cases = {
         {Dir::Right, {0, 0, 4, 4, 0, 0, 0, 8, 0, 0, 8, 16, 2, 4, 8, 16}, 3, 280},
@@ -197,9 +200,15 @@ struct CapCase {
 
 TEST(MergeCap, StarTotalPicksTheLargestTile) {
     const std::vector<CapCase> cases = {
-        {0, 8},          {1, 16},         {12, 2048},
-        {13, 4096},      {14, 4096},      {15, 16384},
-        {19, 16384},     {20, 32768},     {21, 131072},
+        {0, 8},
+        {1, 16},
+        {12, 2048},
+        {13, 4096},
+        {14, 4096},
+        {15, 16384},
+        {19, 16384},
+        {20, 32768},
+        {21, 131072},
         {24, 131072},
         // No entry above 24: the layout's own cap, the widest, stays.
         {27, 131072},
@@ -253,9 +262,8 @@ struct SlotCase {
 
 TEST(Wiring, NeighbourSlotsStopAtTheEdges) {
     const std::vector<SlotCase> cases = {
-        {0, {-1, -1, 1, 4}},   {3, {2, -1, -1, 7}},  {4, {-1, 0, 5, 8}},
-        {5, {4, 1, 6, 9}},     {7, {6, 3, -1, 11}},  {8, {-1, 4, 9, 12}},
-        {12, {-1, 8, 13, -1}}, {15, {14, 11, -1, -1}},
+        {0, {-1, -1, 1, 4}}, {3, {2, -1, -1, 7}}, {4, {-1, 0, 5, 8}},    {5, {4, 1, 6, 9}},
+        {7, {6, 3, -1, 11}}, {8, {-1, 4, 9, 12}}, {12, {-1, 8, 13, -1}}, {15, {14, 11, -1, -1}},
     };
     PlayBoard p;
     for (const auto& c : cases) {
@@ -274,11 +282,23 @@ TEST(Wiring, NeighbourSlotsStopAtTheEdges) {
 
 TEST(MonsterId, OfTileValues) {
     const std::vector<std::pair<int32_t, int>> cases = {
-        {2, 0},  {4, 1},  {8, 2},  {1024, 9}, {32768, 14}, {65536, 15},
+        {2, 0},
+        {4, 1},
+        {8, 2},
+        {1024, 9},
+        {32768, 14},
+        {65536, 15},
         // Everything else is the weakest kind.
-        {131072, 0}, {0, 0}, {-1, 0}, {-2, 0}, {3, 0},     {6, 0},     {1, 0},
+        {131072, 0},
+        {0, 0},
+        {-1, 0},
+        {-2, 0},
+        {3, 0},
+        {6, 0},
+        {1, 0},
     };
-    for (auto [value, id] : cases) EXPECT_EQ(game::GameNumber::monsterId(value), id) << value;
+    for (auto [value, id] : cases)
+        EXPECT_EQ(game::GameNumber::monsterId(value), id) << value;
 }
 
 } // namespace

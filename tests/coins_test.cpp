@@ -41,7 +41,8 @@ TEST(CurrencyToString, ShortensFromTenThousandOfAUnit) {
         {-123456, "-123456"},
         {INT32_MIN, "-2147483648"},
     };
-    for (auto& [value, text] : cases) EXPECT_EQ(game::Currency::CurrencyToString(value), text) << value;
+    for (auto& [value, text] : cases)
+        EXPECT_EQ(game::Currency::CurrencyToString(value), text) << value;
 }
 
 // A screen with nothing on it but a purse and its label, so no payment but the test's own

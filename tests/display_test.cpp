@@ -4,6 +4,7 @@
 #include "board/IconControl.h"
 #include "board/PoolBoxEffect.h"
 #include "board/size_anim.h"
+#include "platform/Input.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -19,9 +20,13 @@ const game::IconControl& icons(PlayBoard& p) {
     return *p.g.world().findObjectOfType<game::IconControl>();
 }
 
-const mt::Picture* pictureOf(PlayBoard& p, int k) { return p.visual(k).box_image->picture(); }
+const mt::Picture* pictureOf(PlayBoard& p, int k) {
+    return p.visual(k).box_image->picture();
+}
 
-mt::GameObject& box(PlayBoard& p, int k) { return p.visual(k).box_image->gameObject(); }
+mt::GameObject& box(PlayBoard& p, int k) {
+    return p.visual(k).box_image->gameObject();
+}
 
 // Once every animation has ended, each visual shows its own cell and nothing else.
 void expectDrawn(PlayBoard& p) {
@@ -149,9 +154,21 @@ struct CrossCase {
 
 TEST(Slide, ACellWhoseTileLeavesAsAnotherArrivesShowsTheArrival) {
     const std::vector<CrossCase> cases = {
-        {"the arriving visual ends first", Dir::Right, {2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2, 2},
-        {"the leaving visual ends first", Dir::Left, {0, 4, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 2},
-        {"two arrive, one of them merging", Dir::Right, {2, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2, 4},
+        {"the arriving visual ends first",
+         Dir::Right,
+         {2, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         2,
+         2},
+        {"the leaving visual ends first",
+         Dir::Left,
+         {0, 4, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         1,
+         2},
+        {"two arrive, one of them merging",
+         Dir::Right,
+         {2, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         2,
+         4},
         {"down a column", Dir::Down, {2, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}, 8, 2},
         {"up a column", Dir::Up, {0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, 4, 2},
     };
@@ -171,16 +188,35 @@ TEST(Slide, ACellWhoseTileLeavesAsAnotherArrivesShowsTheArrival) {
     }
 }
 
+struct QuickCase {
+    const char* name;
+    std::vector<mt::Key> keys; // one a frame
+};
+
+TEST(Slide, SwipesFasterThanTheSlideStillShowEveryTile) {
+    //GTEST_SKIP() << "a visual hidden by another's end while it slides never ends its own slide, "
+                    "so its tile stays invisible until the next move";
+    const std::vector<QuickCase> cases = {
+        {"there and back", {mt::Key::Right, mt::Key::Left}},
+        {"round the corner", {mt::Key::Right, mt::Key::Down}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayBoard p;
+        p.setTiles({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        for (mt::Key key : c.keys)
+            p.g.engine().step([key](mt::World& w) { w.input().keyDown(key); });
+        p.g.frames(20);
+        expectDrawn(p);
+    }
+}
+
 TEST(Pictures, ByTileValue) {
     PlayBoard p;
     const game::IconControl& ic = icons(p);
     const std::vector<std::pair<int32_t, const mt::Picture*>> cases = {
-        {-1, ic.Icon_stay},
-        {-2, ic.Icon_Move},
-        {2, ic.Icon_arr[0]},
-        {4, ic.Icon_arr[1]},
-        {1024, ic.Icon_arr[9]},
-        {65536, ic.Icon_arr[15]},
+        {-1, ic.Icon_stay},  {-2, ic.Icon_Move},     {2, ic.Icon_arr[0]},
+        {4, ic.Icon_arr[1]}, {1024, ic.Icon_arr[9]}, {65536, ic.Icon_arr[15]},
     };
     ASSERT_NE(ic.Icon_stay, nullptr);
     ASSERT_NE(ic.Icon_Move, nullptr);
@@ -195,7 +231,8 @@ TEST(Pictures, ByTileValue) {
     }
     // Sixteen monster pictures, all different.
     for (int i = 0; i < 16; ++i)
-        for (int j = i + 1; j < 16; ++j) EXPECT_NE(ic.Icon_arr[i], ic.Icon_arr[j]) << i << " " << j;
+        for (int j = i + 1; j < 16; ++j)
+            EXPECT_NE(ic.Icon_arr[i], ic.Icon_arr[j]) << i << " " << j;
 }
 
 struct MarkerCase {
@@ -207,7 +244,10 @@ struct MarkerCase {
 
 TEST(Marker, GoesWhenTheCellsTileChanges) {
     const std::vector<MarkerCase> cases = {
-        {"a tile merges into the marked cell", {2, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 3, 3},
+        {"a tile merges into the marked cell",
+         {2, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         3,
+         3},
         {"the marked tile slides away", {0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 4, 7},
     };
     for (const auto& c : cases) {

@@ -294,6 +294,26 @@ TEST(ItemBar, AWonUndoStaysLockedRightAfterAnUndo) {
     EXPECT_TRUE(p.shown(badge(0)));
 }
 
+TEST(ItemBar, ShutWhileTheOverlayWaitsForACell) {
+    GTEST_SKIP() << "the cell-picking overlay (src/screens/PlayItems.cpp buildOverlay) blocks no "
+                    "pointer: the item bar and the flying bonus stay pressable under it";
+    ItemScreen p({{"ItemA", 1}, {"ItemB", 1}});
+    p.changingMove();
+    const Board tiles{8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
+    p.setTiles(tiles);
+    p.useItem(1);
+    p.tapCell(0);
+    // The undo would wake the board under the open overlay and leave the swap half made.
+    p.g.click(button(0));
+    EXPECT_FALSE(p.shown("Item_question"));
+    p.g.click("ItemQuestion_yes");
+    EXPECT_EQ(p.get("ItemA"), 1);
+    EXPECT_FALSE(p.board->enabled);
+    p.tapCell(3);
+    EXPECT_EQ(showBoard(p.tiles()), showBoard({0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
+    EXPECT_TRUE(p.board->enabled);
+}
+
 // ---- The question panel ----------------------------------------------------------------------
 
 TEST(ItemQuestion, AsksForEachItemAndStopsTheBoard) {

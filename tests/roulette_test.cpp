@@ -304,29 +304,32 @@ TEST(FlyingBonus, ATappedBonusDoesNotFlyOff) {
 
 TEST(FlyingBonus, TheOpenRouletteHoldsItBackAndClosingStartsAfresh) {
     ItemScreen p;
-    ASSERT_GT(secondsUntilBonusIs(p, true, 200), 0);
-    p.g.sounds();
-    p.tap("Fly_montser");
-    EXPECT_EQ(p.heard(), (std::vector<std::string>{"se_corvanet_onepoint08", "button-3"}));
-    EXPECT_TRUE(p.fly->IsChoose);
-    EXPECT_TRUE(p.fly->IsOpen);
-    EXPECT_TRUE(p.shown("Random_Obj"));
-    EXPECT_FALSE(p.shown("Fly_obj"));
-    EXPECT_FALSE(p.board->enabled);
+    // Closed before 225 s of the timer, then long after it.
+    for (float openFor : {20.0f, 120.0f}) {
+        SCOPED_TRACE(openFor);
+        ASSERT_GT(secondsUntilBonusIs(p, true, 200), 0);
+        p.g.sounds();
+        p.tap("Fly_montser");
+        EXPECT_EQ(p.heard(), (std::vector<std::string>{"se_corvanet_onepoint08", "button-3"}));
+        EXPECT_TRUE(p.fly->IsChoose);
+        EXPECT_TRUE(p.fly->IsOpen);
+        EXPECT_TRUE(p.shown("Random_Obj"));
+        EXPECT_FALSE(p.shown("Fly_obj"));
+        EXPECT_FALSE(p.board->enabled);
 
-    // Well past 225 s of the timer: the roulette stays, the bonus does not come back.
-    EXPECT_EQ(secondsUntilBonusIs(p, true, 120), -1);
-    EXPECT_TRUE(p.shown("Random_Obj"));
-    EXPECT_GT(p.fly->timer, 225);
+        EXPECT_EQ(secondsUntilBonusIs(p, true, openFor), -1);
+        EXPECT_TRUE(p.shown("Random_Obj"));
 
-    p.g.click("Roll_close_x");
-    EXPECT_EQ(p.heard(), std::vector<std::string>{"se_corvanet_se_switch02"});
-    EXPECT_FALSE(p.shown("Random_Obj"));
-    EXPECT_FALSE(p.fly->IsOpen);
-    EXPECT_FALSE(p.fly->IsChoose);
-    EXPECT_TRUE(p.fly->Fly_montser->activeSelf());
-    EXPECT_TRUE(p.board->enabled);
-    EXPECT_NEAR(secondsUntilBonusIs(p, true, 200), 180, kSlack);
+        p.g.click("Roll_close_x");
+        EXPECT_EQ(p.heard(), std::vector<std::string>{"se_corvanet_se_switch02"});
+        EXPECT_FALSE(p.shown("Random_Obj"));
+        EXPECT_FALSE(p.fly->IsOpen);
+        EXPECT_FALSE(p.fly->IsChoose);
+        EXPECT_TRUE(p.fly->Fly_montser->activeSelf());
+        EXPECT_TRUE(p.board->enabled);
+        EXPECT_NEAR(secondsUntilBonusIs(p, true, 200), 180, kSlack);
+        EXPECT_NEAR(secondsUntilBonusIs(p, false, 60), 45, kSlack);
+    }
 }
 
 TEST(FlyingBonus, TheEndOfTheStageRemovesItForGood) {
@@ -335,15 +338,17 @@ TEST(FlyingBonus, TheEndOfTheStageRemovesItForGood) {
         const char* screen;
         Board tiles;
         const char* page;
+        int settle; // frames from the swipe to the end
     };
     const std::vector<Case> cases = {
-        // The stage's target is 8.
-        {"a victory", "Play_1", {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Win_page"},
-        // The spawn fills the last cell and no neighbours match.
+        // The stage's target is 8: the merge itself wins.
+        {"a victory", "Play_1", {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Win_page", 0},
+        // The spawn 0.1 s later fills the last cell and no neighbours match.
         {"a locked board",
          "Play_2",
          {2, 4, 2, 4, 4, 2, 4, 2, 8, 4, 8, 4, 16, 32, 64, 0},
-         "Lose_page"},
+         "Lose_page",
+         7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,7 +356,7 @@ TEST(FlyingBonus, TheEndOfTheStageRemovesItForGood) {
         ASSERT_GT(secondsUntilBonusIs(p, true, 200), 0);
         p.setTiles(c.tiles);
         p.g.swipe(1, 0);
-        p.g.frames(10);
+        p.g.frames(c.settle);
         EXPECT_TRUE(p.shown(c.page));
         EXPECT_FALSE(p.shown("Fly_obj"));
         EXPECT_FALSE(p.fly->enabled);
@@ -440,8 +445,9 @@ TEST(Roulette, ARollSpinsToItsPrizeAndPaysTwoSecondsLater) {
 
 TEST(Roulette, OneRollABonus) {
     ItemScreen p;
-    openRoulette(p, 0);
-    int32_t coins = p.get("Coins");
+    // A prize other than 0, so that closing has a highlight to put back.
+    openRoulette(p, 2);
+    int32_t swaps = p.get("ItemB");
     p.g.click("Roll_Bonus");
     EXPECT_TRUE(p.locked("Roll_Bonus"));
     EXPECT_FALSE(p.shown("Roll_close_x"));
@@ -450,7 +456,7 @@ TEST(Roulette, OneRollABonus) {
     p.g.click("Roll_Bonus");
     EXPECT_TRUE(p.heard().empty());
     p.g.seconds(4);
-    EXPECT_EQ(p.get("Coins") - coins, 1000);
+    EXPECT_EQ(p.get("ItemB") - swaps, 1);
     // Paid, but still one roll: the button waits for the roulette to close.
     EXPECT_TRUE(p.locked("Roll_Bonus"));
 

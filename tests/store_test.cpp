@@ -92,14 +92,14 @@ TEST_P(EveryStore, TheLastWriteWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, EveryStore,
-    ::testing::Values(
-        StoreKind{"memory", [](const TempDir&, mt::Log&) -> std::unique_ptr<mt::Store> {
-                      return std::make_unique<mt::MemoryStore>();
-                  }},
-        StoreKind{"sqlite",
-                  [](const TempDir& d, mt::Log& log) -> std::unique_ptr<mt::Store> {
-                      return mt::SqliteStore::open(d.file("progress.db"), log);
-                  }}),
+    ::testing::Values(StoreKind{"memory",
+                                [](const TempDir&, mt::Log&) -> std::unique_ptr<mt::Store> {
+                                    return std::make_unique<mt::MemoryStore>();
+                                }},
+                      StoreKind{"sqlite",
+                                [](const TempDir& d, mt::Log& log) -> std::unique_ptr<mt::Store> {
+                                    return mt::SqliteStore::open(d.file("progress.db"), log);
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqliteStore, AReopenReadsBackWhatWasWritten) {
@@ -239,12 +239,13 @@ TEST(SqliteStore, AFileFromTheEarlierOneRowPerKeyLayoutStillOpens) {
     const std::string path = dir.file("progress.db");
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL;"
-                 "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);"
-                 "INSERT INTO progress VALUES('Coins', 0, 5000);"
-                 "INSERT INTO progress VALUES('Story_schedule', 1, 3.5);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);"
+        "INSERT INTO progress VALUES('Coins', 0, 5000);"
+        "INSERT INTO progress VALUES('Story_schedule', 1, 3.5);",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
 
     mt::Log log;
@@ -257,7 +258,8 @@ TEST(SqliteStore, AFileFromTheEarlierOneRowPerKeyLayoutStillOpens) {
     auto store = mt::SqliteStore::open(path, log);
     EXPECT_EQ(store->getInt("Coins"), 4000);
     EXPECT_TRUE(log.lines().empty());
-    for (auto& e : dir.entries()) EXPECT_EQ(e.filename().string().find("damaged"), std::string::npos);
+    for (auto& e : dir.entries())
+        EXPECT_EQ(e.filename().string().find("damaged"), std::string::npos);
 }
 
 TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
@@ -287,7 +289,8 @@ TEST(StoreKeys, ComposedKeysAreDistinct) {
         {game::key("MonsterUnlock_", 15), "MonsterUnlock_15"},
         {game::key("Story_Altes", -1), "Story_Altes-1"},
     };
-    for (auto& [made, want] : cases) EXPECT_EQ(made, want);
+    for (auto& [made, want] : cases)
+        EXPECT_EQ(made, want);
 
     mt::MemoryStore store;
     store.setInt(game::key("Monster", 3, "_level"), 7);

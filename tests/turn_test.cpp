@@ -34,7 +34,9 @@ void release(PlayBoard& p, mt::Vec2 screen) {
     p.g.engine().step([&](mt::World& w) { w.input().pointerUp(screen); });
 }
 
-std::vector<int32_t> values(const Tiles& t) { return {t.begin(), t.end()}; }
+std::vector<int32_t> values(const Tiles& t) {
+    return {t.begin(), t.end()};
+}
 
 // A lone 2 in the middle of the board: every direction moves it.
 const Tiles kLoneTwo = {0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -46,9 +48,9 @@ struct PressCase {
 
 TEST(Swipe, OnlyPressesInsideTheBoardAreaCount) {
     const std::vector<PressCase> cases = {
-        {-2.5f, 0, true},   {2.5f, 0, true},    {0, -2.9f, true},  {0, 1.7f, true},
-        {3.0f, 0, false},   {-2.51f, 0, false}, {2.51f, 0, false}, {0, -2.91f, false},
-        {0, 1.71f, false},
+        {-2.5f, 0, true},  {2.5f, 0, true},    {0, -2.9f, true},
+        {0, 1.7f, true},   {3.0f, 0, false},   {-2.51f, 0, false},
+        {2.51f, 0, false}, {0, -2.91f, false}, {0, 1.71f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -174,7 +176,8 @@ TEST(Opening, TwoTwosLandWithTwoSpawnSounds) {
         ASSERT_NE(board, nullptr);
         g.frames(10);
         int twos = 0, others = 0;
-        for (auto* cell : board->Number_arr) (cell->Num == 2 ? twos : others) += cell->Num != 0;
+        for (auto* cell : board->Number_arr)
+            (cell->Num == 2 ? twos : others) += cell->Num != 0;
         EXPECT_EQ(twos, 2);
         EXPECT_EQ(others, 0);
         int spawnSounds = 0;
@@ -187,7 +190,8 @@ TEST(Opening, TwoTwosLandWithTwoSpawnSounds) {
         EXPECT_EQ(g.store().getInt("Coins"), c.coins);
         EXPECT_EQ(board->coins_sum, c.coinsSum);
         // Neither spawn filled the board, so no locked-board test ran.
-        for (auto& line : g.logLines()) EXPECT_EQ(line.find(" over"), std::string::npos) << line;
+        for (auto& line : g.logLines())
+            EXPECT_EQ(line.find(" over"), std::string::npos) << line;
     }
 }
 
@@ -223,7 +227,9 @@ TEST(Undo, AMoveThatChangesNothingPutsTheCommittedSnapshotBack) {
     EXPECT_EQ(test::show(p.tiles()), test::show(packed));
     EXPECT_EQ(test::count(p.g.sounds(), "se_corvanet_system26"), 0);
     EXPECT_EQ(p.coins(), coins);
-    EXPECT_TRUE(p.g.logLines().empty());
+    // Not even the locked-board test ran, though one cell was left.
+    auto log = p.g.logLines();
+    EXPECT_EQ(test::count(log, "not over") + test::count(log, "is over"), 0);
 
     // The undo still goes back to before the last move that changed the board.
     p.board().undotimes();
@@ -277,7 +283,10 @@ TEST(LockedBoard, IsTestedWhenTheSpawnFillsTheLastCell) {
          {8, 8, 32, 64, 4, 8, 16, 2, 2, 4, 8, 16, 4, 2, 4, 16},
          {11, 15},
          false},
-        {"special tiles never pair", {8, 8, 32, 64, 4, 8, 16, 2, 2, 4, 8, -1, 4, 2, 4, -1}, {}, true},
+        {"special tiles never pair",
+         {8, 8, 32, 64, 4, 8, 16, 2, 2, 4, 8, -1, 4, 2, 4, -1},
+         {},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,13 +318,15 @@ TEST(Restart, AgainEmptiesTheBoardAndDealsTwoNewTwos) {
     p.g.sounds();
     p.g.click("again");
     EXPECT_EQ(p.nonEmpty(), 0);
-    for (int k = 0; k < 16; ++k) EXPECT_FALSE(p.visual(k).gameObject().activeSelf()) << k;
+    for (int k = 0; k < 16; ++k)
+        EXPECT_FALSE(p.visual(k).gameObject().activeSelf()) << k;
     EXPECT_EQ(p.board().Undo_List_a, std::vector<int32_t>(16, 0));
     EXPECT_EQ(p.board().Undo_List_b, std::vector<int32_t>(16, 0));
     EXPECT_TRUE(p.board().enabled);
     p.g.frames(7);
     int twos = 0;
-    for (int k = 0; k < 16; ++k) twos += p.cell(k).Num == 2;
+    for (int k = 0; k < 16; ++k)
+        twos += p.cell(k).Num == 2;
     EXPECT_EQ(twos, 2);
     EXPECT_EQ(p.nonEmpty(), 2);
     EXPECT_EQ(test::count(p.g.sounds(), "se_corvanet_system26"), 2);

@@ -110,6 +110,12 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
             error = "bad " + std::string(cmd == "frames" ? "frame count" : "time") + " '" + words[1] + "'";
             return false;
         }
+        if (cmd == "wait" && !engine_.headless()) {
+            // The window's frames last as long as they really take: wait game time instead.
+            double until = w.timeExact() + amount;
+            while (w.timeExact() + 1e-6 < until) engine_.step();
+            return true;
+        }
         frames(static_cast<int>(std::lround(cmd == "wait" ? amount * 60 : amount)));
         return true;
     }

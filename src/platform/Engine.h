@@ -38,6 +38,7 @@ class Engine {
     Backend& backend() { return *backend_; }
     Log& log() { return log_; }
     Store& store() { return *store_; }
+    bool headless() const { return headlessAudio_ != nullptr; }
     // The recorder of sounds when headless, else none.
     HeadlessAudio* headlessAudio() const { return headlessAudio_; }
 

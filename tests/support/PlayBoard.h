@@ -24,20 +24,28 @@ enum class Dir { Right, Down, Left, Up };
 
 inline const char* dirName(Dir d) {
     switch (d) {
-    case Dir::Right: return "right";
-    case Dir::Down: return "down";
-    case Dir::Left: return "left";
-    case Dir::Up: return "up";
+    case Dir::Right:
+        return "right";
+    case Dir::Down:
+        return "down";
+    case Dir::Left:
+        return "left";
+    case Dir::Up:
+        return "up";
     }
     return "?";
 }
 
 inline mt::Vec3 dirVector(Dir d) {
     switch (d) {
-    case Dir::Right: return {1, 0, 0};
-    case Dir::Down: return {0, -1, 0};
-    case Dir::Left: return {-1, 0, 0};
-    case Dir::Up: return {0, 1, 0};
+    case Dir::Right:
+        return {1, 0, 0};
+    case Dir::Down:
+        return {0, -1, 0};
+    case Dir::Left:
+        return {-1, 0, 0};
+    case Dir::Up:
+        return {0, 1, 0};
     }
     return {};
 }
@@ -45,7 +53,8 @@ inline mt::Vec3 dirVector(Dir d) {
 // Four rows of four, as the board reads: row 0 at the top.
 inline std::string show(const Tiles& t) {
     std::ostringstream out;
-    for (int i = 0; i < 16; ++i) out << t[i] << (i % 4 == 3 ? (i == 15 ? "" : " | ") : " ");
+    for (int i = 0; i < 16; ++i)
+        out << t[i] << (i % 4 == 3 ? (i == 15 ? "" : " | ") : " ");
     return out.str();
 }
 
@@ -59,7 +68,8 @@ class PlayBoard {
     explicit PlayBoard(const std::map<std::string, int32_t>& keys = {},
                        const std::string& screen = "Play_limit", uint32_t seed = 1)
         : g(seed) {
-        for (auto& [k, v] : keys) g.store().setInt(k, v);
+        for (auto& [k, v] : keys)
+            g.store().setInt(k, v);
         g.open(screen);
         board_ = g.world().findObjectOfType<game::GameControl>();
         // The opening spawns land 0.1 s after the first frame and pop for another 0.1 s.
@@ -72,17 +82,22 @@ class PlayBoard {
 
     game::GameControl& board() { return *board_; }
     game::GameNumber& cell(int k) { return *board_->Number_arr[static_cast<size_t>(k)]; }
-    game::NumberDisplay& visual(int k) { return *board_->NumberDisplay_arr[static_cast<size_t>(k)]; }
+    game::NumberDisplay& visual(int k) {
+        return *board_->NumberDisplay_arr[static_cast<size_t>(k)];
+    }
 
     // As the script runner's `tiles`: every cell gets its value with fresh flags, then a redraw.
     void setTiles(const Tiles& t) {
-        for (int k = 0; k < 16; ++k) cell(k).SetNum(t[static_cast<size_t>(k)]);
-        for (int k = 0; k < 16; ++k) visual(k).ShowNum();
+        for (int k = 0; k < 16; ++k)
+            cell(k).SetNum(t[static_cast<size_t>(k)]);
+        for (int k = 0; k < 16; ++k)
+            visual(k).ShowNum();
     }
 
     Tiles tiles() {
         Tiles t{};
-        for (int k = 0; k < 16; ++k) t[static_cast<size_t>(k)] = cell(k).Num;
+        for (int k = 0; k < 16; ++k)
+            t[static_cast<size_t>(k)] = cell(k).Num;
         return t;
     }
 

@@ -10,7 +10,9 @@
 #include "stage/PassControl.h"
 #include "stage/StageData.h"
 #include "stage/Step_control.h"
-#include "support/TestGame.h"
+#include "platform/Engine.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "screens/Screens.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +34,7 @@ namespace {
 
 const char* kUsage =
     "usage: monstile_balance [--games N] [--stage NAME] [--stars S] [--player careful|hasty]\n"
-    "                        [--seed N] [--jobs N] [--trace]\n"
+    "                        [--seed N] [--jobs N] [--trace] [--curve M] [--assets DIR]\n"
     "  --games N   games per stage and player (default 200)\n"
     "  --stage     one stage, e.g. Play_3 (default: every numbered stage)\n"
     "  --stars S   the star total on arrival (default: 3 per earlier rated stage for the\n"
@@ -40,12 +42,19 @@ const char* kUsage =
     "  --player    only one of the two players\n"
     "  --seed N    first game seed (default 1); game g uses seed N + g\n"
     "  --jobs N    stages played at once, one process each (default: cores, at most 8)\n"
-    "  --trace     print every game's outcome and last board\n";
+    "  --trace     print every game's outcome and last board\n"
+    "  --assets    the game's asset folder, whose data/stages.json is played (default: the\n"
+    "              game's own), to try a variant of the stages\n"
+    "  --curve M   instead of playing the stage out, play M moves against a town that does not\n"
+    "              fall, with no step limit and no target, and show the damage landed (and the\n"
+    "              share of games that made the target tile) every 5 moves\n";
 
 // Frames after each swipe, and after the last one so that monsters on their way still strike.
 constexpr int kFramesPerMove = 12;
 constexpr int kFramesAtEnd = 72;
 constexpr int kMoveLimit = 2000;
+constexpr float kCurveTown = 1e6f; // exact in a float for every whole damage a run can deal
+constexpr int kCurveStep = 5, kCurvePoints = 40;
 
 enum class Player { Careful, Hasty };
 const char* playerName(Player p) { return p == Player::Careful ? "careful" : "hasty"; }
@@ -151,7 +160,7 @@ bool locked(const Board& b) {
 constexpr double kEmptyWeight = 270, kMergeWeight = 700, kMonoWeight = 47, kSumWeight = 11;
 constexpr double kLinePenalty = 200000, kCappedPairWeight = 1500;
 // Damage is what fells a town; weighed so that a careful player does not sit on ready merges.
-const double kDamageWeight = std::getenv("BAL_DW") ? std::atof(std::getenv("BAL_DW")) : 60;
+constexpr double kDamageWeight = 300;
 // Values: a lost board 0, a board still in play kAlive plus its evaluation, a won stage a little
 // more, so that no hope of a quick win is worth a real risk of losing.
 constexpr double kAlive = 1e9, kWin = kAlive + 1e7, kWinSooner = 1e6;
@@ -319,23 +328,60 @@ struct GameResult {
     int top = 0;   // largest tile at the end
     int moves = 0;
     int drift = 0; // moves after which the game's board was not the copy's
+    std::vector<int> landed, tops; // curve runs: after each move
 };
 
 struct Job {
+    std::string assets;
     game::StageRecord stage;
     Player player;
     int stars;
     int games;
     uint32_t seed;
     bool trace;
+    int curve; // moves of a curve run, else 0
 };
 
-constexpr mt::Vec3 kSwipeFrom{0, -0.6f, 0};
+// A headless game on a memory store, with the pointer moves of a player.
+class Harness {
+  public:
+    Harness(const std::string& assets, uint32_t seed) : engine_(config(assets, seed)) {
+        game::registerScreens(engine_.world());
+    }
+    mt::World& world() { return engine_.world(); }
+    void open(const std::string& screen) {
+        world().loadScreen(screen);
+        while (world().loadPending()) engine_.step();
+    }
+    void frame() {
+        engine_.step();
+        engine_.headlessAudio()->takeEffects();
+    }
+    void press(mt::Vec3 from, mt::Vec3 to) {
+        engine_.step([&](mt::World& w) { w.input().pointerDown(w.camera().worldToScreen(from)); });
+        engine_.step([&](mt::World& w) { w.input().pointerUp(w.camera().worldToScreen(to)); });
+    }
+    // A swipe from the board's centre by direction code: 0 right, 1 down, 2 left, 3 up.
+    void swipe(int dir) {
+        static constexpr float dx[4] = {1, 0, -1, 0}, dy[4] = {0, -1, 0, 1};
+        const mt::Vec3 from{0, -0.6f, 0};
+        press(from, {from.x + dx[dir], from.y + dy[dir], 0});
+    }
+    void click(const std::string& name) {
+        if (mt::GameObject* obj = world().find(name)) press(obj->worldPosition(), obj->worldPosition());
+    }
 
-void swipe(test::TestGame& g, int dir) {
-    static constexpr float dx[4] = {1, 0, -1, 0}, dy[4] = {0, -1, 0, 1};
-    g.swipe(dx[dir], dy[dir], kSwipeFrom.x, kSwipeFrom.y);
-}
+  private:
+    static mt::EngineConfig config(const std::string& assets, uint32_t seed) {
+        mt::EngineConfig c;
+        c.headless = true;
+        c.seed = seed;
+        c.assetRoot = assets;
+        c.audioRoot = MONSTILE_AUDIO_DIR;
+        return c;
+    }
+    mt::Engine engine_;
+};
 
 Board readBoard(const game::GameControl& board) {
     Board b;
@@ -370,8 +416,8 @@ bool matchesCopy(const game::GameControl& board, const Board& copy) {
 }
 
 GameResult playGame(const Job& job, uint32_t seed) {
-    test::TestGame g(seed);
-    mt::Store& store = g.store();
+    Harness g(job.assets, seed);
+    mt::Store& store = g.world().store();
     store.setInt("Stars", job.stars);
     store.setInt("Limit_game", 0);
     g.open(job.stage.Screen);
@@ -385,18 +431,24 @@ GameResult playGame(const Job& job, uint32_t seed) {
     bool won = false;
     auto run = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            g.frames(1);
+            g.frame();
             if (!won && pass->Win_page->activeSelf()) {
                 won = true;
                 res.left = step->Cur_target;
             }
         }
-        g.audio().takeEffects();
     };
 
     if (job.stage.Tutorial) g.click("Game_Continue");
     // The board's start and the two opening spawns.
     run(kFramesPerMove);
+    if (job.curve) {
+        // A town that does not fall, a budget that does not run out and no target that ends the
+        // stage: the run shows how much damage and how big a tile the player makes, move by move.
+        town->MaxHP = town->nowHP = kCurveTown;
+        step->Cur_target += kMoveLimit;
+        pass->IsTarget = false;
+    }
     const Rules rules = readRules(*board, *pass);
 
     std::mt19937 whim(seed * 2654435761u + 17);
@@ -404,7 +456,14 @@ GameResult playGame(const Job& job, uint32_t seed) {
     double sent = 2.0 * rules.atk[0];
     int waited = 0;
     bool stuck = false;
-    while (!won && board->enabled && res.moves < kMoveLimit) {
+    const int moveLimit = job.curve ? job.curve : kMoveLimit;
+    auto curvePoint = [&] {
+        int top = 0;
+        for (const auto* c : board->Number_arr) top = std::max(top, static_cast<int>(c->Num));
+        res.landed.push_back(static_cast<int>(town->MaxHP - town->nowHP));
+        res.tops.push_back(top);
+    };
+    while (!won && board->enabled && res.moves < moveLimit) {
         Board b = readBoard(*board);
         double townLeft = town->nowHP - std::max(0.0, sent - (town->MaxHP - town->nowHP));
         if (job.player == Player::Careful && !rules.target && townLeft <= 0 && waited < kFramesAtEnd) {
@@ -420,14 +479,23 @@ GameResult playGame(const Job& job, uint32_t seed) {
         }
         Board after = b;
         sent += play(after, dir, rules).damage + rules.atk[0];
-        if (std::getenv("BALANCE_DEBUG")) { for (auto& c : b) std::printf(" %d", c.num); std::printf(" -> %d hp %.0f\n", dir, townLeft); }
-        swipe(g, dir);
+        g.swipe(dir);
         ++res.moves;
         waited = 0;
         run(kFramesPerMove);
         if (board->enabled && !matchesCopy(*board, after)) ++res.drift;
+        if (job.curve) curvePoint();
     }
     run(kFramesAtEnd);
+    if (job.curve) {
+        // A board that stopped early keeps what it reached, strikes on their way included.
+        if (!res.landed.empty()) res.landed.pop_back(), res.tops.pop_back();
+        curvePoint();
+        while (static_cast<int>(res.landed.size()) < job.curve) {
+            res.landed.push_back(res.landed.back());
+            res.tops.push_back(res.tops.back());
+        }
+    }
 
     for (const auto* c : board->Number_arr) res.top = std::max(res.top, static_cast<int>(c->Num));
     if (won) {
@@ -471,6 +539,11 @@ struct Summary {
     int topMedian = 0;
     int cap = 0;
     int drift = 0;
+    // Curve runs, at every kCurveStep moves: damage landed (10th, 50th, 90th percentile), games
+    // still in play, games whose largest tile has reached the stage's target.
+    int damage[3][kCurvePoints] = {};
+    int alive[kCurvePoints] = {};
+    int reached[kCurvePoints] = {};
 };
 
 int percentile(std::vector<int> v, double p) {
@@ -482,9 +555,11 @@ int percentile(std::vector<int> v, double p) {
 Summary runJob(const Job& job) {
     Summary s;
     std::vector<int> left, tops;
+    std::vector<GameResult> curves;
     double moves = 0;
     for (int i = 0; i < job.games; ++i) {
         GameResult r = playGame(job, job.seed + static_cast<uint32_t>(i));
+        if (job.curve) curves.push_back(r);
         ++s.games;
         moves += r.moves;
         s.drift += r.drift;
@@ -499,6 +574,18 @@ Summary runJob(const Job& job) {
         case Outcome::Cap: ++s.lostCap; break;
         }
         ++s.stars[std::clamp(r.stars, 0, 3)];
+    }
+    for (int c = 0; job.curve && c < kCurvePoints && (c + 1) * kCurveStep <= job.curve; ++c) {
+        size_t at = static_cast<size_t>((c + 1) * kCurveStep - 1);
+        std::vector<int> dmg;
+        for (const auto& r : curves) {
+            dmg.push_back(r.landed[at]);
+            s.alive[c] += r.moves > static_cast<int>(at);
+            s.reached[c] += job.stage.IsTarget && r.tops[at] >= job.stage.targetvalue;
+        }
+        s.damage[0][c] = percentile(dmg, 0.1);
+        s.damage[1][c] = percentile(dmg, 0.5);
+        s.damage[2][c] = percentile(dmg, 0.9);
     }
     for (int l : left) s.leftMean += l;
     if (!left.empty()) s.leftMean /= static_cast<double>(left.size());
@@ -581,6 +668,27 @@ void report(const std::vector<Job>& jobs, const std::vector<Summary>& sums) {
     }
 }
 
+void reportCurve(const std::vector<Job>& jobs, const std::vector<Summary>& sums) {
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const Job& j = jobs[i];
+        const Summary& s = sums[i];
+        int points = std::min(kCurvePoints, j.curve / kCurveStep);
+        std::printf("%s %s, stars %d, cap %d: damage landed by move\n", j.stage.Screen.c_str(), playerName(j.player),
+                    j.stars, s.cap);
+        auto row = [&](const char* name, auto value) {
+            std::printf("  %-7s", name);
+            for (int c = 0; c < points; ++c) std::printf(" %5d", value(c));
+            std::printf("\n");
+        };
+        row("move", [](int c) { return (c + 1) * kCurveStep; });
+        row("p10", [&](int c) { return s.damage[0][c]; });
+        row("p50", [&](int c) { return s.damage[1][c]; });
+        row("p90", [&](int c) { return s.damage[2][c]; });
+        row("alive%", [&](int c) { return static_cast<int>(pct(s.alive[c], s.games) + 0.5); });
+        if (j.stage.IsTarget) row("target%", [&](int c) { return static_cast<int>(pct(s.reached[c], s.games) + 0.5); });
+    }
+}
+
 bool number(const char* text, long lo, long hi, long& out) {
     char* end = nullptr;
     out = std::strtol(text, &end, 10);
@@ -592,8 +700,9 @@ bool number(const char* text, long lo, long hi, long& out) {
 int main(int argc, char** argv) {
     long games = 200, seed = 1, jobsWanted = std::clamp(static_cast<long>(std::thread::hardware_concurrency()), 1L, 8L);
     std::optional<long> stars;
-    std::string only;
+    std::string only, assets = MONSTILE_ASSET_DIR;
     bool trace = false;
+    long curve = 0;
     std::vector<Player> players = {Player::Careful, Player::Hasty};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -608,12 +717,16 @@ int main(int argc, char** argv) {
             continue;
         } else if (a == "--games" && ok && number(v, 1, 1000000, n)) {
             games = n;
+        } else if (a == "--curve" && ok && number(v, kCurveStep, kCurveStep * kCurvePoints, n)) {
+            curve = n;
         } else if (a == "--stars" && ok && number(v, 0, 27, n)) {
             stars = n;
         } else if (a == "--seed" && ok && number(v, 0, 0xffffffffL, n)) {
             seed = n;
         } else if (a == "--jobs" && ok && number(v, 1, 64, n)) {
             jobsWanted = n;
+        } else if (a == "--assets" && ok) {
+            assets = v;
         } else if (a == "--stage" && ok) {
             only = v;
         } else if (a == "--player" && ok && (std::strcmp(v, "careful") == 0 || std::strcmp(v, "hasty") == 0)) {
@@ -627,7 +740,7 @@ int main(int argc, char** argv) {
 
     std::vector<game::StageRecord> stages;
     try {
-        stages = game::loadStages(std::string(MONSTILE_ASSET_DIR) + "/data/stages.json");
+        stages = game::loadStages(assets + "/data/stages.json");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
@@ -644,13 +757,18 @@ int main(int argc, char** argv) {
             if (o.IsStory && o.Screen != "Play_limit" && o.Point < st.Point) ++ratedBefore;
         for (Player p : players) {
             int s = stars ? static_cast<int>(*stars) : ratedBefore * (p == Player::Careful ? 3 : 1);
-            jobs.push_back({st, p, s, static_cast<int>(games), static_cast<uint32_t>(seed), trace});
+            jobs.push_back({assets, st, p, s, static_cast<int>(games), static_cast<uint32_t>(seed), trace,
+                            static_cast<int>(curve)});
         }
     }
     if (jobs.empty()) {
         std::fprintf(stderr, "no stage named %s\n", only.c_str());
         return 2;
     }
-    report(jobs, runAll(jobs, static_cast<int>(jobsWanted)));
+    std::vector<Summary> sums = runAll(jobs, static_cast<int>(jobsWanted));
+    if (curve)
+        reportCurve(jobs, sums);
+    else
+        report(jobs, sums);
     return 0;
 }

@@ -238,12 +238,11 @@ bool SdlBackend::pump(World& world) {
 
 float SdlBackend::frameDelta(World& world) {
     Uint64 freq = SDL_GetPerformanceFrequency();
-    double target = 1.0 / std::max(1, world.targetFrameRate);
-    // Without vsync, sleep out the rest of the frame instead of spinning.
-    if (!vsync_) {
-        double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / double(freq);
-        if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
-    }
+    // With vsync the display paces the frames and the game's own target is not needed; some
+    // displays claim vsync and do not block, so never run faster than 60 frames a second.
+    double target = vsync_ ? 1.0 / 60 : 1.0 / std::max(1, world.targetFrameRate);
+    double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / double(freq);
+    if (spent + 0.001 < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = double(now - lastCounter_) / double(freq);
     lastCounter_ = now;
