@@ -295,8 +295,6 @@ TEST(ItemBar, AWonUndoStaysLockedRightAfterAnUndo) {
 }
 
 TEST(ItemBar, ShutWhileTheOverlayWaitsForACell) {
-    GTEST_SKIP() << "the cell-picking overlay (src/screens/PlayItems.cpp buildOverlay) blocks no "
-                    "pointer: the item bar and the flying bonus stay pressable under it";
     ItemScreen p({{"ItemA", 1}, {"ItemB", 1}});
     p.changingMove();
     const Board tiles{8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
@@ -306,7 +304,6 @@ TEST(ItemBar, ShutWhileTheOverlayWaitsForACell) {
     // The undo would wake the board under the open overlay and leave the swap half made.
     p.g.click(button(0));
     EXPECT_FALSE(p.shown("Item_question"));
-    p.g.click("ItemQuestion_yes");
     EXPECT_EQ(p.get("ItemA"), 1);
     EXPECT_FALSE(p.board->enabled);
     p.tapCell(3);

@@ -6,6 +6,7 @@
 #include "platform/Tween.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "support/Printers.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

@@ -27,7 +27,8 @@ namespace {
 using namespace layout;
 
 constexpr float kBarY = -4.2f;
-constexpr int kOverlayOrder = 60;
+// Above the flying bonus: while a cell is awaited, nothing else on the screen takes a press.
+constexpr int kOverlayOrder = kHud + 20;
 constexpr int kQuestionOrder = kPanel + 40;
 constexpr int kRouletteOrder = kPanel + 50;
 constexpr const char* kLetters = "abcd";
@@ -87,6 +88,7 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     mt::GameObject& obj = w.create("item_Features");
     auto& overlay = obj.add<Item_features>();
     overlay.Game_contrl = &control;
+    dimmer(w, obj, kOverlayOrder - 1).color.a = 0.25f;
     auto& hint = label(w, "item_Features_hint", "請點選方格", {0, 1.95f, 0}, 0.34f, kOverlayOrder + 2, &obj);
     hint.outline = 0.14f;
     hint.color = {0.6f, 1, 1, 1};

@@ -4,6 +4,7 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "support/Printers.h"
 #include "support/TestGame.h"
 
 #include <algorithm>
