@@ -194,8 +194,7 @@ struct QuickCase {
 };
 
 TEST(Slide, SwipesFasterThanTheSlideStillShowEveryTile) {
-    GTEST_SKIP() << "a visual hidden by another's end while it slides never ends its own slide, "
-                    "so its tile stays invisible until the next move";
+    
     const std::vector<QuickCase> cases = {
         {"there and back", {mt::Key::Right, mt::Key::Left}},
         {"round the corner", {mt::Key::Right, mt::Key::Down}},

@@ -81,6 +81,9 @@ void GameControl::update(float) {
 }
 
 void GameControl::move(int dir, const std::array<GameNumber*, 4>& starts) {
+    // A swipe faster than the last slide: let those slides land first, or a visual hidden
+    // mid-slide would never redraw the cell it was carrying a tile to.
+    for (auto* visual : NumberDisplay_arr) visual->settle();
     IsSpawn = false;
     Dir = dir;
     for (auto* cell : starts) cell->Combine(dir);

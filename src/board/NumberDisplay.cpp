@@ -95,6 +95,10 @@ void NumberDisplay::finish() {
     enabled = false;
 }
 
+void NumberDisplay::settle() {
+    if (enabled) finish();
+}
+
 void NumberDisplay::buff_open() {
     if (box_buff) box_buff->setActive(true);
 }

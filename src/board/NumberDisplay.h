@@ -38,6 +38,8 @@ class NumberDisplay : public mt::Component<NumberDisplay> {
     void Move(GameNumber* _Target);
     void buff_open();
     void buff_close();
+    // Ends a running animation at once, as if its last frame had come.
+    void settle();
 
   private:
     void finish();
