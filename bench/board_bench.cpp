@@ -10,8 +10,10 @@ namespace {
 
 void setBoard(mt::World& w, const int (&v)[16]) {
     auto* board = w.findObjectOfType<game::GameControl>();
-    for (int i = 0; i < 16; ++i) board->Number_arr[i]->SetNum(v[i]);
-    for (int i = 0; i < 16; ++i) board->NumberDisplay_arr[i]->ShowNum();
+    for (int i = 0; i < 16; ++i)
+        board->Number_arr[i]->SetNum(v[i]);
+    for (int i = 0; i < 16; ++i)
+        board->NumberDisplay_arr[i]->ShowNum();
 }
 
 // A swipe that merges on every row, and the frames until its spawn has landed.

@@ -194,7 +194,7 @@ struct QuickCase {
 };
 
 TEST(Slide, SwipesFasterThanTheSlideStillShowEveryTile) {
-    
+
     const std::vector<QuickCase> cases = {
         {"there and back", {mt::Key::Right, mt::Key::Left}},
         {"round the corner", {mt::Key::Right, mt::Key::Down}},

@@ -70,7 +70,8 @@ int ScriptRunner::run(std::istream& script) {
 }
 
 void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.step();
+    for (int i = 0; i < n; ++i)
+        engine_.step();
 }
 
 void ScriptRunner::pointer(bool down, float x, float y) {
@@ -86,7 +87,8 @@ void ScriptRunner::pointer(bool down, float x, float y) {
 bool ScriptRunner::command(const std::string& line, std::string& error) {
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     if (words.empty()) return true;
     const std::string& cmd = words[0];
     size_t args = words.size() - 1;
@@ -100,20 +102,23 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
     if (cmd == "screen") {
         if (!need(1)) return false;
         w.loadScreen(words[1]);
-        while (w.loadPending()) engine_.step();
+        while (w.loadPending())
+            engine_.step();
         return true;
     }
     if (cmd == "frames" || cmd == "wait") {
         if (!need(1)) return false;
         float amount;
         if (!toFloat(words[1], amount) || amount < 0) {
-            error = "bad " + std::string(cmd == "frames" ? "frame count" : "time") + " '" + words[1] + "'";
+            error = "bad " + std::string(cmd == "frames" ? "frame count" : "time") + " '" +
+                    words[1] + "'";
             return false;
         }
         if (cmd == "wait" && !engine_.headless()) {
             // The window's frames last as long as they really take: wait game time instead.
             double until = w.timeExact() + amount;
-            while (w.timeExact() + 1e-6 < until) engine_.step();
+            while (w.timeExact() + 1e-6 < until)
+                engine_.step();
             return true;
         }
         frames(static_cast<int>(std::lround(cmd == "wait" ? amount * 60 : amount)));
@@ -170,7 +175,8 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
         }
         if (cmd == "board") {
             if (!need(0)) return false;
-            for (int i = 0; i < 16; ++i) out_ << (i ? " " : "") << board->Number_arr[i]->Num;
+            for (int i = 0; i < 16; ++i)
+                out_ << (i ? " " : "") << board->Number_arr[i]->Num;
             out_ << "\n";
             return true;
         }
@@ -181,8 +187,10 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
                 error = "bad tile value '" + words[i + 1] + "'";
                 return false;
             }
-        for (int i = 0; i < 16; ++i) board->Number_arr[i]->SetNum(values[i]);
-        for (int i = 0; i < 16; ++i) board->NumberDisplay_arr[i]->ShowNum();
+        for (int i = 0; i < 16; ++i)
+            board->Number_arr[i]->SetNum(values[i]);
+        for (int i = 0; i < 16; ++i)
+            board->NumberDisplay_arr[i]->ShowNum();
         return true;
     }
     if (cmd == "set" || cmd == "setf") {
@@ -230,13 +238,15 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
     }
     if (cmd == "log") {
         if (!need(0)) return false;
-        for (auto& l : engine_.log().takeNew()) out_ << l << "\n";
+        for (auto& l : engine_.log().takeNew())
+            out_ << l << "\n";
         return true;
     }
     if (cmd == "sounds") {
         if (!need(0)) return false;
         if (auto* audio = engine_.headlessAudio())
-            for (auto& p : audio->takeEffects()) out_ << p.name << " " << g(p.volume) << "\n";
+            for (auto& p : audio->takeEffects())
+                out_ << p.name << " " << g(p.volume) << "\n";
         return true;
     }
     if (cmd == "music") {

@@ -6,9 +6,13 @@
 
 namespace game {
 
-void Animatk_control::Ani_stop() { setAnimations(false); }
+void Animatk_control::Ani_stop() {
+    setAnimations(false);
+}
 
-void Animatk_control::Ani_continue() { setAnimations(true); }
+void Animatk_control::Ani_continue() {
+    setAnimations(true);
+}
 
 void Animatk_control::setAnimations(bool on) {
     if (!Game_Control) return;

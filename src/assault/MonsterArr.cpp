@@ -21,7 +21,8 @@ void MonsterArr::awake() {
 }
 
 void MonsterArr::clean() {
-    for (auto* obj : M_stay_array) setShown(obj, false);
+    for (auto* obj : M_stay_array)
+        setShown(obj, false);
 }
 
 void MonsterArr::show(int _index) {
@@ -32,7 +33,8 @@ void MonsterArr::show(int _index) {
 void MonsterArr::anim_clean() {
     setShown(call_display, false);
     setShown(Mask_call_system, true);
-    for (auto* obj : M_anim) setShown(obj, false);
+    for (auto* obj : M_anim)
+        setShown(obj, false);
 }
 
 void MonsterArr::anim_show(int _index) {

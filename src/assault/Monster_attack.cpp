@@ -37,7 +37,9 @@ constexpr std::array<Formula, 15> kRoster = {{{2, 1, 100},
 
 } // namespace
 
-void Monster_attack::awake() { m_GameControl = world().findObjectOfType<GameControl>(); }
+void Monster_attack::awake() {
+    m_GameControl = world().findObjectOfType<GameControl>();
+}
 
 void Monster_attack::setlevel(int _levelvalue) {
     level = _levelvalue;

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void PoolDisAtk::awake() { Dis = world().findObjectOfType<Dis_atk>(); }
+void PoolDisAtk::awake() {
+    Dis = world().findObjectOfType<Dis_atk>();
+}
 
 Town_dis_text* PoolDisAtk::getDisAtk() {
     Town_dis_text* chosen = nullptr;

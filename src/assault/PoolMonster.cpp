@@ -15,7 +15,9 @@ Monster_attack* PoolMonster::getobj(int id) {
         }
     if (!chosen) {
         if (id < 0 || id >= static_cast<int>(Monster_list.size())) return nullptr;
-        chosen = world().instantiate(Monster_list[static_cast<size_t>(id)]->gameObject()).get<Monster_attack>();
+        chosen = world()
+                     .instantiate(Monster_list[static_cast<size_t>(id)]->gameObject())
+                     .get<Monster_attack>();
         Monster_Pool.push_back(chosen);
     }
     // Activation starts the march from its beginning.

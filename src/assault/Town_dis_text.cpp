@@ -26,16 +26,22 @@ void Town_dis_text::text_dispoint() {
 }
 
 void Town_dis_text::text_jump() {
-    world().tweens().localJump(gameObject(), {1.3f, 0.6f, 0}, 0.5f, 1, 3.0f).onComplete([this] { clean(); });
+    world().tweens().localJump(gameObject(), {1.3f, 0.6f, 0}, 0.5f, 1, 3.0f).onComplete([this] {
+        clean();
+    });
 }
 
-void Town_dis_text::text_scale() { world().tweens().scaleTo(gameObject(), {0.5f, 0.5f, 0.5f}, 0.5f); }
+void Town_dis_text::text_scale() {
+    world().tweens().scaleTo(gameObject(), {0.5f, 0.5f, 0.5f}, 0.5f);
+}
 
 void Town_dis_text::clean() {
     world().tweens().kill(&gameObject());
     gameObject().setActive(false);
 }
 
-Town_dis_text::~Town_dis_text() { world().tweens().kill(&gameObject()); }
+Town_dis_text::~Town_dis_text() {
+    world().tweens().kill(&gameObject());
+}
 
 } // namespace game

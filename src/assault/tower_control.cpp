@@ -9,7 +9,9 @@
 
 namespace game {
 
-void tower_control::awake() { nowHP = MaxHP; }
+void tower_control::awake() {
+    nowHP = MaxHP;
+}
 
 void tower_control::Town_hurt(int value) {
     shake();

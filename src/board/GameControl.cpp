@@ -66,7 +66,8 @@ void GameControl::update(float) {
         return;
     EndPos = cam.screenToWorld(in.upPosition());
     Undo_List_a.clear();
-    for (auto* cell : Number_arr) Undo_List_a.push_back(cell->Num);
+    for (auto* cell : Number_arr)
+        Undo_List_a.push_back(cell->Num);
     float dx = EndPos.x - StartPos.x, dy = EndPos.y - StartPos.y;
     if (std::abs(dx) > std::abs(dy)) {
         if (dx > 0)
@@ -83,17 +84,27 @@ void GameControl::update(float) {
 void GameControl::move(int dir, const std::array<GameNumber*, 4>& starts) {
     // A swipe faster than the last slide: let those slides land first, or a visual hidden
     // mid-slide would never redraw the cell it was carrying a tile to.
-    for (auto* visual : NumberDisplay_arr) visual->settle();
+    for (auto* visual : NumberDisplay_arr)
+        visual->settle();
     IsSpawn = false;
     Dir = dir;
-    for (auto* cell : starts) cell->Combine(dir);
+    for (auto* cell : starts)
+        cell->Combine(dir);
     Spwan();
 }
 
-void GameControl::Right() { move(0, Right_arr); }
-void GameControl::Down() { move(1, Down_arr); }
-void GameControl::Left() { move(2, Left_arr); }
-void GameControl::Up() { move(3, Up_arr); }
+void GameControl::Right() {
+    move(0, Right_arr);
+}
+void GameControl::Down() {
+    move(1, Down_arr);
+}
+void GameControl::Left() {
+    move(2, Left_arr);
+}
+void GameControl::Up() {
+    move(3, Up_arr);
+}
 
 void GameControl::Spwan() {
     if (IsSpawn && item) {

@@ -1,9 +1,9 @@
 #include "board/GameNumber.h"
 
-#include "board/GameControl.h"
-#include "board/NumberDisplay.h"
 #include "assault/Monster_attack.h"
 #include "assault/PoolMonster.h"
+#include "board/GameControl.h"
+#include "board/NumberDisplay.h"
 #include "board/PoolBoxEffect.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -17,9 +17,9 @@ namespace {
 
 // Largest tile a merge may make, by star total. No 8192 step: 15 stars jump to 16384, and the
 // last entries sit one above 65536 so that two 65536 tiles still merge.
-constexpr std::array<int32_t, 25> kCap = {8,    16,   32,   64,    128,   256,   512,   512,  512,
-                                          512,  1024, 1024, 2048,  4096,  4096,  16384, 16384,
-                                          16384, 16384, 16384, 32768, 65537, 65537, 65537, 65537};
+constexpr std::array<int32_t, 25> kCap = {
+    8,    16,   32,    64,    128,   256,   512,   512,   512,   512,   1024,  1024, 2048,
+    4096, 4096, 16384, 16384, 16384, 16384, 16384, 32768, 65537, 65537, 65537, 65537};
 
 } // namespace
 
@@ -29,7 +29,9 @@ int GameNumber::monsterId(int32_t value) {
     return 0;
 }
 
-int32_t GameNumber::capForStars(int stars) { return kCap.at(static_cast<size_t>(stars)); }
+int32_t GameNumber::capForStars(int stars) {
+    return kCap.at(static_cast<size_t>(stars));
+}
 
 void GameNumber::awake() {
     mt::Store& store = world().store();

@@ -14,7 +14,9 @@ namespace game {
 
 namespace {
 
-mt::Vec3 flat(mt::Vec3 p) { return {p.x, p.y, 0}; }
+mt::Vec3 flat(mt::Vec3 p) {
+    return {p.x, p.y, 0};
+}
 
 // Decimal text without a heap round trip for the common tile values.
 void setNumber(mt::TextLabel* label, int32_t v) {

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void box_effect_plus::Box_effect_close() { gameObject().setActive(false); }
+void box_effect_plus::Box_effect_close() {
+    gameObject().setActive(false);
+}
 
 } // namespace game

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void size_anim::start() { speed = 8; }
+void size_anim::start() {
+    speed = 8;
+}
 
 void size_anim::sizeaction() {
     timer = 0;

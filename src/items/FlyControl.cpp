@@ -14,7 +14,9 @@ void setShown(mt::GameObject* obj, bool shown) {
 
 } // namespace
 
-void FlyControl::awake() { IsOpen = false; }
+void FlyControl::awake() {
+    IsOpen = false;
+}
 
 void FlyControl::update(float dt) {
     timer += dt;
@@ -30,7 +32,9 @@ void FlyControl::OpenChoose() {
     IsChoose = true;
 }
 
-void FlyControl::Roll_anim_open() { Rooll_open(); }
+void FlyControl::Roll_anim_open() {
+    Rooll_open();
+}
 
 void FlyControl::Rooll_open() {
     playSE(world(), "button-3");

@@ -34,7 +34,8 @@ void Item_Display::refresh(int index) {
     int32_t count = world().store().getInt(kKeys[index]);
     int32_t* copies[4] = {&Ia, &Ib, &Ic, &Id};
     *copies[index] = count;
-    mt::Button* button = index < static_cast<int>(item_button_list.size()) ? item_button_list[index] : nullptr;
+    mt::Button* button =
+        index < static_cast<int>(item_button_list.size()) ? item_button_list[index] : nullptr;
     mt::GameObject* badge =
         index < static_cast<int>(Item_menberbg_list.size()) ? Item_menberbg_list[index] : nullptr;
     if (count == 0) {
@@ -51,10 +52,18 @@ void Item_Display::refresh(int index) {
     if (badge) badge->setActive(true);
 }
 
-void Item_Display::Noitem_Ia() { refresh(0); }
-void Item_Display::Noitem_Ib() { refresh(1); }
-void Item_Display::Noitem_Ic() { refresh(2); }
-void Item_Display::Noitem_Id() { refresh(3); }
+void Item_Display::Noitem_Ia() {
+    refresh(0);
+}
+void Item_Display::Noitem_Ib() {
+    refresh(1);
+}
+void Item_Display::Noitem_Ic() {
+    refresh(2);
+}
+void Item_Display::Noitem_Id() {
+    refresh(3);
+}
 
 void Item_Display::NoItem_display() {
     Noitem_Ia();
@@ -76,13 +85,29 @@ void Item_Display::change(int index, int delta) {
     if (labels[index]) labels[index]->setText(std::to_string(store.getInt(kKeys[index])));
 }
 
-void Item_Display::ReduceItem_A() { change(0, -1); }
-void Item_Display::ReduceItem_B() { change(1, -1); }
-void Item_Display::ReduceItem_C() { change(2, -1); }
-void Item_Display::ReduceItem_D() { change(3, -1); }
-void Item_Display::Add_item_A() { change(0, 1); }
-void Item_Display::Add_item_B() { change(1, 1); }
-void Item_Display::Add_item_C() { change(2, 1); }
-void Item_Display::Add_item_D() { change(3, 1); }
+void Item_Display::ReduceItem_A() {
+    change(0, -1);
+}
+void Item_Display::ReduceItem_B() {
+    change(1, -1);
+}
+void Item_Display::ReduceItem_C() {
+    change(2, -1);
+}
+void Item_Display::ReduceItem_D() {
+    change(3, -1);
+}
+void Item_Display::Add_item_A() {
+    change(0, 1);
+}
+void Item_Display::Add_item_B() {
+    change(1, 1);
+}
+void Item_Display::Add_item_C() {
+    change(2, 1);
+}
+void Item_Display::Add_item_D() {
+    change(3, 1);
+}
 
 } // namespace game

@@ -69,7 +69,8 @@ void Item_features::click(Item_button* _btn) {
         _btn->Number_Destroy();
         close();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -110,7 +111,8 @@ void Item_features::Number_random() {
     // The values of all sixteen cells, empties too, dealt out again at random.
     std::vector<int32_t> pool;
     pool.reserve(16);
-    for (auto* cell : Game_contrl->Number_arr) pool.push_back(cell->Num);
+    for (auto* cell : Game_contrl->Number_arr)
+        pool.push_back(cell->Num);
     for (int i = 0; i < 16; ++i) {
         int k = world().random().range(0, static_cast<int>(pool.size()));
         Game_contrl->Number_arr[i]->SetNum(pool[static_cast<size_t>(k)]);

@@ -15,7 +15,7 @@ class Item_features : public mt::Component<Item_features> {
   public:
     GameControl* Game_contrl = nullptr;
     std::vector<Item_button*> btn_arr; // one per cell, in cell order
-    int32_t item_mode = 0;            // 1 bomb, 2 swap, 3 level up
+    int32_t item_mode = 0;             // 1 bomb, 2 swap, 3 level up
     std::vector<Item_button*> btn_list;
 
     void awake() override;

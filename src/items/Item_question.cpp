@@ -48,7 +48,8 @@ void Item_question::ItemQuestion_yes() {
         item_Features->Box();
         item->ReduceItem_D();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -59,7 +60,8 @@ void Item_question::Game_contuine() {
 
 void Item_question::Itme_show() {
     playSE(world(), "good");
-    if (cur_index >= 0 && cur_index < 4 && ItemShow_arr[cur_index]) ItemShow_arr[cur_index]->setActive(true);
+    if (cur_index >= 0 && cur_index < 4 && ItemShow_arr[cur_index])
+        ItemShow_arr[cur_index]->setActive(true);
 }
 
 } // namespace game

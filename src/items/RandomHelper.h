@@ -15,10 +15,11 @@ class RandomHelper {
     static int32_t GetRandomSeed();
     // `count` entries in weighted random order; the list itself when it is no longer than
     // `count` (or `count` is below 1); nothing when there is no list.
-    static std::optional<std::vector<RandomObject>> GetRandomList(std::vector<RandomObject>* list, int count);
+    static std::optional<std::vector<RandomObject>> GetRandomList(std::vector<RandomObject>* list,
+                                                                  int count);
     // The same draw from a given seed, for repeatable runs.
-    static std::optional<std::vector<RandomObject>> GetRandomList(std::vector<RandomObject>* list, int count,
-                                                                  int32_t seed);
+    static std::optional<std::vector<RandomObject>> GetRandomList(std::vector<RandomObject>* list,
+                                                                  int count, int32_t seed);
 };
 
 } // namespace game

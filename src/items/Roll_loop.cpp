@@ -13,7 +13,9 @@
 
 namespace game {
 
-void Roll_loop::awake() { anim_close(); }
+void Roll_loop::awake() {
+    anim_close();
+}
 
 void Roll_loop::update(float dt) {
     if (!Roll_imge) return;
@@ -56,7 +58,8 @@ void Roll_loop::Roll_init(RandomHelperDemo* _index) {
     Roll_close();
     if (!_index || _index->temp.empty()) return;
     int k = _index->temp.front().Index;
-    if (k >= 0 && k < static_cast<int>(Roll_arr.size()) && Roll_arr[k]) Roll_arr[k]->setActive(true);
+    if (k >= 0 && k < static_cast<int>(Roll_arr.size()) && Roll_arr[k])
+        Roll_arr[k]->setActive(true);
     if (Roll_anim) Roll_anim->play("Roll_anim_" + std::to_string(k));
     late_get_index = k;
     startTask(pay());
@@ -82,7 +85,8 @@ mt::Task Roll_loop::pay() {
     case 4:
         if (Item) Item->Add_item_D();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -19,7 +19,8 @@ std::vector<RandomObject> loadRoulette(const std::string& path) {
             mt::dataFault(path, i, "prize " + std::to_string(i), "\"Weight\" must be 0 to 1000000");
         for (auto it = rec.begin(); it != rec.end(); ++it)
             if (it.key() != "Weight" && it.key() != "Prize")
-                mt::dataFault(path, i, "prize " + std::to_string(i), "unknown member \"" + it.key() + "\"");
+                mt::dataFault(path, i, "prize " + std::to_string(i),
+                              "unknown member \"" + it.key() + "\"");
         prizes.push_back({static_cast<int32_t>(i), static_cast<int32_t>(weight)});
     }
     return prizes;

@@ -39,7 +39,9 @@ void setAll(const item_control& s, bool a, bool b, bool c, bool d) {
 
 } // namespace
 
-void item_control::awake() { Item_InIt(); }
+void item_control::awake() {
+    Item_InIt();
+}
 
 mt::TextLabel* item_control::countLabel(int index) const {
     mt::TextLabel* labels[4] = {ItemA_text, ItemB_text, ItemC_text, ItemD_text};
@@ -65,10 +67,18 @@ void item_control::describe(int index) {
     if (Item_info) Item_info->setText(kDescriptions[index].info);
 }
 
-void item_control::itemA_data() { describe(0); }
-void item_control::itemB_data() { describe(1); }
-void item_control::itemC_data() { describe(2); }
-void item_control::itemD_data() { describe(3); }
+void item_control::itemA_data() {
+    describe(0);
+}
+void item_control::itemB_data() {
+    describe(1);
+}
+void item_control::itemC_data() {
+    describe(2);
+}
+void item_control::itemD_data() {
+    describe(3);
+}
 
 void item_control::buy(int index, int amount) {
     mt::Store& store = world().store();
@@ -80,9 +90,17 @@ void item_control::buy(int index, int amount) {
     Item_InIt();
 }
 
-void item_control::AdditemA(int _value) { buy(0, _value); }
-void item_control::AdditemB(int _value) { buy(1, _value); }
-void item_control::AdditemC(int _value) { buy(2, _value); }
-void item_control::AdditemD(int _value) { buy(3, _value); }
+void item_control::AdditemA(int _value) {
+    buy(0, _value);
+}
+void item_control::AdditemB(int _value) {
+    buy(1, _value);
+}
+void item_control::AdditemC(int _value) {
+    buy(2, _value);
+}
+void item_control::AdditemD(int _value) {
+    buy(3, _value);
+}
 
 } // namespace game

@@ -21,7 +21,9 @@ float sampleKeys(const std::vector<std::pair<float, float>>& keys, float t) {
 
 } // namespace
 
-void Animator::addClip(std::shared_ptr<const AnimClip> clip) { clips_.push_back(std::move(clip)); }
+void Animator::addClip(std::shared_ptr<const AnimClip> clip) {
+    clips_.push_back(std::move(clip));
+}
 
 void Animator::play(const std::string& name) {
     for (auto& c : clips_)
@@ -64,14 +66,23 @@ void Animator::update(float dt) {
 void Animator::sample() {
     float t = std::max(0.0f, std::min(time_, current_->length));
     for (auto& track : current_->tracks) {
-        GameObject* target = track.child.empty() ? &gameObject() : gameObject().findChild(track.child);
+        GameObject* target =
+            track.child.empty() ? &gameObject() : gameObject().findChild(track.child);
         if (!target) continue;
         float v = sampleKeys(track.keys, t);
         switch (track.property) {
-        case AnimProperty::PosX: target->localPosition.x = v; break;
-        case AnimProperty::PosY: target->localPosition.y = v; break;
-        case AnimProperty::Scale: target->localScale = {v, v, 1}; break;
-        case AnimProperty::Rotation: target->localRotation = v; break;
+        case AnimProperty::PosX:
+            target->localPosition.x = v;
+            break;
+        case AnimProperty::PosY:
+            target->localPosition.y = v;
+            break;
+        case AnimProperty::Scale:
+            target->localScale = {v, v, 1};
+            break;
+        case AnimProperty::Rotation:
+            target->localRotation = v;
+            break;
         case AnimProperty::Alpha:
             if (auto* s = target->get<Sprite>()) s->color.a = v;
             if (auto* l = target->get<TextLabel>()) l->color.a = v;

@@ -6,7 +6,9 @@
 
 namespace mt {
 
-void AudioSource::awake() { voice(); }
+void AudioSource::awake() {
+    voice();
+}
 
 AudioVoice& AudioSource::voice() {
     if (!voice_) {

@@ -7,12 +7,20 @@ namespace mt {
 
 Behaviour::~Behaviour() = default;
 
-World& Behaviour::world() const { return object_->world(); }
+World& Behaviour::world() const {
+    return object_->world();
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled && object_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled && object_->activeInHierarchy();
+}
 
-void Behaviour::startTask(Task task) { world().addTask(this, std::move(task)); }
+void Behaviour::startTask(Task task) {
+    world().addTask(this, std::move(task));
+}
 
-WaitUntil Behaviour::wait(float seconds) const { return {world().timeExact() + seconds}; }
+WaitUntil Behaviour::wait(float seconds) const {
+    return {world().timeExact() + seconds};
+}
 
 } // namespace mt

@@ -3,7 +3,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
-
 namespace mt {
 
 Engine::Engine(const EngineConfig& config) {
@@ -37,7 +36,9 @@ Engine::~Engine() {
     world_.reset();
 }
 
-bool Engine::step() { return step(nullptr); }
+bool Engine::step() {
+    return step(nullptr);
+}
 
 bool Engine::step(const std::function<void(World&)>& inject) {
     if (!backend_->pump(*world_)) return false;
@@ -48,8 +49,7 @@ bool Engine::step(const std::function<void(World&)>& inject) {
 }
 
 void Engine::run() {
-    while (step()) {
-    }
+    while (step()) {}
 }
 
 } // namespace mt

@@ -53,7 +53,8 @@ Vec3 GameObject::worldScale() const {
 
 float GameObject::worldRotation() const {
     float r = localRotation;
-    for (const GameObject* p = parent_; p; p = p->parent_) r += p->localRotation;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        r += p->localRotation;
     return r;
 }
 

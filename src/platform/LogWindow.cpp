@@ -41,7 +41,8 @@ void LogWindow::refresh() {
     const auto& lines = world().log().lines();
     size_t from = lines.size() > kLines ? lines.size() - kLines : 0;
     std::string text;
-    for (size_t i = from; i < lines.size(); ++i) text += lines[i] + "\n";
+    for (size_t i = from; i < lines.size(); ++i)
+        text += lines[i] + "\n";
     label->setText(text);
 }
 

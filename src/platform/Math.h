@@ -24,16 +24,22 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
     return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
 }
 inline Color lerp(const Color& a, const Color& b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
-inline float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+inline float clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 
 // The tween family's default easing.
-inline float easeOutQuad(float t) { return t * (2 - t); }
+inline float easeOutQuad(float t) {
+    return t * (2 - t);
+}
 
 } // namespace mt

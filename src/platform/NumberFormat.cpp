@@ -11,7 +11,8 @@ std::string formatZeroHashes(double v) {
     std::snprintf(buf, sizeof buf, "%.3f", v);
     std::string s = buf;
     if (auto dot = s.find('.'); dot != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
+        while (s.back() == '0')
+            s.pop_back();
         if (s.back() == '.') s.pop_back();
     }
     if (s == "-0") s = "0";

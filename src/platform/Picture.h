@@ -14,7 +14,7 @@ class Log;
 struct Picture {
     std::string name; // e.g. "board/marker"
     std::string file;
-    Vec2 nativeSize;  // world units
+    Vec2 nativeSize; // world units
     bool svg = false;
 };
 

@@ -18,7 +18,9 @@ std::optional<Color> parseColor(const std::string& v) {
     if (v[0] != '#') return std::nullopt;
     for (size_t i = 1; i < v.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(v[i]))) return std::nullopt;
-    auto byte = [&](size_t at) { return std::strtol(v.substr(at, 2).c_str(), nullptr, 16) / 255.0f; };
+    auto byte = [&](size_t at) {
+        return std::strtol(v.substr(at, 2).c_str(), nullptr, 16) / 255.0f;
+    };
     return Color{byte(1), byte(3), byte(5), v.size() == 9 ? byte(7) : 1.0f};
 }
 

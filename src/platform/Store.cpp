@@ -27,8 +27,12 @@ float Store::getFloat(const std::string& key) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void Store::setInt(const std::string& key, int32_t value) { ints_[key] = value; }
-void Store::setFloat(const std::string& key, float value) { floats_[key] = value; }
+void Store::setInt(const std::string& key, int32_t value) {
+    ints_[key] = value;
+}
+void Store::setFloat(const std::string& key, float value) {
+    floats_[key] = value;
+}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
     std::error_code ec;
@@ -43,7 +47,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
                      .count();
     std::string base = path + ".damaged-" + std::to_string(stamp), aside = base;
     // A second damage within the same second must not replace the first copy.
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
     fs::rename(path, aside, ec);
     for (const char* suffix : {"-wal", "-shm"})
         if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
@@ -57,7 +62,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     return store;
 }
 
-SqliteStore::~SqliteStore() { close(); }
+SqliteStore::~SqliteStore() {
+    close();
+}
 
 void SqliteStore::close() {
     if (put_) sqlite3_finalize(put_);

@@ -7,7 +7,9 @@
 
 namespace mt {
 
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int roundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 TweenHandle& TweenHandle::onComplete(std::function<void()> f) {
     if (auto* t = m_ ? m_->at(index_, id_) : nullptr) t->onComplete = std::move(f);
@@ -24,7 +26,9 @@ TweenHandle& TweenHandle::linear() {
     return *this;
 }
 
-bool TweenHandle::alive() const { return m_ && m_->at(index_, id_); }
+bool TweenHandle::alive() const {
+    return m_ && m_->at(index_, id_);
+}
 
 TweenManager::Tween* TweenManager::at(uint32_t index, uint32_t id) {
     if (index >= tweens_.size()) return nullptr;
@@ -141,27 +145,45 @@ void TweenManager::kill(const void* target) {
     }
 }
 
-size_t TweenManager::running() const { return tweens_.size() - free_.size(); }
+size_t TweenManager::running() const {
+    return tweens_.size() - free_.size();
+}
 
 void TweenManager::startup(Tween& t) {
     t.started = true;
     switch (t.kind) {
-    case Kind::Int: t.ifrom = t.getInt(); break;
-    case Kind::Scale: t.from = t.obj->localScale; break;
+    case Kind::Int:
+        t.ifrom = t.getInt();
+        break;
+    case Kind::Scale:
+        t.from = t.obj->localScale;
+        break;
     case Kind::MoveLocal:
-    case Kind::Jump: t.from = t.obj->localPosition; break;
+    case Kind::Jump:
+        t.from = t.obj->localPosition;
+        break;
     case Kind::MoveAxis:
-    case Kind::Shake: t.from = t.obj->worldPosition(); break;
-    case Kind::Color: t.cfrom = *t.color; break;
+    case Kind::Shake:
+        t.from = t.obj->worldPosition();
+        break;
+    case Kind::Color:
+        t.cfrom = *t.color;
+        break;
     }
 }
 
 void TweenManager::apply(Tween& t, float lt) {
     float e = t.linear ? lt : easeOutQuad(lt);
     switch (t.kind) {
-    case Kind::Int: t.setInt(roundHalfEven(t.ifrom + (double(t.ito) - t.ifrom) * e)); break;
-    case Kind::Scale: t.obj->localScale = lerp(t.from, t.to, e); break;
-    case Kind::MoveLocal: t.obj->localPosition = lerp(t.from, t.to, e); break;
+    case Kind::Int:
+        t.setInt(roundHalfEven(t.ifrom + (double(t.ito) - t.ifrom) * e));
+        break;
+    case Kind::Scale:
+        t.obj->localScale = lerp(t.from, t.to, e);
+        break;
+    case Kind::MoveLocal:
+        t.obj->localPosition = lerp(t.from, t.to, e);
+        break;
     case Kind::MoveAxis: {
         Vec3 p = t.obj->worldPosition();
         float* axis = t.axis == 0 ? &p.x : t.axis == 1 ? &p.y : &p.z;
@@ -169,10 +191,13 @@ void TweenManager::apply(Tween& t, float lt) {
         t.obj->setWorldPosition(p);
         break;
     }
-    case Kind::Color: *t.color = lerp(t.cfrom, t.cto, e); break;
+    case Kind::Color:
+        *t.color = lerp(t.cfrom, t.cto, e);
+        break;
     case Kind::Shake: {
         int leg = 0;
-        while (leg < t.legs - 1 && lt > t.legEnd[leg]) ++leg;
+        while (leg < t.legs - 1 && lt > t.legEnd[leg])
+            ++leg;
         float begin = leg == 0 ? 0 : t.legEnd[leg - 1];
         Vec3 a = leg == 0 ? Vec3{} : t.legOffset[leg - 1];
         float span = t.legEnd[leg] - begin;

@@ -28,7 +28,9 @@ Vec2 Sprite::size() const {
     return picture_ ? picture_->nativeSize : Vec2{0, 0};
 }
 
-Sprite::~Sprite() { gameObject().world().removeRenderable(this); }
+Sprite::~Sprite() {
+    gameObject().world().removeRenderable(this);
+}
 
 void TextLabel::setText(const std::string& t) {
     if (t == text_) return;
@@ -36,7 +38,9 @@ void TextLabel::setText(const std::string& t) {
     ++revision;
 }
 
-TextLabel::~TextLabel() { gameObject().world().removeRenderable(this); }
+TextLabel::~TextLabel() {
+    gameObject().world().removeRenderable(this);
+}
 
 void Button::awake() {
     if (!look) look = gameObject().get<Sprite>();
@@ -49,7 +53,8 @@ void Button::setInteractable(bool on) {
 }
 
 void Button::press() {
-    for (size_t i = 0; i < onClick.size(); ++i) onClick[i]();
+    for (size_t i = 0; i < onClick.size(); ++i)
+        onClick[i]();
 }
 
 bool Button::contains(Vec3 w) const {
@@ -58,6 +63,8 @@ bool Button::contains(Vec3 w) const {
            std::abs(w.y - p.y) <= size.y * std::abs(s.y) / 2;
 }
 
-Button::~Button() { gameObject().world().removeButton(this); }
+Button::~Button() {
+    gameObject().world().removeButton(this);
+}
 
 } // namespace mt

@@ -74,9 +74,9 @@ class TextLabel : public Component<TextLabel>, public Renderable {
     float fontSize = 0.4f; // world units, cap height of a line
     Align align = Align::Center;
     bool bold = true;
-    float outline = 0;     // outline thickness as a share of the font size
+    float outline = 0; // outline thickness as a share of the font size
     Color outlineColor{0.17f, 0.13f, 0.25f, 1};
-    float wrapWidth = 0;   // world units; 0 = no wrapping
+    float wrapWidth = 0; // world units; 0 = no wrapping
 
     ~TextLabel() override;
 

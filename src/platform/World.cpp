@@ -13,7 +13,8 @@ World::~World() {
         if (t.handle) t.handle.destroy();
     tasks_.clear();
     // Children before parents, so no object outlives the parent it points to.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty())
+        objects_.pop_back();
 }
 
 GameObject& World::create(const std::string& name, GameObject* parent) {
@@ -40,7 +41,8 @@ void World::cloneInto(const GameObject& src, GameObject* parent, CloneMap& map,
         cc->object_ = &copy;
         copy.components_.push_back(std::move(cc));
     }
-    for (auto* child : src.children_) cloneInto(*child, &copy, map, made);
+    for (auto* child : src.children_)
+        cloneInto(*child, &copy, map, made);
 }
 
 GameObject& World::instantiate(const GameObject& original) {
@@ -190,8 +192,10 @@ Button* World::hitTest(Vec3 w) const {
 
 void World::keySwipes() {
     if (!input_.keySwipeCentre) return;
-    static const std::pair<Key, Vec3> dirs[] = {
-        {Key::Left, {-1, 0, 0}}, {Key::Right, {1, 0, 0}}, {Key::Up, {0, 1, 0}}, {Key::Down, {0, -1, 0}}};
+    static const std::pair<Key, Vec3> dirs[] = {{Key::Left, {-1, 0, 0}},
+                                                {Key::Right, {1, 0, 0}},
+                                                {Key::Up, {0, 1, 0}},
+                                                {Key::Down, {0, -1, 0}}};
     Vec3 c = *input_.keySwipeCentre;
     for (auto& [key, d] : dirs) {
         if (!input_.keyPressed(key)) continue;
@@ -203,7 +207,8 @@ void World::keySwipes() {
 }
 
 void World::handleButtons() {
-    if (input_.pointerDownThisFrame()) pressed_ = hitTest(camera_.screenToWorld(input_.downPosition()));
+    if (input_.pointerDownThisFrame())
+        pressed_ = hitTest(camera_.screenToWorld(input_.downPosition()));
     if (!input_.pointerUpThisFrame()) return;
     Button* released = hitTest(camera_.screenToWorld(input_.upPosition()));
     if (released && released == pressed_ && released->interactable && released->enabled)
@@ -249,7 +254,8 @@ void World::frame(float dt) {
 void World::onDestroyed(GameObject* obj) {
     for (auto& c : obj->components_) {
         tweens_.kill(c.get());
-        std::replace(behaviours_.begin(), behaviours_.end(), c.get(), static_cast<Behaviour*>(nullptr));
+        std::replace(behaviours_.begin(), behaviours_.end(), c.get(),
+                     static_cast<Behaviour*>(nullptr));
         std::replace(pendingAwake_.begin(), pendingAwake_.end(), c.get(),
                      static_cast<Behaviour*>(nullptr));
         for (auto& t : tasks_)

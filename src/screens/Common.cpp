@@ -41,7 +41,8 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
     b.size = obj.get<mt::Sprite>()->size();
     if (onClick) b.bind(std::move(onClick));
     if (!caption.empty()) {
-        auto& l = label(w, name + "_label", caption, {0, 0.02f, 0}, b.size.y * 0.42f, order + 1, &obj);
+        auto& l =
+            label(w, name + "_label", caption, {0, 0.02f, 0}, b.size.y * 0.42f, order + 1, &obj);
         l.outline = 0.08f;
     }
     return b;

@@ -34,10 +34,22 @@ enum class Gait { Hop, Glide, Stomp, Dash };
 
 Gait gaitOf(int id) {
     switch (id) {
-    case 1: case 6: case 8: case 13: case 15: return Gait::Glide;
-    case 9: case 10: case 12: case 14: return Gait::Stomp;
-    case 3: case 11: return Gait::Dash;
-    default: return Gait::Hop;
+    case 1:
+    case 6:
+    case 8:
+    case 13:
+    case 15:
+        return Gait::Glide;
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+        return Gait::Stomp;
+    case 3:
+    case 11:
+        return Gait::Dash;
+    default:
+        return Gait::Hop;
     }
 }
 
@@ -75,9 +87,16 @@ std::shared_ptr<const mt::AnimClip> marchClip(int id, mt::Vec3 start) {
     scale.keys.push_back({strike + 0.12f, 1.0f});
     rot.keys.push_back({strike + 0.12f, 6});
     clip->length = 1.0f;
-    clip->tracks = {x, y, scale, rot, {"", mt::AnimProperty::Alpha, {{0, 0}, {0.06f, 1}, {strike + 0.12f, 1}, {1.0f, 0}}}};
-    clip->events.push_back({strike, [](mt::GameObject& o) { o.get<Monster_plus>()->M_attack_plus(); }});
-    clip->events.push_back({1.0f, [](mt::GameObject& o) { o.get<Monster_plus>()->M_close_plus(); }});
+    clip->tracks = {
+        x,
+        y,
+        scale,
+        rot,
+        {"", mt::AnimProperty::Alpha, {{0, 0}, {0.06f, 1}, {strike + 0.12f, 1}, {1.0f, 0}}}};
+    clip->events.push_back(
+        {strike, [](mt::GameObject& o) { o.get<Monster_plus>()->M_attack_plus(); }});
+    clip->events.push_back(
+        {1.0f, [](mt::GameObject& o) { o.get<Monster_plus>()->M_close_plus(); }});
     return clip;
 }
 
@@ -94,12 +113,13 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     townObj.localPosition = tower_control::kRestPosition;
     auto& town = townObj.add<tower_control>();
     town.MaxHP = stage.MaxHP;
-    pictureObject(w, "town_image", "town/town", {0, 1.45f, 0}, kBoard + 1, &townObj)
-        .localScale = {0.95f, 0.95f, 1};
+    pictureObject(w, "town_image", "town/town", {0, 1.45f, 0}, kBoard + 1, &townObj).localScale = {
+        0.95f, 0.95f, 1};
 
     mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.72f, 0}, kHud);
     auto& hp = bar.add<HP_control>();
-    hp.HPbar = pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
+    hp.HPbar =
+        pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
     town.town_HP = &hp;
 
     mt::GameObject& disObj = w.create("DisATK");

@@ -42,7 +42,9 @@ mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order) {
     return dim;
 }
 
-mt::Vec3 cellOf(GameControl& control, int k) { return control.Number_arr[k]->gameObject().worldPosition(); }
+mt::Vec3 cellOf(GameControl& control, int k) {
+    return control.Number_arr[k]->gameObject().worldPosition();
+}
 
 // The stage is over once a page is up: nothing may wake the board again.
 bool stageOpen(mt::World& w) {
@@ -71,13 +73,14 @@ void buildShows(mt::World& w, ItemParts& parts) {
         mt::GameObject& show = w.create("ItemShow_arr_" + std::to_string(i), &holder);
         show.localPosition = {-4.75f, -1.9f, 0};
         for (int r = 0; r < 2; ++r) {
-            auto& ring = pictureObject(w, std::string(1, char('A' + i)) + "_effect_" + std::to_string(r),
-                                       "items/ring_" + std::to_string(r), {}, kHud + 5 + r, &show);
+            auto& ring =
+                pictureObject(w, std::string(1, char('A' + i)) + "_effect_" + std::to_string(r),
+                              "items/ring_" + std::to_string(r), {}, kHud + 5 + r, &show);
             ring.localScale = {0.7f, 0.7f, 1};
             *rings[i][r] = &ring;
         }
-        pictureObject(w, "ItemShow_picture_" + std::to_string(i), std::string("items/show_") + kLetters[i], {},
-                      kHud + 8, &show)
+        pictureObject(w, "ItemShow_picture_" + std::to_string(i),
+                      std::string("items/show_") + kLetters[i], {}, kHud + 8, &show)
             .localScale = {0.75f, 0.75f, 1};
         show.setActive(false);
         parts.shows[i] = &show;
@@ -89,13 +92,14 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     auto& overlay = obj.add<Item_features>();
     overlay.Game_contrl = &control;
     dimmer(w, obj, kOverlayOrder - 1).color.a = 0.25f;
-    auto& hint = label(w, "item_Features_hint", "請點選方格", {0, 1.95f, 0}, 0.34f, kOverlayOrder + 2, &obj);
+    auto& hint =
+        label(w, "item_Features_hint", "請點選方格", {0, 1.95f, 0}, 0.34f, kOverlayOrder + 2, &obj);
     hint.outline = 0.14f;
     hint.color = {0.6f, 1, 1, 1};
     const mt::Picture* picked = w.pictures().get("items/cell_picked");
     for (int k = 0; k < 16; ++k) {
-        mt::GameObject& b = pictureObject(w, "btn_arr_" + std::to_string(k), "items/cell_pick", cellOf(control, k),
-                                          kOverlayOrder, &obj);
+        mt::GameObject& b = pictureObject(w, "btn_arr_" + std::to_string(k), "items/cell_pick",
+                                          cellOf(control, k), kOverlayOrder, &obj);
         auto& cellButton = b.add<Item_button>();
         auto& press = b.add<mt::Button>();
         press.size = {1.05f, 1.05f};
@@ -125,27 +129,32 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     mt::GameObject* panel = &root;
     Item_features* overlay = parts.overlay;
     auto& world = w;
-    button(w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -0.9f, 0}, kQuestionOrder + 2,
-           [&asker, panel, overlay, &world] {
-               panel->setActive(false);
-               // Fresh cell frames for the taps to come.
-               const mt::Picture* pick = world.pictures().get("items/cell_pick");
-               for (auto* b : overlay->btn_arr) b->gameObject().get<mt::Sprite>()->setPicture(pick);
-               asker.Itme_show();
-               if (asker.cur_index >= 0 && asker.cur_index < 4) {
-                   mt::GameObject* show = asker.ItemShow_arr[asker.cur_index];
-                   show->localScale = {0.6f, 0.6f, 1};
-                   world.tweens().scaleTo(*show, {1, 1, 1}, 1.2f).onComplete([show] { show->setActive(false); });
-               }
-               asker.ItemQuestion_yes();
-           },
-           &root);
-    button(w, "Game_contuine", "ui/button_red", "取消", {1.3f, -0.9f, 0}, kQuestionOrder + 2,
-           [&asker, panel] {
-               panel->setActive(false);
-               asker.Game_contuine();
-           },
-           &root);
+    button(
+        w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -0.9f, 0}, kQuestionOrder + 2,
+        [&asker, panel, overlay, &world] {
+            panel->setActive(false);
+            // Fresh cell frames for the taps to come.
+            const mt::Picture* pick = world.pictures().get("items/cell_pick");
+            for (auto* b : overlay->btn_arr)
+                b->gameObject().get<mt::Sprite>()->setPicture(pick);
+            asker.Itme_show();
+            if (asker.cur_index >= 0 && asker.cur_index < 4) {
+                mt::GameObject* show = asker.ItemShow_arr[asker.cur_index];
+                show->localScale = {0.6f, 0.6f, 1};
+                world.tweens().scaleTo(*show, {1, 1, 1}, 1.2f).onComplete([show] {
+                    show->setActive(false);
+                });
+            }
+            asker.ItemQuestion_yes();
+        },
+        &root);
+    button(
+        w, "Game_contuine", "ui/button_red", "取消", {1.3f, -0.9f, 0}, kQuestionOrder + 2,
+        [&asker, panel] {
+            panel->setActive(false);
+            asker.Game_contuine();
+        },
+        &root);
     root.setActive(false);
     parts.question = &root;
     parts.asker = &asker;
@@ -166,8 +175,9 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
         float x = -2.1f + 1.4f * static_cast<float>(i);
         mt::GameObject* question = parts.question;
         Item_question* asker = parts.asker;
-        auto& b = button(w, "item_button_list_" + std::to_string(i), std::string("items/item_") + kLetters[i], "",
-                         {x, kBarY, 0}, kHud + 1, [question, asker, i] {
+        auto& b = button(w, "item_button_list_" + std::to_string(i),
+                         std::string("items/item_") + kLetters[i], "", {x, kBarY, 0}, kHud + 1,
+                         [question, asker, i] {
                              question->setActive(true);
                              asker->ItemQuestion_info(i);
                          });
@@ -175,8 +185,8 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
         b.interactable = false;
         bar.item_button_list.push_back(&b);
         mt::GameObject& badge =
-            pictureObject(w, "Item_menberbg_list_" + std::to_string(i), "items/badge", {x + 0.4f, kBarY + 0.38f, 0},
-                          kHud + 3);
+            pictureObject(w, "Item_menberbg_list_" + std::to_string(i), "items/badge",
+                          {x + 0.4f, kBarY + 0.38f, 0}, kHud + 3);
         auto& count = label(w, names[i], "0", {0, 0.01f, 0}, 0.24f, kHud + 4, &badge);
         count.outline = 0.1f;
         *counts[i] = &count;
@@ -215,7 +225,9 @@ std::shared_ptr<const mt::AnimClip> spinClip(int k, float windowY) {
         reel.keys.push_back({u * 1.8f, windowY + (end - windowY) * eased});
     }
     clip->tracks.push_back(reel);
-    clip->tracks.push_back({"Roll_arr_" + std::to_string(k), mt::AnimProperty::Alpha, {{0, 0}, {1.75f, 0}, {1.9f, 1}}});
+    clip->tracks.push_back({"Roll_arr_" + std::to_string(k),
+                            mt::AnimProperty::Alpha,
+                            {{0, 0}, {1.75f, 0}, {1.9f, 1}}});
     return clip;
 }
 
@@ -245,25 +257,29 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     // Three strips end to end: whatever the wrap, one of them fills the window.
     mt::GameObject& strip = w.create("Roll_imge", &roul);
     for (int s = -1; s <= 1; ++s)
-        clipTo(pictureObject(w, "Roll_imge_" + std::to_string(s + 1), "bonus/roll_strip", {0, 13.0f * s, 0},
-                             kRouletteOrder + 1, &strip));
+        clipTo(pictureObject(w, "Roll_imge_" + std::to_string(s + 1), "bonus/roll_strip",
+                             {0, 13.0f * s, 0}, kRouletteOrder + 1, &strip));
     roll.Roll_imge = &strip;
     mt::GameObject& reel = w.create("Roll_reel", &roul);
     reel.localPosition = {0, windowY, 0};
     for (int j = 0; j < 15; ++j) {
-        auto& icon = pictureObject(w, "Roll_reel_" + std::to_string(j), "bonus/prize_" + std::to_string(j % 5),
-                                   {0, -1.2f * static_cast<float>(j), 0}, kRouletteOrder + 2, &reel);
+        auto& icon = pictureObject(
+            w, "Roll_reel_" + std::to_string(j), "bonus/prize_" + std::to_string(j % 5),
+            {0, -1.2f * static_cast<float>(j), 0}, kRouletteOrder + 2, &reel);
         clipTo(icon);
     }
-    picture(w, w.create("Roll_frame", &roul), "bonus/roulette_panel", kRouletteOrder + 3).blocksPointer = true;
+    picture(w, w.create("Roll_frame", &roul), "bonus/roulette_panel", kRouletteOrder + 3)
+        .blocksPointer = true;
     for (int k = 0; k < 5; ++k) {
-        auto& h = pictureObject(w, "Roll_arr_" + std::to_string(k), "bonus/prize_" + std::to_string(k),
-                                {0, windowY, 0}, kRouletteOrder + 4, &roul);
+        auto& h =
+            pictureObject(w, "Roll_arr_" + std::to_string(k), "bonus/prize_" + std::to_string(k),
+                          {0, windowY, 0}, kRouletteOrder + 4, &roul);
         h.localScale = {1.15f, 1.15f, 1};
         roll.Roll_arr.push_back(&h);
     }
     auto& anim = roul.add<mt::Animator>();
-    for (int k = 0; k < 5; ++k) anim.addClip(spinClip(k, windowY));
+    for (int k = 0; k < 5; ++k)
+        anim.addClip(spinClip(k, windowY));
     anim.enabled = false;
     roll.Roll_anim = &anim;
 
@@ -274,13 +290,16 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     mt::Button* closeX = nullptr;
     roll.check_0 = w.pictures().get("bonus/roll_button");
     roll.check_down = w.pictures().get("bonus/roll_button_down");
-    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5, nullptr, &roul);
+    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5,
+                      nullptr, &roul);
     roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
     rollButton = &rb;
 
-    mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0}, kRouletteOrder + 6, &roul);
+    mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
+                                          kRouletteOrder + 6, &roul);
     roll.roll_click = &claim;
-    auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.66f, 0}, kRouletteOrder + 5, nullptr, &roul);
+    auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.66f, 0},
+                      kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
     closeX = &xb;
     auto shut = [&fly, &roll, panel, board, &world, rollButton, closeX] {
@@ -292,7 +311,8 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         if (stageOpen(world)) board->enabled = true;
     };
     xb.bind(shut);
-    button(w, "Roll_anim_close", "ui/button", "收下", {0, -3.41f, 0}, kRouletteOrder + 7, shut, &claim);
+    button(w, "Roll_anim_close", "ui/button", "收下", {0, -3.41f, 0}, kRouletteOrder + 7, shut,
+           &claim);
     // One roll a bonus: the button stays locked through the spin and until the panel closes.
     rb.bind([&roll, &draw, rollButton, closeX] {
         rollButton->setInteractable(false);
@@ -307,7 +327,8 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     // The flying bonus: a monster with a chest drifting over the sky.
     mt::GameObject& flyObj = w.create("Fly_obj");
     flyObj.add<mt::Animator>().addClip(flyClip());
-    mt::GameObject& monster = pictureObject(w, "Fly_montser", "bonus/fly_monster", {}, kHud + 10, &flyObj);
+    mt::GameObject& monster =
+        pictureObject(w, "Fly_montser", "bonus/fly_monster", {}, kHud + 10, &flyObj);
     auto& tap = monster.add<mt::Button>();
     tap.size = monster.get<mt::Sprite>()->size();
     mt::GameObject* flyPtr = &flyObj;

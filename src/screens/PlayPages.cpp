@@ -30,29 +30,35 @@ mt::GameObject& page(mt::World& w, const std::string& name, const std::string& a
     return root;
 }
 
-mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name, const std::string& s,
-                    mt::Vec3 pos, float size, int order, mt::Color color = {0.23f, 0.15f, 0.3f, 1}) {
+mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name,
+                    const std::string& s, mt::Vec3 pos, float size, int order,
+                    mt::Color color = {0.23f, 0.15f, 0.3f, 1}) {
     auto& l = label(w, name, s, pos, size, order, &parent);
     l.color = color;
     return l;
 }
 
-void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt::Vec3 pos, int order) {
+void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt::Vec3 pos,
+             int order) {
     pictureObject(w, prefix + "_coin", "ui/coin", {pos.x - 0.75f, pos.y, 0}, order, &parent)
         .localScale = {0.75f, 0.75f, 1};
 }
 
-void restartStage(mt::World& w) { w.loadScreen(w.currentScreen()); }
+void restartStage(mt::World& w) {
+    w.loadScreen(w.currentScreen());
+}
 
 // A victory that comes after a defeat (a monster still on its way) lies on top.
-mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score) {
+mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pass,
+                         Play_Score_Control& score) {
     const int o = kPanel + 10;
     mt::GameObject& win = page(w, "Win_page", "pages/win_page", o);
     text(w, win, "Win_title", "勝利！", {0, 1.65f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
     const char* badges[4] = {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"};
     mt::GameObject* shown[4];
     for (int i = 0; i < 4; ++i) {
-        shown[i] = &pictureObject(w, badges[i], "pages/stars_" + std::to_string(i), {0, 0.85f, 0}, o + 3, &win);
+        shown[i] = &pictureObject(w, badges[i], "pages/stars_" + std::to_string(i), {0, 0.85f, 0},
+                                  o + 3, &win);
         // The rating grows each badge in from here.
         shown[i]->localScale = {0.3f, 0.3f, 1};
         shown[i]->setActive(false);
@@ -66,16 +72,21 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     coinRow(w, win, "Win", {0.55f, -0.05f, 0}, o + 3);
     score.CoinsText = &text(w, win, "CoinsText", "0", {0.75f, -0.05f, 0}, 0.42f, o + 3);
     text(w, win, "Win_bonus_caption", "幸運加倍 ×", {-0.9f, -0.62f, 0}, 0.3f, o + 3);
-    score.multiple = &text(w, win, "multiple", "2", {0.08f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
+    score.multiple =
+        &text(w, win, "multiple", "2", {0.08f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
     coinRow(w, win, "Win_bonus", {1.25f, -0.62f, 0}, o + 3);
-    score.CoinsBonusText =
-        &text(w, win, "CoinsBonusText", "0", {1.45f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
+    score.CoinsBonusText = &text(w, win, "CoinsBonusText", "0", {1.45f, -0.62f, 0}, 0.42f, o + 3,
+                                 {0.85f, 0.3f, 0.1f, 1});
 
-    button(w, "Win_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Win_AddCoins(); }, &win);
-    button(w, "Win_AddCoins_Bonus", "ui/button_gold", "加倍領取", {1.35f, -1.45f, 0}, o + 3,
-           [&score] { score.Win_AddCoins_Bonus(); }, &win);
+    button(
+        w, "Win_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
+        [&score] { score.Win_AddCoins(); }, &win);
+    button(
+        w, "Win_AddCoins_Bonus", "ui/button_gold", "加倍領取", {1.35f, -1.45f, 0}, o + 3,
+        [&score] { score.Win_AddCoins_Bonus(); }, &win);
     if (!stage.IsStory) {
-        for (auto* b : shown) b->localPosition.y = 0.9f;
+        for (auto* b : shown)
+            b->localPosition.y = 0.9f;
     }
     win.setActive(false);
     return win;
@@ -84,13 +95,18 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
 mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
     const int o = kPanel;
     mt::GameObject& lose = page(w, "Lose_page", "pages/lose_page", o);
-    text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
+    text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
+        0.14f;
     text(w, lose, "Lose_hint", "步數用完或方格卡住了，\n再試一次吧！", {0, 0.7f, 0}, 0.32f, o + 3);
     text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.35f, 0}, 0.3f, o + 3);
     coinRow(w, lose, "Lose", {0.55f, -0.35f, 0}, o + 3);
     score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.35f, 0}, 0.42f, o + 3);
-    button(w, "Lose_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Lose_AddCoins(); }, &lose);
-    button(w, "Lose_retry", "ui/button_red", "再來一次", {1.35f, -1.45f, 0}, o + 3, [&w] { restartStage(w); }, &lose);
+    button(
+        w, "Lose_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
+        [&score] { score.Lose_AddCoins(); }, &lose);
+    button(
+        w, "Lose_retry", "ui/button_red", "再來一次", {1.35f, -1.45f, 0}, o + 3,
+        [&w] { restartStage(w); }, &lose);
     lose.setActive(false);
     return lose;
 }
@@ -98,20 +114,26 @@ mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
 mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_Control& score) {
     const int o = kPanel + 20;
     mt::GameObject& cav = page(w, "caveat", "pages/caveat", o);
-    text(w, cav, "caveat_text",
-         "魔物已長到星星數的上限！\n多贏星星，就能合成更強的魔物。", {0, -0.02f, 0}, 0.27f, o + 3);
+    text(w, cav, "caveat_text", "魔物已長到星星數的上限！\n多贏星星，就能合成更強的魔物。",
+         {0, -0.02f, 0}, 0.27f, o + 3);
     mt::GameObject* caveatObj = &cav;
     if (stage.Screen == "Play_limit") {
-        button(w, "caveat_again", "ui/button", "重新開始", {-1.2f, -0.86f, 0}, o + 3, [&w, caveatObj] {
-            caveatObj->setActive(false);
-            if (auto* board = w.findObjectOfType<GameControl>()) board->again();
-        }, &cav);
+        button(
+            w, "caveat_again", "ui/button", "重新開始", {-1.2f, -0.86f, 0}, o + 3,
+            [&w, caveatObj] {
+                caveatObj->setActive(false);
+                if (auto* board = w.findObjectOfType<GameControl>()) board->again();
+            },
+            &cav);
     } else {
         // A stage starts over whole, presets and budget, rather than on an endless count.
-        button(w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.86f, 0}, o + 3, [&w] { restartStage(w); }, &cav);
+        button(
+            w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.86f, 0}, o + 3,
+            [&w] { restartStage(w); }, &cav);
     }
-    button(w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.86f, 0}, o + 3,
-           [&score] { score.back_main(); }, &cav);
+    button(
+        w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.86f, 0}, o + 3,
+        [&score] { score.back_main(); }, &cav);
     for (const char* name : {"caveat_again", "caveat_retry", "caveat_back_main"})
         if (auto* b = w.find(name)) b->localScale = {0.8f, 0.8f, 1};
     cav.setActive(false);
@@ -120,7 +142,8 @@ mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_C
 
 } // namespace
 
-Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score) {
+Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
+                 Play_Score_Control& score) {
     Pages p;
     p.win = &buildWin(w, stage, pass, score);
     p.lose = &buildLose(w, score);

@@ -38,7 +38,8 @@ struct Pages {
     mt::GameObject* caveat = nullptr;
 };
 // Win and loss pages with their labels and buttons, and the warning panel.
-Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass, Play_Score_Control& score);
+Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
+                 Play_Score_Control& score);
 
 // The item bar, the confirmation panel, the cell-picking overlay and the item pictures.
 Item_Display& buildItems(mt::World& w, GameControl& control);

@@ -50,16 +50,19 @@ std::shared_ptr<const mt::AnimClip> mergeBurstClip() {
     auto clip = std::make_shared<mt::AnimClip>();
     clip->name = "Box_effect";
     clip->length = 0.4f;
-    clip->tracks.push_back({"", mt::AnimProperty::Scale, {{0, 0.5f}, {0.15f, 1.25f}, {0.4f, 1.5f}}});
+    clip->tracks.push_back(
+        {"", mt::AnimProperty::Scale, {{0, 0.5f}, {0.15f, 1.25f}, {0.4f, 1.5f}}});
     clip->tracks.push_back({"", mt::AnimProperty::Alpha, {{0, 1}, {0.2f, 0.9f}, {0.4f, 0}}});
     clip->tracks.push_back({"", mt::AnimProperty::Rotation, {{0, 0}, {0.4f, -40}}});
-    clip->events.push_back({0.4f, [](mt::GameObject& o) { o.get<box_effect_plus>()->Box_effect_close(); }});
+    clip->events.push_back(
+        {0.4f, [](mt::GameObject& o) { o.get<box_effect_plus>()->Box_effect_close(); }});
     return clip;
 }
 
 IconControl& buildIcons(mt::World& w) {
     auto& icons = w.create("Icon_Control").add<IconControl>();
-    for (int id = 0; id <= 16; ++id) icons.Icon_arr.push_back(w.pictures().get(monsterPicture(id)));
+    for (int id = 0; id <= 16; ++id)
+        icons.Icon_arr.push_back(w.pictures().get(monsterPicture(id)));
     icons.Icon_stay = w.pictures().get("board/tile_stay");
     icons.Icon_Move = w.pictures().get("board/tile_move");
     icons.Box_Icon = w.pictures().get("board/board");
@@ -69,7 +72,8 @@ IconControl& buildIcons(mt::World& w) {
 PoolBoxEffect& buildEffectPool(mt::World& w) {
     mt::GameObject& poolObj = w.create("Pool_Box_Effect");
     auto& pool = poolObj.add<PoolBoxEffect>();
-    mt::GameObject& fx = pictureObject(w, "Box_effect", "board/merge_effect", {}, kEffect, &poolObj);
+    mt::GameObject& fx =
+        pictureObject(w, "Box_effect", "board/merge_effect", {}, kEffect, &poolObj);
     fx.add<box_effect_plus>();
     fx.add<mt::Animator>().addClip(mergeBurstClip());
     fx.setActive(false);
@@ -98,7 +102,8 @@ NumberDisplay& buildVisual(mt::World& w, int k, IconControl& icons) {
     return d;
 }
 
-mt::TextLabel& sideText(mt::World& w, const std::string& name, const std::string& s, float y, float size) {
+mt::TextLabel& sideText(mt::World& w, const std::string& name, const std::string& s, float y,
+                        float size) {
     auto& l = label(w, name, s, {kSideX, y, 0}, size, kHud + 1);
     l.outline = 0.12f;
     return l;
@@ -158,19 +163,27 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     auto& tech = panel.add<Tech_Control>();
     tech.Game_control = &control;
     tech.fly_control = &fly;
-    auto& l = label(w, "Tech_text", "在方格上滑動，相同的魔物會合體！\n每個新魔物都會出擊敵城，\n在步數用完前擊倒敵城就能過關。",
+    auto& l = label(w, "Tech_text",
+                    "在方格上滑動，相同的魔物會合體！\n每個新魔物都會出擊敵城，\n在步數用完前擊倒敵"
+                    "城就能過關。",
                     {0, -0.72f, 0}, 0.29f, o + 2, &panel);
     l.color = {0.23f, 0.15f, 0.3f, 1};
     mt::GameObject* panelObj = &panel;
-    button(w, "Game_Continue", "ui/button", "開始！", {0, -1.62f, 0}, o + 2, [&tech, panelObj] {
-        tech.Game_Continue();
-        panelObj->setActive(false);
-    }, &panel).gameObject().localScale = {0.8f, 0.8f, 1};
+    button(
+        w, "Game_Continue", "ui/button", "開始！", {0, -1.62f, 0}, o + 2,
+        [&tech, panelObj] {
+            tech.Game_Continue();
+            panelObj->setActive(false);
+        },
+        &panel)
+        .gameObject()
+        .localScale = {0.8f, 0.8f, 1};
 }
 
 } // namespace
 
-void buildPlayScreen(mt::World& w, const StageRecord& stage, const std::vector<RandomObject>& roulette) {
+void buildPlayScreen(mt::World& w, const StageRecord& stage,
+                     const std::vector<RandomObject>& roulette) {
     ensureAudioPlayers(w);
     w.input().keySwipeCentre = kBoardCentre;
     bool endless = stage.Screen == "Play_limit";
@@ -253,15 +266,18 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage, const std::vector<R
     }
 
     if (endless) {
-        button(w, "again", "ui/button_gold", "重新開始", {5.2f, -3.3f, 0}, kHud, [&control] { control.again(); })
+        button(w, "again", "ui/button_gold", "重新開始", {5.2f, -3.3f, 0}, kHud,
+               [&control] { control.again(); })
             .gameObject()
             .localScale = {0.8f, 0.8f, 1};
     } else {
-        button(w, "retry", "ui/button_gold", "重新挑戰", {5.2f, -3.3f, 0}, kHud, [&w] { w.loadScreen(w.currentScreen()); })
+        button(w, "retry", "ui/button_gold", "重新挑戰", {5.2f, -3.3f, 0}, kHud,
+               [&w] { w.loadScreen(w.currentScreen()); })
             .gameObject()
             .localScale = {0.8f, 0.8f, 1};
     }
-    button(w, "back_main", "ui/button_red", "回到地圖", {5.2f, -4.2f, 0}, kHud, [&score] { score.back_main(); })
+    button(w, "back_main", "ui/button_red", "回到地圖", {5.2f, -4.2f, 0}, kHud,
+           [&score] { score.back_main(); })
         .gameObject()
         .localScale = {0.8f, 0.8f, 1};
     Item_Display& items = buildItems(w, control);

@@ -12,6 +12,7 @@ namespace game {
 struct RandomObject;
 struct StageRecord;
 
-void buildPlayScreen(mt::World& w, const StageRecord& stage, const std::vector<RandomObject>& roulette);
+void buildPlayScreen(mt::World& w, const StageRecord& stage,
+                     const std::vector<RandomObject>& roulette);
 
 } // namespace game

@@ -1,8 +1,8 @@
 #include "screens/Screens.h"
 
+#include "items/RouletteData.h"
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
-#include "items/RouletteData.h"
 #include "stage/StageData.h"
 
 namespace game {
@@ -11,10 +11,13 @@ void registerScreens(mt::World& w) {
     const std::string data = w.services().dataRoot + "/data/";
     std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
     for (StageRecord& stage : loadStages(data + "stages.json"))
-        w.registerScreen(stage.Screen,
-                         [stage, roulette](mt::World& world) { buildPlayScreen(world, stage, roulette); });
+        w.registerScreen(stage.Screen, [stage, roulette](mt::World& world) {
+            buildPlayScreen(world, stage, roulette);
+        });
 }
 
-const char* firstScreen() { return "Play_0"; }
+const char* firstScreen() {
+    return "Play_0";
+}
 
 } // namespace game

@@ -49,7 +49,9 @@ const mt::AudioClip* AudioControl::GetClip(const std::string& _str) {
     return clip.get();
 }
 
-void AudioControl::PlayAudio(const std::string& _str) { PlayAudio(_str, 1.0f); }
+void AudioControl::PlayAudio(const std::string& _str) {
+    PlayAudio(_str, 1.0f);
+}
 
 void AudioControl::PlayAudio(const std::string& _str, float _value) {
     const mt::AudioClip* clip = GetClip(_str);

@@ -23,11 +23,13 @@ void Main_SE_Control::awake() {
 }
 
 void Main_SE_Control::BGM_init() {
-    if (auto* bgm = BGMControl::instance(world())) showState(Music_Img, bgm->Status, Music_open, Music_close);
+    if (auto* bgm = BGMControl::instance(world()))
+        showState(Music_Img, bgm->Status, Music_open, Music_close);
 }
 
 void Main_SE_Control::SE_init() {
-    if (auto* se = AudioControl::instance(world())) showState(SE_Img, se->Status, SE_open, SE_close);
+    if (auto* se = AudioControl::instance(world()))
+        showState(SE_Img, se->Status, SE_open, SE_close);
 }
 
 void Main_SE_Control::bgm_mute() {
@@ -40,10 +42,16 @@ void Main_SE_Control::SE_mute() {
     SE_init();
 }
 
-void Main_SE_Control::Btn_SE_1() { playSE(world(), "button-3"); }
+void Main_SE_Control::Btn_SE_1() {
+    playSE(world(), "button-3");
+}
 
-void Main_SE_Control::Btn_SE_Close() { playSE(world(), "se_corvanet_se_switch02"); }
+void Main_SE_Control::Btn_SE_Close() {
+    playSE(world(), "se_corvanet_se_switch02");
+}
 
-void Main_SE_Control::OpenURL() { world().openUrl(url); }
+void Main_SE_Control::OpenURL() {
+    world().openUrl(url);
+}
 
 } // namespace game

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void LevelControl::awake() { Random_BGN(); }
+void LevelControl::awake() {
+    Random_BGN();
+}
 
 void LevelControl::Random_BGN() {
     int k = world().random().range(0, 3);
@@ -33,6 +35,8 @@ void LevelControl::SetLevel() {
     }
 }
 
-void LevelControl::OpenURL() { world().openUrl(url); }
+void LevelControl::OpenURL() {
+    world().openUrl(url);
+}
 
 } // namespace game

@@ -13,8 +13,8 @@ class GameControl;
 
 class LevelControl : public mt::Component<LevelControl> {
   public:
-    static constexpr const char* kTracks[3] = {"game_corvanet_5_town11", "game_corvanet_6_dangeon08",
-                                               "game_corvanet_6_dangeon04b"};
+    static constexpr const char* kTracks[3] = {
+        "game_corvanet_5_town11", "game_corvanet_6_dangeon08", "game_corvanet_6_dangeon04b"};
 
     std::vector<LevelData> Level_Arr;
     GameControl* Number = nullptr;

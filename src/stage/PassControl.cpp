@@ -11,7 +11,9 @@
 
 namespace game {
 
-void PassControl::awake() { test_mode(); }
+void PassControl::awake() {
+    test_mode();
+}
 
 void PassControl::test_mode() {
     if (world().store().getInt("Test_mode") == 1) Winer();
@@ -61,8 +63,14 @@ void PassControl::popIn(mt::GameObject* badge) {
     if (badge) world().tweens().scaleTo(*badge, {1, 1, 1}, 0.5f);
 }
 
-void PassControl::One_Stars_anim() { popIn(OneStar); }
-void PassControl::Two_Stars_anim() { popIn(TwoStars); }
-void PassControl::Three_Stars_anim() { popIn(ThreeStars); }
+void PassControl::One_Stars_anim() {
+    popIn(OneStar);
+}
+void PassControl::Two_Stars_anim() {
+    popIn(TwoStars);
+}
+void PassControl::Three_Stars_anim() {
+    popIn(ThreeStars);
+}
 
 } // namespace game

@@ -11,7 +11,9 @@
 
 namespace game {
 
-int32_t Play_Score_Control::stageCoins() const { return Game_Control ? Game_Control->coins_sum : 0; }
+int32_t Play_Score_Control::stageCoins() const {
+    return Game_Control ? Game_Control->coins_sum : 0;
+}
 
 void Play_Score_Control::ShowCoinsText() {
     std::string text = std::to_string(stageCoins());
@@ -46,11 +48,17 @@ void Play_Score_Control::Lose_AddCoins() {
     world().loadScreen("Main");
 }
 
-void Play_Score_Control::win_back_main() { Story_init(); }
+void Play_Score_Control::win_back_main() {
+    Story_init();
+}
 
-void Play_Score_Control::back_main() { world().loadScreen("Main"); }
+void Play_Score_Control::back_main() {
+    world().loadScreen("Main");
+}
 
-void Play_Score_Control::back_title() { world().loadScreen("Title"); }
+void Play_Score_Control::back_title() {
+    world().loadScreen("Title");
+}
 
 void Play_Score_Control::Story_GO_EndC() {
     if (!pass_control || pass_control->next_open_level_point != 19) {

@@ -41,11 +41,15 @@ void ReStart_Control::Close_mask() {
 void ReStart_Control::RestartGame() {
     playSE(world(), "button-3");
     mt::Store& store = world().store();
-    for (const char* task : {"Task9", "Task10", "Task11"}) store.setInt(task, 0);
+    for (const char* task : {"Task9", "Task10", "Task11"})
+        store.setInt(task, 0);
     store.setFloat("Story_schedule", 0.0f);
-    for (const char* k : {"Pass_level", "ChapterAB", "Section", "StoryEnd", "GameStart"}) store.setInt(k, 0);
-    for (int n = 0; n <= 6; ++n) store.setInt(key("cloud_IsFirst_", n), 0);
-    for (int n = 0; n <= 8; ++n) store.setInt(key("Stars_", n), 0);
+    for (const char* k : {"Pass_level", "ChapterAB", "Section", "StoryEnd", "GameStart"})
+        store.setInt(k, 0);
+    for (int n = 0; n <= 6; ++n)
+        store.setInt(key("cloud_IsFirst_", n), 0);
+    for (int n = 0; n <= 8; ++n)
+        store.setInt(key("Stars_", n), 0);
     world().loadScreen("Logo");
 }
 

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void Score_Control::awake() { Score_init(); }
+void Score_Control::awake() {
+    Score_init();
+}
 
 void Score_Control::Score_init() {
     BestScore = world().store().getInt("BestScore");

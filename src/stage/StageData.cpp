@@ -21,7 +21,9 @@ struct Reader {
     const json& rec;
     std::string what;
 
-    [[noreturn]] void fail(const std::string& message) const { mt::dataFault(path, index, what, message); }
+    [[noreturn]] void fail(const std::string& message) const {
+        mt::dataFault(path, index, what, message);
+    }
 
     const json& member(const json& obj, const char* name, bool required) const {
         static const json none;
@@ -32,7 +34,8 @@ struct Reader {
         }
         return *it;
     }
-    int32_t integer(const json& obj, const char* name, bool required = true, int32_t fallback = 0) const {
+    int32_t integer(const json& obj, const char* name, bool required = true,
+                    int32_t fallback = 0) const {
         const json& v = member(obj, name, required);
         if (v.is_null()) return fallback;
         if (!v.is_number_integer()) fail(std::string("\"") + name + "\" must be a whole number");
@@ -57,7 +60,8 @@ struct Reader {
 void checkMembers(const Reader& r, const json& obj, std::initializer_list<const char*> known) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool ok = false;
-        for (const char* k : known) ok = ok || it.key() == k;
+        for (const char* k : known)
+            ok = ok || it.key() == k;
         if (!ok) r.fail("unknown member \"" + it.key() + "\"");
     }
 }
@@ -90,15 +94,17 @@ void checkSpecialPairs(const Reader& r, const std::vector<LevelData>& tiles) {
             const LevelData &a = tiles[i], &b = tiles[j];
             if (a.Vaule >= 0 || a.Vaule != b.Vaule || a.Index == b.Index) continue;
             if ((a.CanMove && takesMerges(b)) || (b.CanMove && takesMerges(a)))
-                r.fail("special tiles " + std::to_string(a.Vaule) + " at cells " + std::to_string(a.Index) +
-                       " and " + std::to_string(b.Index) + " could meet and merge");
+                r.fail("special tiles " + std::to_string(a.Vaule) + " at cells " +
+                       std::to_string(a.Index) + " and " + std::to_string(b.Index) +
+                       " could meet and merge");
         }
 }
 
 StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     Reader r{path, index, rec, "?"};
     if (!rec.is_object()) r.fail("a stage must be an object");
-    if (auto s = rec.find("Screen"); s != rec.end() && s->is_string()) r.what = s->get<std::string>();
+    if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
+        r.what = s->get<std::string>();
     checkMembers(r, rec,
                  {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
                   "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
@@ -124,19 +130,21 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
 
     bool endless = s.Screen == "Play_limit";
     if (!endless && s.Screen != "Play_" + std::to_string(s.Point))
-        r.fail("the screen of level point " + std::to_string(s.Point) + " is \"Play_" + std::to_string(s.Point) +
-               "\"");
+        r.fail("the screen of level point " + std::to_string(s.Point) + " is \"Play_" +
+               std::to_string(s.Point) + "\"");
     if (s.IsStory && (s.Level < 0 || s.Level > 8)) r.fail("a rated stage's \"Level\" is 0 to 8");
     if (s.onestar_target >= s.twostar_target || s.twostar_target >= s.threestar_target)
         r.fail("star thresholds must rise: one < two < three steps left");
     if (s.IsTarget && (!isTileValue(s.targetvalue) || s.targetvalue < 4))
         r.fail("\"targetvalue\" must be a tile value of 4 or more");
-    if (!endless && s.Cur_target < 3) r.fail("\"Cur_target\" must leave at least one step after the opening");
+    if (!endless && s.Cur_target < 3)
+        r.fail("\"Cur_target\" must leave at least one step after the opening");
 
     const json& tiles = r.member(rec, "Level_Arr", false);
     if (!tiles.is_null() && !tiles.is_array()) r.fail("\"Level_Arr\" must be a list");
     if (tiles.is_array())
-        for (size_t n = 0; n < tiles.size(); ++n) s.Level_Arr.push_back(readTile(r, tiles[n], n));
+        for (size_t n = 0; n < tiles.size(); ++n)
+            s.Level_Arr.push_back(readTile(r, tiles[n], n));
     checkSpecialPairs(r, s.Level_Arr);
     return s;
 }
@@ -154,7 +162,8 @@ std::vector<StageRecord> loadStages(const std::string& path) {
         if (!screens.insert(s.Screen).second)
             mt::dataFault(path, i, s.Screen, "a second record for the same screen");
         if (s.IsStory && !levels.insert(s.Level).second)
-            mt::dataFault(path, i, s.Screen, "a second rated stage with \"Level\" " + std::to_string(s.Level));
+            mt::dataFault(path, i, s.Screen,
+                          "a second rated stage with \"Level\" " + std::to_string(s.Level));
         stages.push_back(std::move(s));
     }
     return stages;

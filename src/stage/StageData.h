@@ -10,15 +10,15 @@
 namespace game {
 
 struct StageRecord {
-    std::string Screen;             // "Play_<n>" or "Play_limit"
-    std::string Title;              // shown on the screen
-    int32_t Point = 0;              // the level point that opens the stage
-    bool IsStory = false;           // rated: stars and the story go on after it
-    int32_t Level = 0;              // the rated stage's number, 0 to 8
-    int32_t Cur_Story = 0;          // the story section that follows
-    int32_t Cur_target = 0;         // the step budget (or the endless count's start)
+    std::string Screen;     // "Play_<n>" or "Play_limit"
+    std::string Title;      // shown on the screen
+    int32_t Point = 0;      // the level point that opens the stage
+    bool IsStory = false;   // rated: stars and the story go on after it
+    int32_t Level = 0;      // the rated stage's number, 0 to 8
+    int32_t Cur_Story = 0;  // the story section that follows
+    int32_t Cur_target = 0; // the step budget (or the endless count's start)
     int32_t onestar_target = 0, twostar_target = 0, threestar_target = 0;
-    float MaxHP = 100;              // the town's health
+    float MaxHP = 100; // the town's health
     bool IsTarget = false;
     int32_t targetvalue = 0;
     int32_t next_open_level_point = 0;

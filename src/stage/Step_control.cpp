@@ -20,14 +20,18 @@ void setShown(mt::GameObject* obj, bool shown) {
 
 } // namespace
 
-void Step_control::awake() { Step_init(); }
+void Step_control::awake() {
+    Step_init();
+}
 
 void Step_control::show(int32_t value) {
     if (Step_text) Step_text->setText(std::to_string(value));
 }
 
 // The two opening spawns each spend a step: show the count as it will stand after them.
-void Step_control::Step_init() { show(Cur_target - 2); }
+void Step_control::Step_init() {
+    show(Cur_target - 2);
+}
 
 void Step_control::ReduceStep() {
     --Cur_target;
@@ -45,7 +49,9 @@ void Step_control::AddStep() {
     Score->restautScore();
 }
 
-void Step_control::Limit_step_clean() { Cur_target = -2; }
+void Step_control::Limit_step_clean() {
+    Cur_target = -2;
+}
 
 void Step_control::Close_allstars() {
     if (!PassStars) return;

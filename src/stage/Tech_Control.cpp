@@ -7,7 +7,9 @@
 
 namespace game {
 
-void Tech_Control::awake() { Game_Stop(); }
+void Tech_Control::awake() {
+    Game_Stop();
+}
 
 void Tech_Control::Game_Stop() {
     if (Game_control) Game_control->enabled = false;

@@ -22,11 +22,13 @@ TestGame::TestGame(uint32_t seed, const std::string& storePath)
 
 void TestGame::open(const std::string& screen) {
     world().loadScreen(screen);
-    while (world().loadPending()) engine_.step();
+    while (world().loadPending())
+        engine_.step();
 }
 
 void TestGame::frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.step();
+    for (int i = 0; i < n; ++i)
+        engine_.step();
 }
 
 void TestGame::down(float x, float y) {
@@ -52,7 +54,8 @@ void TestGame::click(const std::string& name) {
 
 std::vector<std::string> TestGame::sounds() {
     std::vector<std::string> out;
-    for (auto& p : audio().takeEffects()) out.push_back(p.name);
+    for (auto& p : audio().takeEffects())
+        out.push_back(p.name);
     return out;
 }
 

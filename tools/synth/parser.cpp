@@ -75,7 +75,7 @@ std::optional<double> parseNumber(std::string_view s) {
 
 // C4 = 60; one digit of octave keeps names short and unambiguous.
 std::optional<double> parseNoteName(std::string_view s) {
-    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') {
         return std::nullopt;
     }
@@ -114,7 +114,9 @@ const std::vector<Property>& properties() {
         {"decay", {{0, 10}}, 1, [](Instrument& i, const auto& v) { i.decay = v[0]; }},
         {"sustain", {{0, 1}}, 1, [](Instrument& i, const auto& v) { i.sustain = v[0]; }},
         {"release", {{0, 10}}, 1, [](Instrument& i, const auto& v) { i.release = v[0]; }},
-        {"envelope", {{0, 10}, {0, 10}, {0, 1}, {0, 10}}, 4,
+        {"envelope",
+         {{0, 10}, {0, 10}, {0, 1}, {0, 10}},
+         4,
          [](Instrument& i, const auto& v) {
              i.attack = v[0];
              i.decay = v[1];
@@ -124,18 +126,24 @@ const std::vector<Property>& properties() {
         {"volume", {{0, 4}}, 1, [](Instrument& i, const auto& v) { i.volume = v[0]; }},
         {"gate", {{0.05, 4}}, 1, [](Instrument& i, const auto& v) { i.gate = v[0]; }},
         {"noise", {{0, 1}}, 1, [](Instrument& i, const auto& v) { i.noiseMix = v[0]; }},
-        {"slide", {{-96, 96}, {0, 10}}, 1,
+        {"slide",
+         {{-96, 96}, {0, 10}},
+         1,
          [](Instrument& i, const auto& v) {
              i.slide = v[0];
              i.slideTime = v.size() > 1 ? v[1] : 0.0;
          }},
-        {"vibrato", {{0, 30}, {0, 12}, {0, 10}}, 2,
+        {"vibrato",
+         {{0, 30}, {0, 12}, {0, 10}},
+         2,
          [](Instrument& i, const auto& v) {
              i.vibratoRate = v[0];
              i.vibratoDepth = v[1];
              i.vibratoDelay = v.size() > 2 ? v[2] : 0.0;
          }},
-        {"lowpass", {{20, 11025}, {20, 11025}, {0, 10}}, 1,
+        {"lowpass",
+         {{20, 11025}, {20, 11025}, {0, 10}},
+         1,
          [](Instrument& i, const auto& v) {
              i.lowpassFrom = v[0];
              i.lowpassTo = v.size() > 1 ? v[1] : 0.0;
@@ -143,7 +151,9 @@ const std::vector<Property>& properties() {
          }},
         {"resonance", {{0, 0.95}}, 1, [](Instrument& i, const auto& v) { i.resonance = v[0]; }},
         {"highpass", {{20, 11025}}, 1, [](Instrument& i, const auto& v) { i.highpass = v[0]; }},
-        {"echo", {{0.01, 16}, {0, 0.95}, {0, 2}}, 2,
+        {"echo",
+         {{0.01, 16}, {0, 0.95}, {0, 2}},
+         2,
          [](Instrument& i, const auto& v) {
              i.echoBeats = v[0];
              i.echoFeedback = v[1];
@@ -151,7 +161,9 @@ const std::vector<Property>& properties() {
          }},
         {"reverb", {{0, 2}}, 1, [](Instrument& i, const auto& v) { i.reverbSend = v[0]; }},
         {"detune", {{0, 100}}, 1, [](Instrument& i, const auto& v) { i.detuneCents = v[0]; }},
-        {"fm", {{0.01, 32}, {0, 20}, {0, 10}}, 2,
+        {"fm",
+         {{0.01, 32}, {0, 20}, {0, 10}},
+         2,
          [](Instrument& i, const auto& v) {
              i.fmRatio = v[0];
              i.fmDepth = v[1];
@@ -163,10 +175,10 @@ const std::vector<Property>& properties() {
 }
 
 class Parser {
-public:
+  public:
     Song run(const std::string& text);
 
-private:
+  private:
     enum class Section { None, Instrument, Pattern, Track };
 
     struct Pattern {
@@ -180,9 +192,7 @@ private:
         double end;
     };
 
-    [[noreturn]] void fail(const std::string& message) const {
-        throw SynthError(line_, message);
-    }
+    [[noreturn]] void fail(const std::string& message) const { throw SynthError(line_, message); }
 
     void topLevel(const Words& w);
     void instrumentLine(const Words& w);
@@ -219,8 +229,8 @@ private:
 void Parser::expectCount(const Words& w, size_t lo, size_t hi) const {
     size_t n = w.size() - 1;
     if (n < lo || n > hi) {
-        std::string want = lo == hi ? std::to_string(lo)
-                                    : std::to_string(lo) + " to " + std::to_string(hi);
+        std::string want =
+            lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi);
         fail(quote(w[0]) + " takes " + want + " value(s), got " + std::to_string(n));
     }
 }
@@ -361,8 +371,8 @@ void Parser::instrumentLine(const Words& w) {
     if (key == "wave") {
         expectCount(w, 1, 2);
         static constexpr std::pair<std::string_view, Wave> kWaves[] = {
-            {"sine", Wave::Sine},   {"square", Wave::Square}, {"triangle", Wave::Triangle},
-            {"saw", Wave::Saw},     {"noise", Wave::Noise},
+            {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
+            {"saw", Wave::Saw},   {"noise", Wave::Noise},
         };
         auto it = std::find_if(std::begin(kWaves), std::end(kWaves),
                                [&](const auto& p) { return p.first == w[1]; });
@@ -388,8 +398,8 @@ void Parser::instrumentLine(const Words& w) {
         return;
     }
     const auto& table = properties();
-    auto prop = std::find_if(table.begin(), table.end(),
-                             [&](const Property& p) { return p.name == key; });
+    auto prop =
+        std::find_if(table.begin(), table.end(), [&](const Property& p) { return p.name == key; });
     if (prop == table.end()) {
         fail("unknown instrument setting " + quote(key));
     }
@@ -433,9 +443,8 @@ void Parser::playPattern(std::string_view word) {
     while (cut != std::string_view::npos) {
         char op = word[cut];
         size_t next = word.find_first_of(":@*^", cut + 1);
-        std::string_view arg = word.substr(cut + 1, next == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : next - cut - 1);
+        std::string_view arg = word.substr(
+            cut + 1, next == std::string_view::npos ? std::string_view::npos : next - cut - 1);
         if (op == '*') {
             repeats = number(arg, "repeat count", {1, 256});
             if (repeats != std::floor(repeats)) {
@@ -491,9 +500,8 @@ void Parser::playNote(std::string_view word) {
     size_t start = 0;
     while (start <= head.size()) {
         size_t plus = head.find('+', start);
-        std::string_view item = head.substr(start, plus == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : plus - start);
+        std::string_view item = head.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
         Note note;
         note.beat = pos_;
         note.length = lastLength_;
@@ -572,7 +580,7 @@ void Parser::finish() {
         song_.beats = songBeats;
     }
     if (song_.loop && !peakSet_) {
-        song_.peakDb = -6.0;  // music sits under the effects
+        song_.peakDb = -6.0; // music sits under the effects
     }
 }
 
@@ -605,10 +613,10 @@ Song Parser::run(const std::string& text) {
     return std::move(song_);
 }
 
-}  // namespace
+} // namespace
 
 Song parseSong(const std::string& text) {
     return Parser{}.run(text);
 }
 
-}  // namespace synth
+} // namespace synth

@@ -10,10 +10,10 @@ namespace {
 
 constexpr double kRate = kSampleRate;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kMinAttack = 0.0015;  // anything sharper clicks
+constexpr double kMinAttack = 0.0015; // anything sharper clicks
 constexpr double kMinRelease = 0.005;
-constexpr double kSilence = 1e-4;      // -80 dB: where echo and reverb tails end
-constexpr double kTrimLevel = 1e-3;    // -60 dB below the peak: inaudible, so trimmed
+constexpr double kSilence = 1e-4;   // -80 dB: where echo and reverb tails end
+constexpr double kTrimLevel = 1e-3; // -60 dB below the peak: inaudible, so trimmed
 
 using Index = std::size_t;
 
@@ -27,7 +27,7 @@ double real(Index n) {
 
 // Small, fast and identical on every platform, unlike std:: distributions.
 class Rng {
-public:
+  public:
     explicit Rng(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
     double next() {
         state_ ^= state_ << 13;
@@ -36,7 +36,7 @@ public:
         return state_ * (2.0 / 4294967295.0) - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -72,7 +72,7 @@ double oscillator(Wave wave, double phase, double dt, double duty) {
         double v = phase < duty ? 1.0 : -1.0;
         v += polyBlep(phase, dt);
         v -= polyBlep(wrap(phase - duty), dt);
-        return v - (2.0 * duty - 1.0);  // remove the DC of uneven duty
+        return v - (2.0 * duty - 1.0); // remove the DC of uneven duty
     }
     case Wave::Noise:
         return 0.0;
@@ -82,7 +82,7 @@ double oscillator(Wave wave, double phase, double dt, double duty) {
 
 // Zero-delay-feedback state-variable low-pass: stable while the cutoff sweeps.
 class LowPass {
-public:
+  public:
     void setup(double cutoff, double resonance) {
         cutoff = std::clamp(cutoff, 10.0, 0.45 * kRate);
         double g = std::tan(std::numbers::pi * cutoff / kRate);
@@ -100,12 +100,12 @@ public:
         return v2;
     }
 
-private:
+  private:
     double a1_ = 0, a2_ = 0, a3_ = 0, ic1_ = 0, ic2_ = 0;
 };
 
 class HighPass {
-public:
+  public:
     explicit HighPass(double cutoff) {
         double rc = 1.0 / (kTwoPi * cutoff);
         a_ = rc / (rc + 1.0 / kRate);
@@ -116,7 +116,7 @@ public:
         return y_;
     }
 
-private:
+  private:
     double a_ = 0, x_ = 0, y_ = 0;
 };
 
@@ -136,7 +136,7 @@ struct Timing {
 
 struct NoteSpan {
     Index start;
-    Index held;  // samples until release begins
+    Index held; // samples until release begins
     Index total;
 };
 
@@ -154,12 +154,11 @@ NoteSpan spanOf(const Instrument& inst, const Note& note, const Timing& timing) 
     return {start, held, held + release};
 }
 
-void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
-                std::uint32_t seed, std::vector<double>& bus) {
+void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span, std::uint32_t seed,
+                std::vector<double>& bus) {
     Rng rng(seed);
     const double attack = std::max(inst.attack, kMinAttack) * kRate;
-    const double decayMul =
-        inst.decay > 0.0 ? std::exp(-5.0 / (inst.decay * kRate)) : 0.0;
+    const double decayMul = inst.decay > 0.0 ? std::exp(-5.0 / (inst.decay * kRate)) : 0.0;
     const Index releaseLen = span.total - span.held;
     const double releaseMul = std::exp(-4.0 / real(releaseLen));
     const double heldSeconds = real(span.held) / kRate;
@@ -168,7 +167,7 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
     const bool bendy = inst.slide != 0.0 || inst.vibratoDepth > 0.0;
     const double basePitch = note.pitch + inst.transpose;
     const double gain = inst.volume * note.velocity;
-    const double detune = inst.detuneCents / 200.0;  // semitones each side
+    const double detune = inst.detuneCents / 200.0; // semitones each side
 
     LowPass lowpass;
     const bool useLowpass = inst.lowpassFrom > 0.0;
@@ -176,9 +175,9 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
     const bool useHighpass = inst.highpass > 0.0;
 
     double phase = 0.0;
-    double phase2 = 0.37;  // the detuned twin starts elsewhere to avoid a phasey onset
+    double phase2 = 0.37; // the detuned twin starts elsewhere to avoid a phasey onset
     double fmPhase = 0.0;
-    double decayLevel = 1.0 - inst.sustain;  // part of the level still above sustain
+    double decayLevel = 1.0 - inst.sustain; // part of the level still above sustain
     double level = 0.0;
     double releaseStart = 0.0;
     double releaseFade = 1.0;
@@ -200,8 +199,7 @@ void renderNote(const Instrument& inst, const Note& note, const NoteSpan& span,
             releaseStart = level;
         } else {
             releaseFade *= releaseMul;
-            level = releaseStart * releaseFade *
-                    (1.0 - real(n - span.held) / real(releaseLen));
+            level = releaseStart * releaseFade * (1.0 - real(n - span.held) / real(releaseLen));
         }
 
         if (bendy) {
@@ -268,9 +266,8 @@ Index echoTail(const Instrument& inst, const Timing& timing) {
     if (inst.echoMix <= 0.0 || inst.echoBeats <= 0.0) {
         return 0;
     }
-    double repeats = inst.echoFeedback > 0.0
-                         ? std::log(kSilence) / std::log(inst.echoFeedback)
-                         : 1.0;
+    double repeats =
+        inst.echoFeedback > 0.0 ? std::log(kSilence) / std::log(inst.echoFeedback) : 1.0;
     return samples((repeats + 1.0) * real(echoDelay(inst, timing)));
 }
 
@@ -294,7 +291,7 @@ void applyEcho(const Instrument& inst, const Timing& timing, std::vector<double>
 
 // Mono Freeverb-style room: parallel damped combs into series allpasses.
 class Reverb {
-public:
+  public:
     Reverb(double size, double damp) : feedback_(0.7 + 0.28 * size), damp_(damp * 0.4) {
         static constexpr std::array<Index, 8> kCombs = {558, 594, 638, 678, 711, 745, 778, 808};
         static constexpr std::array<Index, 4> kAllpasses = {278, 220, 170, 112};
@@ -306,12 +303,10 @@ public:
         }
     }
 
-    Index tail() const {
-        return samples(808.0 * std::log(kSilence) / std::log(feedback_)) + 2000;
-    }
+    Index tail() const { return samples(808.0 * std::log(kSilence) / std::log(feedback_)) + 2000; }
 
     double process(double x) {
-        double in = x * 0.026;  // send 1.0 gives about as much energy as the dry signal
+        double in = x * 0.026; // send 1.0 gives about as much energy as the dry signal
         double out = 0.0;
         for (auto& c : combs_) {
             double y = c.buffer[c.index];
@@ -329,7 +324,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Delay {
         std::vector<double> buffer;
         Index index;
@@ -399,7 +394,7 @@ void limitPeaks(std::vector<double>& out, double limitDb, bool circular) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<float> renderSong(const Song& song) {
     const Timing timing{kRate * 60.0 / song.tempo, song.swing};
@@ -490,13 +485,13 @@ std::vector<float> renderSong(const Song& song) {
             peak = std::max(peak, std::abs(s));
         }
         Index end = clip;
-        double fadeSeconds = 0.15;  // a fixed length may cut a ringing tail: fade it gently
+        double fadeSeconds = 0.15; // a fixed length may cut a ringing tail: fade it gently
         if (end == 0) {
             end = total;
             while (end > 1 && std::abs(mix[end - 1]) < peak * kTrimLevel) {
                 --end;
             }
-            fadeSeconds = 0.01;  // only guarantees the very last sample is silent
+            fadeSeconds = 0.01; // only guarantees the very last sample is silent
         }
         out.assign(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(std::min(end, total)));
         out.resize(end, 0.0);
@@ -532,4 +527,4 @@ std::vector<std::int16_t> toPcm16(const std::vector<float>& samples) {
     return pcm;
 }
 
-}  // namespace synth
+} // namespace synth

@@ -10,13 +10,13 @@ namespace {
 using synth::parseSong;
 using synth::SynthError;
 
-const std::string kTone = "instrument lead\n  wave triangle\nend\n";  // lines 1-3
+const std::string kTone = "instrument lead\n  wave triangle\nend\n"; // lines 1-3
 
 struct ErrorCase {
     const char* name;
     std::string text;
     int line;
-    const char* message;  // a fragment the author needs to see
+    const char* message; // a fragment the author needs to see
 };
 
 class ParseErrorTest : public testing::TestWithParam<ErrorCase> {};
@@ -49,16 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BadDuration", kTone + "track lead\n C4:0\nend\n", 5, "'duration'"},
         ErrorCase{"RestInChord", kTone + "track lead\n C4+r\nend\n", 5, "rest cannot"},
         ErrorCase{"PitchWithoutInstrument", "track\n C4\nend\n", 2, "needs an instrument"},
-        ErrorCase{"BarLineOffBeat", kTone + "track lead\n C4:3 |\nend\n", 5,
-                  "bar line at beat 3"},
+        ErrorCase{"BarLineOffBeat", kTone + "track lead\n C4:3 |\nend\n", 5, "bar line at beat 3"},
         ErrorCase{"MissingEnd", kTone + "\ntrack lead\n C4\n", 5, "no matching 'end'"},
         ErrorCase{"StrayEnd", "end\n", 1, "'end' without"},
         ErrorCase{"NoTracks", kTone, 0, "no tracks"},
         ErrorCase{"DuplicateName", kTone + "pattern lead\n C4\nend\n", 4, "already defined"},
         ErrorCase{"NameLooksLikeNote", "instrument C4\nend\n", 1, "looks like a note"},
         ErrorCase{"EmptyPattern", "pattern p\nend\n", 2, "'p' is empty"},
-        ErrorCase{"DurationOnPattern", kTone + "pattern p\n C4\nend\ntrack lead\n p:2\nend\n",
-                  8, "takes no duration"},
+        ErrorCase{"DurationOnPattern", kTone + "pattern p\n C4\nend\ntrack lead\n p:2\nend\n", 8,
+                  "takes no duration"},
         ErrorCase{"LengthAndBeats", "length 1\nbeats 4\n", 2, "not both"},
         ErrorCase{"LoopTracksUneven",
                   kTone + "loop yes\ntrack lead\n C4:4\nend\ntrack lead\n C4:3\nend\n", 8,
@@ -69,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NoteCase {
     const char* name;
-    std::string body;  // inside "track lead"
+    std::string body; // inside "track lead"
     std::vector<double> beats;
     std::vector<double> pitches;
     std::vector<double> lengths;
@@ -93,16 +92,21 @@ TEST_P(NoteSyntaxTest, ProducesExpectedNotes) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, NoteSyntaxTest,
     testing::Values(
-        NoteCase{"AccidentalsAndOctaves", "C4 D#5 Bb3 A4", {0, 1, 2, 3}, {60, 75, 58, 69},
-                 {1, 1, 1, 1}},
-        NoteCase{"DurationCarriesOver", "C4:2 r D4:1/3 E4", {0, 4, 4 + 1.0 / 3},
-                 {60, 62, 64}, {2, 1.0 / 3, 1.0 / 3}},
+        NoteCase{
+            "AccidentalsAndOctaves", "C4 D#5 Bb3 A4", {0, 1, 2, 3}, {60, 75, 58, 69}, {1, 1, 1, 1}},
+        NoteCase{"DurationCarriesOver",
+                 "C4:2 r D4:1/3 E4",
+                 {0, 4, 4 + 1.0 / 3},
+                 {60, 62, 64},
+                 {2, 1.0 / 3, 1.0 / 3}},
         NoteCase{"Chord", "C4+E4+G4:4 | A4", {0, 0, 0, 4}, {60, 64, 67, 69}, {4, 4, 4, 4}},
-        NoteCase{"DrumByName", "kick:1/2 kick+C4", {0, 0.5, 0.5}, {33, 33, 60},
-                 {0.5, 0.5, 0.5}},
+        NoteCase{"DrumByName", "kick:1/2 kick+C4", {0, 0.5, 0.5}, {33, 33, 60}, {0.5, 0.5, 0.5}},
         NoteCase{"SharpIsNotAComment", "F#4 # G4 is a comment", {0}, {66}, {1}},
-        NoteCase{"PatternRepeatAndTranspose", "riff*2^12 C4", {0, 0.5, 1, 1.5, 2},
-                 {72, 76, 72, 76, 60}, {0.5, 0.5, 0.5, 0.5, 1}}),
+        NoteCase{"PatternRepeatAndTranspose",
+                 "riff*2^12 C4",
+                 {0, 0.5, 1, 1.5, 2},
+                 {72, 76, 72, 76, 60},
+                 {0.5, 0.5, 0.5, 0.5, 1}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 std::vector<std::int16_t> renderText(const std::string& text) {
@@ -117,12 +121,12 @@ TEST(RenderTest, LoopSeamMatchesContinuousPlayback) {
         "tempo 105\nloop yes\nroom 0.6\nlimit 4\n"
         "instrument pad\n wave saw\n envelope 0.05 0.2 0.6 0.8\n lowpass 2000\n"
         " echo 0.75 0.5\n reverb 0.5\nend\n"
-        "instrument knock\n envelope 0 0.1 0 0.05\n volume 3\nend\n"  // the peak, at the seam
+        "instrument knock\n envelope 0 0.1 0 0.05\n volume 3\nend\n" // the peak, at the seam
         "pattern tune\n C4:1 E4 G4 B4:1\nend\n"
         "pattern hit\n C5:4\nend\n";
     auto once = renderText(head + "track pad\n tune\nend\ntrack knock\n hit\nend\n");
     auto twice = renderText(head + "track pad\n tune*2\nend\ntrack knock\n hit*2\nend\n");
-    ASSERT_EQ(once.size(), 4u * 12600u);  // 105 bpm is exactly 12600 samples a beat
+    ASSERT_EQ(once.size(), 4u * 12600u); // 105 bpm is exactly 12600 samples a beat
     ASSERT_EQ(twice.size(), 2 * once.size());
     int worst = 0;
     for (size_t i = 0; i < twice.size(); ++i) {
@@ -148,4 +152,4 @@ TEST(RenderTest, EffectStartsAndEndsSilentAtTargetPeak) {
     EXPECT_EQ(pcm, renderText(text)) << "rendering must be deterministic";
 }
 
-}  // namespace
+} // namespace

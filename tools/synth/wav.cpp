@@ -17,7 +17,7 @@ void put32(std::string& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-}  // namespace
+} // namespace
 
 void writeWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
@@ -26,13 +26,13 @@ void writeWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
     bytes += "RIFF";
     put32(bytes, 36 + dataBytes);
     bytes += "WAVEfmt ";
-    put32(bytes, 16);           // PCM format chunk size
-    put16(bytes, 1);            // PCM
-    put16(bytes, 1);            // mono
+    put32(bytes, 16); // PCM format chunk size
+    put16(bytes, 1);  // PCM
+    put16(bytes, 1);  // mono
     put32(bytes, kSampleRate);
     put32(bytes, kSampleRate * 2);
-    put16(bytes, 2);            // block align
-    put16(bytes, 16);           // bits per sample
+    put16(bytes, 2);  // block align
+    put16(bytes, 16); // bits per sample
     bytes += "data";
     put32(bytes, dataBytes);
     for (std::int16_t s : pcm) {
@@ -56,4 +56,4 @@ void writeWav(const std::string& path, const std::vector<std::int16_t>& pcm) {
     }
 }
 
-}  // namespace synth
+} // namespace synth

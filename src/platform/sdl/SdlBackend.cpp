@@ -163,7 +163,8 @@ SdlBackend::SdlBackend(const std::string& audioRoot, Log& log) : log_(&log) {
     window_ = SDL_CreateWindow("Monstile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024,
                                768, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
     SDL_RendererInfo info;
@@ -176,10 +177,12 @@ SdlBackend::SdlBackend(const std::string& audioRoot, Log& log) : log_(&log) {
 
 SdlBackend::~SdlBackend() {
     audio_.reset();
-    for (auto& [k, t] : pictures_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : pictures_)
+        SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
         if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_)
+        TTF_CloseFont(f);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     TTF_Quit();
@@ -204,33 +207,56 @@ bool SdlBackend::pump(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) in.pointerDown({e.button.x * sx, e.button.y * sy});
+            if (e.button.button == SDL_BUTTON_LEFT)
+                in.pointerDown({e.button.x * sx, e.button.y * sy});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) in.pointerUp({e.button.x * sx, e.button.y * sy});
+            if (e.button.button == SDL_BUTTON_LEFT)
+                in.pointerUp({e.button.x * sx, e.button.y * sy});
             break;
-        case SDL_MOUSEMOTION: in.pointerMove({e.motion.x * sx, e.motion.y * sy}); break;
-        case SDL_FINGERDOWN: in.pointerDown({e.tfinger.x * w, e.tfinger.y * h}); break;
-        case SDL_FINGERUP: in.pointerUp({e.tfinger.x * w, e.tfinger.y * h}); break;
+        case SDL_MOUSEMOTION:
+            in.pointerMove({e.motion.x * sx, e.motion.y * sy});
+            break;
+        case SDL_FINGERDOWN:
+            in.pointerDown({e.tfinger.x * w, e.tfinger.y * h});
+            break;
+        case SDL_FINGERUP:
+            in.pointerUp({e.tfinger.x * w, e.tfinger.y * h});
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
             case SDLK_LEFT:
-            case SDLK_a: in.keyDown(Key::Left); break;
+            case SDLK_a:
+                in.keyDown(Key::Left);
+                break;
             case SDLK_RIGHT:
-            case SDLK_d: in.keyDown(Key::Right); break;
+            case SDLK_d:
+                in.keyDown(Key::Right);
+                break;
             case SDLK_UP:
-            case SDLK_w: in.keyDown(Key::Up); break;
+            case SDLK_w:
+                in.keyDown(Key::Up);
+                break;
             case SDLK_DOWN:
-            case SDLK_s: in.keyDown(Key::Down); break;
-            case SDLK_ESCAPE: in.keyDown(Key::Escape); break;
-            case SDLK_F1: in.keyDown(Key::LogWindow); break;
-            default: break;
+            case SDLK_s:
+                in.keyDown(Key::Down);
+                break;
+            case SDLK_ESCAPE:
+                in.keyDown(Key::Escape);
+                break;
+            case SDLK_F1:
+                in.keyDown(Key::LogWindow);
+                break;
+            default:
+                break;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return true;
@@ -297,7 +323,9 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     Vec2 c = cam.worldToScreen(obj.worldPosition());
     SDL_FRect dst{c.x - wpx / 2, c.y - hpx / 2, wpx, hpx};
     float dim = s.dimmed ? 0.5f : 1.0f;
-    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto u8 = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     if (!s.picture()) {
         SDL_SetRenderDrawColor(renderer_, u8(s.color.r * dim), u8(s.color.g * dim),
                                u8(s.color.b * dim), u8(s.color.a));
@@ -313,7 +341,8 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
         cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
     }
     if (!cache.tex) return;
-    SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim), u8(s.color.b * dim));
+    SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim),
+                           u8(s.color.b * dim));
     SDL_SetTextureAlphaMod(cache.tex, u8(s.color.a));
     float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
     if (fill <= 0) return;
@@ -363,7 +392,8 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
             if (static_cast<unsigned char>(s[i]) >= 0xE0) {
                 j = i + len(i);
             } else {
-                while (j < s.size() && static_cast<unsigned char>(s[j]) < 0xE0 && s[j] != ' ') j += len(j);
+                while (j < s.size() && static_cast<unsigned char>(s[j]) < 0xE0 && s[j] != ' ')
+                    j += len(j);
                 if (j < s.size() && s[j] == ' ') ++j;
                 if (j == i) j = i + len(i);
             }
@@ -372,7 +402,8 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
             TTF_SetFontStyle(f, style);
             SDL_Color white{255, 255, 255, 255};
             Color rc = run.color.value_or(Color{1, 1, 1, 1});
-            SDL_Color col{Uint8(rc.r * 255), Uint8(rc.g * 255), Uint8(rc.b * 255), Uint8(rc.a * 255)};
+            SDL_Color col{Uint8(rc.r * 255), Uint8(rc.g * 255), Uint8(rc.b * 255),
+                          Uint8(rc.a * 255)};
             SDL_Surface* fill = TTF_RenderUTF8_Blended(f, word.c_str(), run.color ? col : white);
             if (!fill) continue;
             SDL_Surface* edge = nullptr;
@@ -380,7 +411,8 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
                 TTF_SetFontStyle(fo, style);
                 Color oc = t.outlineColor;
                 edge = TTF_RenderUTF8_Blended(
-                    fo, word.c_str(), {Uint8(oc.r * 255), Uint8(oc.g * 255), Uint8(oc.b * 255), 255});
+                    fo, word.c_str(),
+                    {Uint8(oc.r * 255), Uint8(oc.g * 255), Uint8(oc.b * 255), 255});
             }
             int w = edge ? edge->w : fill->w;
             int h = edge ? edge->h : fill->h;
@@ -409,7 +441,8 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
     std::vector<int> lineTop(lineWidth.size(), 0);
-    for (size_t l = 1; l < lineWidth.size(); ++l) lineTop[l] = lineTop[l - 1] + lineHeight[l - 1];
+    for (size_t l = 1; l < lineWidth.size(); ++l)
+        lineTop[l] = lineTop[l - 1] + lineHeight[l - 1];
     // Edges first, fills on top, so outlines never cover a neighbour's letters.
     for (int pass = 0; pass < 2; ++pass)
         for (auto& p : pieces) {
@@ -440,17 +473,21 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     int pixelSize = std::max(4, int(std::lround(t.fontSize * ppu)));
     TextTex& cache = textCache_[t.serial];
     cache.lastDrawn = frame_;
-    if (cache.revision != t.revision || cache.pixelSize != pixelSize) renderText(t, cache, pixelSize);
+    if (cache.revision != t.revision || cache.pixelSize != pixelSize)
+        renderText(t, cache, pixelSize);
     if (!cache.tex) return;
     Vec3 scale = obj.worldScale();
     float w = cache.w * std::abs(scale.x), h = cache.h * std::abs(scale.y);
     Vec2 c = cam.worldToScreen(obj.worldPosition());
     float x = t.align == Align::Left ? c.x : t.align == Align::Right ? c.x - w : c.x - w / 2;
     SDL_FRect dst{x, c.y - h / 2, w, h};
-    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto u8 = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     SDL_SetTextureColorMod(cache.tex, u8(t.color.r), u8(t.color.g), u8(t.color.b));
     SDL_SetTextureAlphaMod(cache.tex, u8(t.color.a));
-    SDL_RenderCopyExF(renderer_, cache.tex, nullptr, &dst, -obj.worldRotation(), nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, cache.tex, nullptr, &dst, -obj.worldRotation(), nullptr,
+                      SDL_FLIP_NONE);
 }
 
 void SdlBackend::present(World& world) {
@@ -502,9 +539,12 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-    if (ok) ok = (path.size() > 4 && path.substr(path.size() - 4) == ".png") ? IMG_SavePNG(s, path.c_str()) == 0
-                                                                         : SDL_SaveBMP(s, path.c_str()) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                   s->pitch) == 0;
+    if (ok)
+        ok = (path.size() > 4 && path.substr(path.size() - 4) == ".png")
+                 ? IMG_SavePNG(s, path.c_str()) == 0
+                 : SDL_SaveBMP(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
 }
