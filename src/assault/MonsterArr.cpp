@@ -7,14 +7,6 @@
 
 namespace game {
 
-namespace {
-
-void setShown(mt::GameObject* obj, bool shown) {
-    if (obj) obj->setActive(shown);
-}
-
-} // namespace
-
 void MonsterArr::awake() {
     for (int i = 0; i < 16; ++i)
         if (M_array[i]) M_array[i]->setlevel(world().store().getInt(key("Monster", i, "_level")));
@@ -22,32 +14,32 @@ void MonsterArr::awake() {
 
 void MonsterArr::clean() {
     for (auto* obj : M_stay_array)
-        setShown(obj, false);
+        mt::setShown(obj, false);
 }
 
 void MonsterArr::show(int _index) {
     clean();
-    if (_index >= 0 && _index < 16) setShown(M_stay_array[_index], true);
+    if (_index >= 0 && _index < 16) mt::setShown(M_stay_array[_index], true);
 }
 
 void MonsterArr::anim_clean() {
-    setShown(call_display, false);
-    setShown(Mask_call_system, true);
+    mt::setShown(call_display, false);
+    mt::setShown(Mask_call_system, true);
     for (auto* obj : M_anim)
-        setShown(obj, false);
+        mt::setShown(obj, false);
 }
 
 void MonsterArr::anim_show(int _index) {
     anim_clean();
-    setShown(call_display, true);
-    if (_index >= 0 && _index < 16) setShown(M_anim[_index], true);
+    mt::setShown(call_display, true);
+    if (_index >= 0 && _index < 16) mt::setShown(M_anim[_index], true);
     startTask(close_all());
 }
 
 mt::Task MonsterArr::close_all() {
     co_await wait(3.0f);
     anim_clean();
-    setShown(Mask_call_system, false);
+    mt::setShown(Mask_call_system, false);
 }
 
 } // namespace game

@@ -6,23 +6,15 @@
 
 namespace game {
 
-namespace {
-
-void setShown(mt::GameObject* obj, bool shown) {
-    if (obj) obj->setActive(shown);
-}
-
-} // namespace
-
 void FlyControl::awake() {
     IsOpen = false;
 }
 
 void FlyControl::update(float dt) {
     timer += dt;
-    if (timer > kShowAfter && !IsOpen) setShown(Fly_obj, true);
+    if (timer > kShowAfter && !IsOpen) mt::setShown(Fly_obj, true);
     if (timer > kHideAfter && !IsChoose) {
-        setShown(Fly_obj, false);
+        mt::setShown(Fly_obj, false);
         timer = 0;
     }
 }
@@ -39,7 +31,7 @@ void FlyControl::Roll_anim_open() {
 void FlyControl::Rooll_open() {
     playSE(world(), "button-3");
     IsOpen = true;
-    setShown(Random_Obj, true);
+    mt::setShown(Random_Obj, true);
 }
 
 void FlyControl::Roll_anim_close() {
@@ -47,11 +39,11 @@ void FlyControl::Roll_anim_close() {
     IsOpen = false;
     IsChoose = false;
     timer = 0;
-    setShown(Fly_montser, true);
+    mt::setShown(Fly_montser, true);
 }
 
 void FlyControl::fly_close() {
-    setShown(Fly_obj, false);
+    mt::setShown(Fly_obj, false);
     timer = 0;
     enabled = false;
 }

@@ -75,4 +75,9 @@ class GameObject {
     bool destroyed_ = false;
 };
 
+// Shows or hides an object a field may leave unset.
+inline void setShown(GameObject* obj, bool shown) {
+    if (obj) obj->setActive(shown);
+}
+
 } // namespace mt

@@ -12,14 +12,6 @@
 
 namespace game {
 
-namespace {
-
-void setShown(mt::GameObject* obj, bool shown) {
-    if (obj) obj->setActive(shown);
-}
-
-} // namespace
-
 void Step_control::awake() {
     Step_init();
 }
@@ -55,10 +47,10 @@ void Step_control::Limit_step_clean() {
 
 void Step_control::Close_allstars() {
     if (!PassStars) return;
-    setShown(PassStars->ZeroStar, false);
-    setShown(PassStars->OneStar, false);
-    setShown(PassStars->TwoStars, false);
-    setShown(PassStars->ThreeStars, false);
+    mt::setShown(PassStars->ZeroStar, false);
+    mt::setShown(PassStars->OneStar, false);
+    mt::setShown(PassStars->TwoStars, false);
+    mt::setShown(PassStars->ThreeStars, false);
 }
 
 void Step_control::Pass_Step() {
@@ -69,13 +61,13 @@ void Step_control::Pass_Step() {
     int32_t r = 0;
     if (s < onestar_target) {
         Close_allstars();
-        if (PassStars) setShown(PassStars->ZeroStar, true);
+        if (PassStars) mt::setShown(PassStars->ZeroStar, true);
     }
     // Each badge earned is shown in turn; only the highest stays.
     if (s >= onestar_target) {
         Close_allstars();
         if (PassStars) {
-            setShown(PassStars->OneStar, true);
+            mt::setShown(PassStars->OneStar, true);
             PassStars->One_Stars_anim();
         }
         r = 1;
@@ -83,7 +75,7 @@ void Step_control::Pass_Step() {
     if (s >= twostar_target) {
         Close_allstars();
         if (PassStars) {
-            setShown(PassStars->TwoStars, true);
+            mt::setShown(PassStars->TwoStars, true);
             PassStars->Two_Stars_anim();
         }
         r = 2;
@@ -91,7 +83,7 @@ void Step_control::Pass_Step() {
     if (s >= threestar_target) {
         Close_allstars();
         if (PassStars) {
-            setShown(PassStars->ThreeStars, true);
+            mt::setShown(PassStars->ThreeStars, true);
             PassStars->Three_Stars_anim();
         }
         r = 3;
