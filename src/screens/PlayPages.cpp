@@ -97,10 +97,10 @@ mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
     mt::GameObject& lose = page(w, "Lose_page", "pages/lose_page", o);
     text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
         0.14f;
-    text(w, lose, "Lose_hint", "步數用完或方格卡住了，\n再試一次吧！", {0, 0.7f, 0}, 0.32f, o + 3);
-    text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.35f, 0}, 0.3f, o + 3);
-    coinRow(w, lose, "Lose", {0.55f, -0.35f, 0}, o + 3);
-    score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.35f, 0}, 0.42f, o + 3);
+    text(w, lose, "Lose_hint", "步數用完或方格卡住了，\n再試一次吧！", {0, 0.1f, 0}, 0.32f, o + 3);
+    text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.6f, 0}, 0.3f, o + 3);
+    coinRow(w, lose, "Lose", {0.55f, -0.6f, 0}, o + 3);
+    score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.6f, 0}, 0.42f, o + 3);
     button(
         w, "Lose_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
         [&score] { score.Lose_AddCoins(); }, &lose);
