@@ -128,20 +128,19 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     asker.item_info = &info;
     mt::GameObject* panel = &root;
     Item_features* overlay = parts.overlay;
-    auto& world = w;
     button(
         w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -0.9f, 0}, kQuestionOrder + 2,
-        [&asker, panel, overlay, &world] {
+        [&asker, panel, overlay, &w] {
             panel->setActive(false);
             // Fresh cell frames for the taps to come.
-            const mt::Picture* pick = world.pictures().get("items/cell_pick");
+            const mt::Picture* pick = w.pictures().get("items/cell_pick");
             for (auto* b : overlay->btn_arr)
                 b->gameObject().get<mt::Sprite>()->setPicture(pick);
             asker.Itme_show();
             if (asker.cur_index >= 0 && asker.cur_index < 4) {
                 mt::GameObject* show = asker.ItemShow_arr[asker.cur_index];
                 show->localScale = {0.6f, 0.6f, 1};
-                world.tweens().scaleTo(*show, {1, 1, 1}, 1.2f).onComplete([show] {
+                w.tweens().scaleTo(*show, {1, 1, 1}, 1.2f).onComplete([show] {
                     show->setActive(false);
                 });
             }
@@ -283,17 +282,14 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     anim.enabled = false;
     roll.Roll_anim = &anim;
 
-    auto& world = w;
     GameControl* board = &control;
     mt::GameObject* panel = &roul;
-    mt::Button* rollButton = nullptr;
-    mt::Button* closeX = nullptr;
     roll.check_0 = w.pictures().get("bonus/roll_button");
     roll.check_down = w.pictures().get("bonus/roll_button_down");
     auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5,
                       nullptr, &roul);
     roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
-    rollButton = &rb;
+    mt::Button* rollButton = &rb;
 
     mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
                                           kRouletteOrder + 6, &roul);
@@ -301,14 +297,14 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.66f, 0},
                       kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
-    closeX = &xb;
-    auto shut = [&fly, &roll, panel, board, &world, rollButton, closeX] {
+    mt::Button* closeX = &xb;
+    auto shut = [&fly, &roll, panel, board, &w, rollButton, closeX] {
         fly.Roll_anim_close();
         roll.anim_close();
         panel->setActive(false);
         rollButton->setInteractable(true);
         closeX->gameObject().setActive(true);
-        if (stageOpen(world)) board->enabled = true;
+        if (stageOpen(w)) board->enabled = true;
     };
     xb.bind(shut);
     button(w, "Roll_anim_close", "ui/button", "收下", {0, -3.41f, 0}, kRouletteOrder + 7, shut,
