@@ -211,7 +211,9 @@ TEST(ShippedStages, HoldEveryPlayScreenWithTheIntendedProgression) {
         ASSERT_NE(it, byScreen.end());
         const game::StageRecord& s = *it->second;
         EXPECT_EQ(s.Point, n);
-        EXPECT_EQ(s.next_open_level_point, n < 19 ? n + 1 : 19);
+        // Opening point 19 marks the final stage's victory; the final stage itself opens
+        // through the star total (21 or more), so the stage before it opens no new point.
+        EXPECT_EQ(s.next_open_level_point, n < 18 ? n + 1 : n == 18 ? 18 : 19);
         auto r = rated.find(n);
         EXPECT_EQ(s.IsStory, r != rated.end());
         if (r != rated.end()) {

@@ -1,5 +1,7 @@
 #include "board/GameNumber.h"
 
+#include <algorithm>
+
 #include "assault/Monster_attack.h"
 #include "assault/PoolMonster.h"
 #include "board/GameControl.h"
@@ -30,7 +32,7 @@ int GameNumber::monsterId(int32_t value) {
 }
 
 int32_t GameNumber::capForStars(int stars) {
-    return kCap.at(static_cast<size_t>(stars));
+    return kCap[static_cast<size_t>(std::clamp(stars, 0, static_cast<int>(kCap.size()) - 1))];
 }
 
 void GameNumber::awake() {

@@ -48,7 +48,7 @@ class GameNumber : public mt::Component<GameNumber> {
 
     // Monster id of a tile value: log2(v) - 1 for 2 to 65536, else 0.
     static int monsterId(int32_t value);
-    // The merge cap for a star total of 0 to 24.
+    // The merge cap for a star total of 0 to 24 (a total outside is taken as the nearest end).
     static int32_t capForStars(int stars);
 
   private:

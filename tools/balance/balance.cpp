@@ -5,14 +5,14 @@
 #include "assault/tower_control.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "screens/Screens.h"
 #include "services/ProgressKeys.h"
 #include "stage/PassControl.h"
 #include "stage/StageData.h"
 #include "stage/Step_control.h"
-#include "platform/Engine.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "screens/Screens.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +57,9 @@ constexpr float kCurveTown = 1e6f; // exact in a float for every whole damage a 
 constexpr int kCurveStep = 5, kCurvePoints = 40;
 
 enum class Player { Careful, Hasty };
-const char* playerName(Player p) { return p == Player::Careful ? "careful" : "hasty"; }
+const char* playerName(Player p) {
+    return p == Player::Careful ? "careful" : "hasty";
+}
 
 // ---- A copy of the board and the slide-and-merge rule on it ------------------------------------
 
@@ -84,10 +86,14 @@ struct MoveStats {
 int neighbour(int k, int slot) {
     int row = k / 4, col = k % 4;
     switch (slot) {
-    case 0: return col > 0 ? k - 1 : -1;
-    case 1: return row > 0 ? k - 4 : -1;
-    case 2: return col < 3 ? k + 1 : -1;
-    default: return row < 3 ? k + 4 : -1;
+    case 0:
+        return col > 0 ? k - 1 : -1;
+    case 1:
+        return row > 0 ? k - 4 : -1;
+    case 2:
+        return col < 3 ? k + 1 : -1;
+    default:
+        return row < 3 ? k + 4 : -1;
     }
 }
 
@@ -262,7 +268,7 @@ struct Search {
         for (int i = 0; i < n; ++i) {
             Board next = b;
             resetCell(next[static_cast<size_t>(empty[static_cast<size_t>(i)])], 2);
-            if (!rules.target && wins(spawned, 0))
+            if (wins(spawned, 0))
                 total += kWin;
             else if (n == 1 && locked(next))
                 total += 0;
@@ -281,7 +287,8 @@ struct Search {
             MoveStats m = play(next, d, rules);
             if (!m.changed || m.capped) continue;
             int32_t dealt = damage + m.damage;
-            double v = wins(dealt, m.top) ? kWin + depth * kWinSooner : chance(next, depth - 1, dealt);
+            double v =
+                wins(dealt, m.top) ? kWin + depth * kWinSooner : chance(next, depth - 1, dealt);
             if (move < 0 || v > value) {
                 move = d;
                 value = v;
@@ -327,7 +334,7 @@ struct GameResult {
     int stars = 0; // the rating stored by the stage
     int top = 0;   // largest tile at the end
     int moves = 0;
-    int drift = 0; // moves after which the game's board was not the copy's
+    int drift = 0;                 // moves after which the game's board was not the copy's
     std::vector<int> landed, tops; // curve runs: after each move
 };
 
@@ -351,7 +358,8 @@ class Harness {
     mt::World& world() { return engine_.world(); }
     void open(const std::string& screen) {
         world().loadScreen(screen);
-        while (world().loadPending()) engine_.step();
+        while (world().loadPending())
+            engine_.step();
     }
     void frame() {
         engine_.step();
@@ -368,7 +376,8 @@ class Harness {
         press(from, {from.x + dx[dir], from.y + dy[dir], 0});
     }
     void click(const std::string& name) {
-        if (mt::GameObject* obj = world().find(name)) press(obj->worldPosition(), obj->worldPosition());
+        if (mt::GameObject* obj = world().find(name))
+            press(obj->worldPosition(), obj->worldPosition());
     }
 
   private:
@@ -396,8 +405,10 @@ Rules readRules(const game::GameControl& board, const game::PassControl& pass) {
     Rules rules;
     const game::GameNumber& cell = *board.Number_arr[0];
     // A total beyond the cap table keeps the cap the layout gives every cell.
-    rules.cap = cell.star >= 0 && cell.star <= 24 ? game::GameNumber::capForStars(cell.star) : cell.M_id;
-    for (size_t i = 0; i < 16; ++i) rules.atk[i] = board.Enemy_array[i]->get<game::Monster_attack>()->atk;
+    rules.cap =
+        cell.star >= 0 && cell.star <= 24 ? game::GameNumber::capForStars(cell.star) : cell.M_id;
+    for (size_t i = 0; i < 16; ++i)
+        rules.atk[i] = board.Enemy_array[i]->get<game::Monster_attack>()->atk;
     rules.target = pass.IsTarget;
     rules.targetValue = pass.targetvalue;
     return rules;
@@ -459,20 +470,23 @@ GameResult playGame(const Job& job, uint32_t seed) {
     const int moveLimit = job.curve ? job.curve : kMoveLimit;
     auto curvePoint = [&] {
         int top = 0;
-        for (const auto* c : board->Number_arr) top = std::max(top, static_cast<int>(c->Num));
+        for (const auto* c : board->Number_arr)
+            top = std::max(top, static_cast<int>(c->Num));
         res.landed.push_back(static_cast<int>(town->MaxHP - town->nowHP));
         res.tops.push_back(top);
     };
     while (!won && board->enabled && res.moves < moveLimit) {
         Board b = readBoard(*board);
         double townLeft = town->nowHP - std::max(0.0, sent - (town->MaxHP - town->nowHP));
-        if (job.player == Player::Careful && !rules.target && townLeft <= 0 && waited < kFramesAtEnd) {
+        if (job.player == Player::Careful && !rules.target && townLeft <= 0 &&
+            waited < kFramesAtEnd) {
             // What is on its way fells the town: a careful player waits rather than spend steps.
             run(kFramesPerMove);
             waited += kFramesPerMove;
             continue;
         }
-        int dir = job.player == Player::Careful ? carefulMove(b, rules, townLeft) : hastyMove(b, rules, whim);
+        int dir = job.player == Player::Careful ? carefulMove(b, rules, townLeft)
+                                                : hastyMove(b, rules, whim);
         if (dir < 0) {
             stuck = true;
             break;
@@ -487,9 +501,12 @@ GameResult playGame(const Job& job, uint32_t seed) {
         if (job.curve) curvePoint();
     }
     run(kFramesAtEnd);
-    if (job.curve) {
+    if (job.curve && res.moves < job.curve) {
         // A board that stopped early keeps what it reached, strikes on their way included.
-        if (!res.landed.empty()) res.landed.pop_back(), res.tops.pop_back();
+        if (!res.landed.empty()) {
+            res.landed.pop_back();
+            res.tops.pop_back();
+        }
         curvePoint();
         while (static_cast<int>(res.landed.size()) < job.curve) {
             res.landed.push_back(res.landed.back());
@@ -497,14 +514,15 @@ GameResult playGame(const Job& job, uint32_t seed) {
         }
     }
 
-    for (const auto* c : board->Number_arr) res.top = std::max(res.top, static_cast<int>(c->Num));
+    for (const auto* c : board->Number_arr)
+        res.top = std::max(res.top, static_cast<int>(c->Num));
     if (won) {
         res.outcome = Outcome::Win;
         if (job.stage.IsStory) res.stars = store.getInt(game::key("Stars_", job.stage.Level));
     } else if (pass->caveat->activeSelf()) {
         res.outcome = Outcome::Cap;
     } else if (stuck) {
-        // Only merges the cap refuses are left (a careful player will not make them), or nothing moves.
+        // Only refused merges are left, which a careful player will not make, or nothing moves.
         Board b = readBoard(*board);
         bool anyChange = false;
         for (int d = 0; d < 4; ++d) {
@@ -519,9 +537,10 @@ GameResult playGame(const Job& job, uint32_t seed) {
     }
     if (job.trace) {
         static const char* names[] = {"win", "steps", "locked", "cap"};
-        std::printf("seed %u %s moves %d left %d stars %d board", seed, names[static_cast<int>(res.outcome)],
-                    res.moves, res.left, res.stars);
-        for (const auto* c : board->Number_arr) std::printf(" %d", c->Num);
+        std::printf("seed %u %s moves %d left %d stars %d board", seed,
+                    names[static_cast<int>(res.outcome)], res.moves, res.left, res.stars);
+        for (const auto* c : board->Number_arr)
+            std::printf(" %d", c->Num);
         std::printf("\n");
     }
     return res;
@@ -569,9 +588,15 @@ Summary runJob(const Job& job) {
             ++s.wins;
             left.push_back(r.left);
             break;
-        case Outcome::Steps: ++s.lostSteps; break;
-        case Outcome::Locked: ++s.lostLocked; break;
-        case Outcome::Cap: ++s.lostCap; break;
+        case Outcome::Steps:
+            ++s.lostSteps;
+            break;
+        case Outcome::Locked:
+            ++s.lostLocked;
+            break;
+        case Outcome::Cap:
+            ++s.lostCap;
+            break;
         }
         ++s.stars[std::clamp(r.stars, 0, 3)];
     }
@@ -587,14 +612,16 @@ Summary runJob(const Job& job) {
         s.damage[1][c] = percentile(dmg, 0.5);
         s.damage[2][c] = percentile(dmg, 0.9);
     }
-    for (int l : left) s.leftMean += l;
+    for (int l : left)
+        s.leftMean += l;
     if (!left.empty()) s.leftMean /= static_cast<double>(left.size());
     s.leftP10 = percentile(left, 0.1);
     s.leftP90 = percentile(left, 0.9);
     s.movesMean = s.games ? moves / s.games : 0;
     s.topMedian = percentile(tops, 0.5);
     int star = job.stars;
-    s.cap = star >= 0 && star <= 24 ? game::GameNumber::capForStars(star) : game::GameNumber::capForStars(24);
+    s.cap = star >= 0 && star <= 24 ? game::GameNumber::capForStars(star)
+                                    : game::GameNumber::capForStars(24);
     return s;
 }
 
@@ -603,6 +630,7 @@ std::vector<Summary> runAll(const std::vector<Job>& jobs, int parallel) {
     std::vector<Summary> out(jobs.size());
     std::map<pid_t, std::pair<size_t, int>> running; // pid -> job, read end of its pipe
     size_t next = 0;
+    const bool progress = isatty(STDERR_FILENO);
     std::fflush(nullptr);
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < parallel) {
@@ -634,37 +662,45 @@ std::vector<Summary> runAll(const std::vector<Job>& jobs, int parallel) {
         if (it == running.end()) continue;
         auto [index, fd] = it->second;
         Summary s;
-        if (read(fd, &s, sizeof s) == static_cast<ssize_t>(sizeof s) && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        if (read(fd, &s, sizeof s) == static_cast<ssize_t>(sizeof s) && WIFEXITED(status) &&
+            WEXITSTATUS(status) == 0)
             out[index] = s;
         else
-            std::fprintf(stderr, "%s (%s) failed\n", jobs[index].stage.Screen.c_str(), playerName(jobs[index].player));
+            std::fprintf(stderr, "%s (%s) failed\n", jobs[index].stage.Screen.c_str(),
+                         playerName(jobs[index].player));
         close(fd);
         running.erase(it);
-        std::fprintf(stderr, "\r%zu/%zu", next - running.size(), jobs.size());
+        if (progress) std::fprintf(stderr, "\r%zu/%zu", next - running.size(), jobs.size());
     }
-    std::fprintf(stderr, "\n");
+    if (progress) std::fprintf(stderr, "\n");
     return out;
 }
 
-double pct(int n, int of) { return of ? 100.0 * n / of : 0; }
+double pct(int n, int of) {
+    return of ? 100.0 * n / of : 0;
+}
 
 void report(const std::vector<Job>& jobs, const std::vector<Summary>& sums) {
-    std::printf("%-8s %-7s %5s %5s %6s %6s %4s %4s %5s %5s %5s %5s %5s %5s %5s %5s %6s\n", "stage", "player",
-                "stars", "cap", "win%", "left", "p10", "p90", "3*%", "2*%", "1*%", "0*%", "steps", "lock", "cap",
-                "moves", "top");
+    std::printf("%-8s %-7s %5s %5s %6s %6s %4s %4s %5s %5s %5s %5s %5s %5s %5s %5s %6s\n", "stage",
+                "player", "stars", "cap", "win%", "left", "p10", "p90", "3*%", "2*%", "1*%", "0*%",
+                "steps", "lock", "cap", "moves", "top");
     for (size_t i = 0; i < jobs.size(); ++i) {
         const Job& j = jobs[i];
         const Summary& s = sums[i];
-        std::printf("%-8s %-7s %5d %5d %6.1f %6.1f %4d %4d ", j.stage.Screen.c_str(), playerName(j.player), j.stars,
-                    s.cap, pct(s.wins, s.games), s.leftMean, s.leftP10, s.leftP90);
+        std::printf("%-8s %-7s %5d %5d %6.1f %6.1f %4d %4d ", j.stage.Screen.c_str(),
+                    playerName(j.player), j.stars, s.cap, pct(s.wins, s.games), s.leftMean,
+                    s.leftP10, s.leftP90);
         if (j.stage.IsStory)
-            std::printf("%5.0f %5.0f %5.0f %5.0f ", pct(s.stars[3], s.games), pct(s.stars[2], s.games),
-                        pct(s.stars[1], s.games), pct(s.stars[0], s.games));
+            std::printf("%5.0f %5.0f %5.0f %5.0f ", pct(s.stars[3], s.games),
+                        pct(s.stars[2], s.games), pct(s.stars[1], s.games),
+                        pct(s.stars[0], s.games));
         else
             std::printf("%5s %5s %5s %5s ", "-", "-", "-", "-");
-        std::printf("%5d %5d %5d %5.1f %6d\n", s.lostSteps, s.lostLocked, s.lostCap, s.movesMean, s.topMedian);
+        std::printf("%5d %5d %5d %5.1f %6d\n", s.lostSteps, s.lostLocked, s.lostCap, s.movesMean,
+                    s.topMedian);
         if (s.drift)
-            std::printf("  warning: after %d moves the game's board was not the bot's copy\n", s.drift);
+            std::printf("  warning: after %d moves the game's board was not the bot's copy\n",
+                        s.drift);
     }
 }
 
@@ -673,11 +709,12 @@ void reportCurve(const std::vector<Job>& jobs, const std::vector<Summary>& sums)
         const Job& j = jobs[i];
         const Summary& s = sums[i];
         int points = std::min(kCurvePoints, j.curve / kCurveStep);
-        std::printf("%s %s, stars %d, cap %d: damage landed by move\n", j.stage.Screen.c_str(), playerName(j.player),
-                    j.stars, s.cap);
+        std::printf("%s %s, stars %d, cap %d: damage landed by move\n", j.stage.Screen.c_str(),
+                    playerName(j.player), j.stars, s.cap);
         auto row = [&](const char* name, auto value) {
             std::printf("  %-7s", name);
-            for (int c = 0; c < points; ++c) std::printf(" %5d", value(c));
+            for (int c = 0; c < points; ++c)
+                std::printf(" %5d", value(c));
             std::printf("\n");
         };
         row("move", [](int c) { return (c + 1) * kCurveStep; });
@@ -685,7 +722,9 @@ void reportCurve(const std::vector<Job>& jobs, const std::vector<Summary>& sums)
         row("p50", [&](int c) { return s.damage[1][c]; });
         row("p90", [&](int c) { return s.damage[2][c]; });
         row("alive%", [&](int c) { return static_cast<int>(pct(s.alive[c], s.games) + 0.5); });
-        if (j.stage.IsTarget) row("target%", [&](int c) { return static_cast<int>(pct(s.reached[c], s.games) + 0.5); });
+        if (j.stage.IsTarget)
+            row("target%",
+                [&](int c) { return static_cast<int>(pct(s.reached[c], s.games) + 0.5); });
     }
 }
 
@@ -698,7 +737,8 @@ bool number(const char* text, long lo, long hi, long& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    long games = 200, seed = 1, jobsWanted = std::clamp(static_cast<long>(std::thread::hardware_concurrency()), 1L, 8L);
+    long games = 200, seed = 1,
+         jobsWanted = std::clamp(static_cast<long>(std::thread::hardware_concurrency()), 1L, 8L);
     std::optional<long> stars;
     std::string only, assets = MONSTILE_ASSET_DIR;
     bool trace = false;
@@ -729,7 +769,8 @@ int main(int argc, char** argv) {
             assets = v;
         } else if (a == "--stage" && ok) {
             only = v;
-        } else if (a == "--player" && ok && (std::strcmp(v, "careful") == 0 || std::strcmp(v, "hasty") == 0)) {
+        } else if (a == "--player" && ok &&
+                   (std::strcmp(v, "careful") == 0 || std::strcmp(v, "hasty") == 0)) {
             players = {std::strcmp(v, "careful") == 0 ? Player::Careful : Player::Hasty};
         } else {
             std::fprintf(stderr, "bad argument %s\n%s", a.c_str(), kUsage);
@@ -745,7 +786,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a.Point < b.Point; });
+    std::sort(stages.begin(), stages.end(),
+              [](const auto& a, const auto& b) { return a.Point < b.Point; });
 
     std::vector<Job> jobs;
     for (const auto& st : stages) {
@@ -757,8 +799,8 @@ int main(int argc, char** argv) {
             if (o.IsStory && o.Screen != "Play_limit" && o.Point < st.Point) ++ratedBefore;
         for (Player p : players) {
             int s = stars ? static_cast<int>(*stars) : ratedBefore * (p == Player::Careful ? 3 : 1);
-            jobs.push_back({assets, st, p, s, static_cast<int>(games), static_cast<uint32_t>(seed), trace,
-                            static_cast<int>(curve)});
+            jobs.push_back({assets, st, p, s, static_cast<int>(games), static_cast<uint32_t>(seed),
+                            trace, static_cast<int>(curve)});
         }
     }
     if (jobs.empty()) {
