@@ -46,7 +46,7 @@ void GameControl::Init() {
         cell->SetControl(this);
         NumberDisplay_arr[k]->Cur = cell;
         cell->Number_Display = NumberDisplay_arr[k];
-        // Row tests in floating point, floored, as the layout of the board was first wired.
+        // Rows by k * 0.25 floored: index -1 falls in row -1, so the corners get no wrap.
         int row = static_cast<int>(std::floor(k * 0.25f));
         auto rowOf = [](int i) { return static_cast<int>(std::floor(i * 0.25f)); };
         cell->Dir_Target[0] = rowOf(k - 1) == row ? Number_arr[k - 1] : nullptr;
