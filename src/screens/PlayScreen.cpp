@@ -59,6 +59,21 @@ std::shared_ptr<const mt::AnimClip> mergeBurstClip() {
     return clip;
 }
 
+// The landscape, with sky above and grass below it for screens taller or wider than 4:3.
+void buildBackground(mt::World& w) {
+    auto band = [&](const char* name, float y, mt::Color color) {
+        auto& s = w.create(name).add<mt::Sprite>();
+        s.gameObject().localPosition = {0, y, 0};
+        s.setSize({80, 40});
+        s.color = color;
+        s.order = kBackground - 1;
+    };
+    band("sky", 20, {0.55f, 0.79f, 0.94f, 1});
+    band("grass", -20, {0.26f, 0.49f, 0.26f, 1});
+    auto& bg = pictureObject(w, "background", "ui/background_play", {}, kBackground);
+    bg.get<mt::Sprite>()->setSize({13.34f, 10.0f});
+}
+
 IconControl& buildIcons(mt::World& w) {
     auto& icons = w.create("Icon_Control").add<IconControl>();
     for (int id = 0; id <= 16; ++id)
@@ -188,8 +203,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     w.input().keySwipeCentre = kBoardCentre;
     bool endless = stage.Screen == "Play_limit";
 
-    auto& bg = pictureObject(w, "background", "ui/background_play", {}, kBackground);
-    bg.get<mt::Sprite>()->setSize({13.34f, 10.0f});
+    buildBackground(w);
     pictureObject(w, "board", "board/board", kBoardCentre, kBoard);
 
     auto& coins = w.create("Coins").add<Coin_Control>();
