@@ -23,6 +23,11 @@ constexpr std::array<int32_t, 25> kCap = {
     8,    16,   32,    64,    128,   256,   512,   512,   512,   512,   1024,  1024, 2048,
     4096, 4096, 16384, 16384, 16384, 16384, 16384, 32768, 65537, 65537, 65537, 65537};
 
+// Tiles and payments stop at the ends of 32 bits: a tile set far out of play must not wrap.
+int32_t clamped(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 int GameNumber::monsterId(int32_t value) {
@@ -119,7 +124,7 @@ void GameNumber::Double(GameNumber* _Target) {
     StarinfluenceNum();
     int32_t value = Num;
     if (Num < M_id) {
-        value = Num * 2;
+        value = clamped(int64_t(Num) * 2);
     } else {
         // The cap is reached: the warning says why, and the board stops.
         if (Pass && Pass->caveat) Pass->caveat->setActive(true);
@@ -127,7 +132,7 @@ void GameNumber::Double(GameNumber* _Target) {
     }
     resetFlags();
     Num = value;
-    if (Coins) Coins->AddCoins(value * 10);
+    if (Coins) Coins->AddCoins(clamped(int64_t(value) * 10));
     summon(value);
     if (Pass) Pass->GetWin_value(value);
 }
@@ -135,8 +140,8 @@ void GameNumber::Double(GameNumber* _Target) {
 void GameNumber::LevelUp() {
     resetFlags();
     int32_t old = Num;
-    Num = old * 2;
-    if (Coins) Coins->AddCoins(old * 60);
+    Num = clamped(int64_t(old) * 2);
+    if (Coins) Coins->AddCoins(clamped(int64_t(old) * 60));
     summon(Num);
     if (Pass) Pass->GetWin_value(Num);
 }

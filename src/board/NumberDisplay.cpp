@@ -42,10 +42,10 @@ void NumberDisplay::ShowNum() {
         return;
     }
     const mt::Picture* pic = nullptr;
-    if (v == -1)
-        pic = Icon_Control->Icon_stay;
-    else if (v == -2)
+    if (v == -2)
         pic = Icon_Control->Icon_Move;
+    else if (v < 0)
+        pic = Icon_Control->Icon_stay;
     else
         pic = Icon_Control->GetSprite(static_cast<int>(std::log2(static_cast<double>(v))) - 1);
     if (box_image && box_image->picture() != pic) box_image->setPicture(pic);
