@@ -38,29 +38,29 @@ void AudioControl::MuteSetting(bool _bool) {
     world().store().setInt("SE_Status", Status);
 }
 
-const mt::AudioClip* AudioControl::GetClip(const std::string& _str) {
+const mt::AudioClip* AudioControl::GetClip(std::string_view _str) {
     std::shared_ptr<mt::AudioClip> clip;
     if (auto it = Audio_Library.find(_str); it != Audio_Library.end()) clip = it->second;
     if (!clip) {
-        clip = world().audio().load("Audio/SE/" + _str);
-        if (clip) Audio_Library[_str] = clip;
+        clip = world().audio().load("Audio/SE/" + std::string(_str));
+        if (clip) Audio_Library.emplace(std::string(_str), clip);
     }
-    if (!clip) world().log().write("找不到音效：" + _str);
+    if (!clip) world().log().write("找不到音效：" + std::string(_str));
     return clip.get();
 }
 
-void AudioControl::PlayAudio(const std::string& _str) {
+void AudioControl::PlayAudio(std::string_view _str) {
     PlayAudio(_str, 1.0f);
 }
 
-void AudioControl::PlayAudio(const std::string& _str, float _value) {
+void AudioControl::PlayAudio(std::string_view _str, float _value) {
     const mt::AudioClip* clip = GetClip(_str);
     if (!clip || !Audio_Source) return;
     Audio_Source->pan = 0;
     Audio_Source->playOneShot(*clip, _value);
 }
 
-void playSE(mt::World& world, const std::string& name, float volume) {
+void playSE(mt::World& world, std::string_view name, float volume) {
     if (auto* a = AudioControl::instance(world)) a->PlayAudio(name, volume);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace mt {
 class AudioSource;
@@ -18,7 +19,8 @@ namespace game {
 class AudioControl : public mt::Component<AudioControl> {
   public:
     static AudioControl* s_Instance;
-    std::map<std::string, std::shared_ptr<mt::AudioClip>> Audio_Library;
+    // Looked up by view: asking for a clip by a literal name allocates nothing.
+    std::map<std::string, std::shared_ptr<mt::AudioClip>, std::less<>> Audio_Library;
     mt::AudioSource* Audio_Source = nullptr;
     int Status = 0;
 
@@ -29,12 +31,12 @@ class AudioControl : public mt::Component<AudioControl> {
     ~AudioControl() override;
     void GetSEstuats();
     void MuteSetting(bool _bool);
-    const mt::AudioClip* GetClip(const std::string& _str);
-    void PlayAudio(const std::string& _str);
-    void PlayAudio(const std::string& _str, float _value);
+    const mt::AudioClip* GetClip(std::string_view _str);
+    void PlayAudio(std::string_view _str);
+    void PlayAudio(std::string_view _str, float _value);
 };
 
 // Plays an effect through the game's effect player, if there is one.
-void playSE(mt::World& world, const std::string& name, float volume = 1.0f);
+void playSE(mt::World& world, std::string_view name, float volume = 1.0f);
 
 } // namespace game
