@@ -48,6 +48,20 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
     return b;
 }
 
+mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {
+    auto& dim = obj.add<mt::Sprite>();
+    // A little larger than the design frame, so no edge shows.
+    dim.setSize({13.4f, 10.1f});
+    dim.color = {0.05f, 0.03f, 0.12f, alpha};
+    dim.order = order;
+    dim.blocksPointer = true;
+    return dim;
+}
+
+void restartScreen(mt::World& w) {
+    w.loadScreen(w.currentScreen());
+}
+
 void ensureAudioPlayers(mt::World& w) {
     if (!w.findObjectOfType<AudioControl>()) {
         mt::GameObject& se = w.create("AudioControl");

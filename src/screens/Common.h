@@ -39,6 +39,11 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
                    const std::string& caption, mt::Vec3 pos, int order,
                    std::function<void()> onClick, mt::GameObject* parent = nullptr);
 
+// A dimmed veil over the whole screen that takes every press: the back of a panel.
+mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);
+// Loads the current screen again: a stage started over whole.
+void restartScreen(mt::World& w);
+
 // The effect and music players: made by the first screen, kept by every later one.
 void ensureAudioPlayers(mt::World& w);
 

@@ -33,15 +33,6 @@ constexpr int kQuestionOrder = kPanel + 40;
 constexpr int kRouletteOrder = kPanel + 50;
 constexpr const char* kLetters = "abcd";
 
-mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order) {
-    auto& dim = obj.add<mt::Sprite>();
-    dim.setSize({13.4f, 10.1f});
-    dim.color = {0.05f, 0.03f, 0.12f, 0.55f};
-    dim.order = order;
-    dim.blocksPointer = true;
-    return dim;
-}
-
 mt::Vec3 cellOf(GameControl& control, int k) {
     return control.Number_arr[k]->gameObject().worldPosition();
 }
@@ -90,7 +81,7 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     mt::GameObject& obj = w.create("item_Features");
     auto& overlay = obj.add<Item_features>();
     overlay.Game_contrl = &control;
-    dimmer(w, obj, kOverlayOrder - 1).color.a = 0.25f;
+    dimmer(w, obj, kOverlayOrder - 1, 0.25f);
     auto& hint =
         label(w, "item_Features_hint", "請點選方格", {0, 1.95f, 0}, 0.34f, kOverlayOrder + 2, &obj);
     hint.outline = 0.14f;

@@ -20,11 +20,7 @@ using namespace layout;
 // A page: a dimmed screen behind a card that takes every press.
 mt::GameObject& page(mt::World& w, const std::string& name, const std::string& art, int order) {
     mt::GameObject& root = w.create(name);
-    auto& dim = root.add<mt::Sprite>();
-    dim.setSize({13.4f, 10.1f});
-    dim.color = {0.05f, 0.03f, 0.12f, 0.55f};
-    dim.order = order;
-    dim.blocksPointer = true;
+    dimmer(w, root, order);
     auto& card = picture(w, w.create(name + "_card", &root), art, order + 1);
     card.blocksPointer = true;
     return root;
@@ -42,10 +38,6 @@ void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt
              int order) {
     pictureObject(w, prefix + "_coin", "ui/coin", {pos.x - 0.75f, pos.y, 0}, order, &parent)
         .localScale = {0.75f, 0.75f, 1};
-}
-
-void restartStage(mt::World& w) {
-    w.loadScreen(w.currentScreen());
 }
 
 // A victory that comes after a defeat (a monster still on its way) lies on top.
@@ -106,7 +98,7 @@ mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
         [&score] { score.Lose_AddCoins(); }, &lose);
     button(
         w, "Lose_retry", "ui/button_red", "再來一次", {1.35f, -1.45f, 0}, o + 3,
-        [&w] { restartStage(w); }, &lose);
+        [&w] { restartScreen(w); }, &lose);
     lose.setActive(false);
     return lose;
 }
@@ -129,7 +121,7 @@ mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_C
         // A stage starts over whole, presets and budget, rather than on an endless count.
         button(
             w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.86f, 0}, o + 3,
-            [&w] { restartStage(w); }, &cav);
+            [&w] { restartScreen(w); }, &cav);
     }
     button(
         w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.86f, 0}, o + 3,

@@ -169,11 +169,7 @@ void buildHud(mt::World& w, Coin_Control& coins) {
 void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     const int o = kPanel + 30;
     mt::GameObject& panel = w.create("Tech_Control");
-    auto& dim = panel.add<mt::Sprite>();
-    dim.setSize({13.4f, 10.1f});
-    dim.color = {0.05f, 0.03f, 0.12f, 0.5f};
-    dim.order = o;
-    dim.blocksPointer = true;
+    dimmer(w, panel, o, 0.5f);
     picture(w, w.create("Tech_card", &panel), "pages/tutorial", o + 1).blocksPointer = true;
     auto& tech = panel.add<Tech_Control>();
     tech.Game_control = &control;
@@ -286,7 +282,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
             .localScale = {0.8f, 0.8f, 1};
     } else {
         button(w, "retry", "ui/button_gold", "重新挑戰", {5.2f, -3.3f, 0}, kHud,
-               [&w] { w.loadScreen(w.currentScreen()); })
+               [&w] { restartScreen(w); })
             .gameObject()
             .localScale = {0.8f, 0.8f, 1};
     }
