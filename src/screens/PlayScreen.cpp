@@ -177,11 +177,11 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     auto& l = label(w, "Tech_text",
                     "在方格上滑動，相同的魔物會合體！\n每個新魔物都會出擊敵城，\n在步數用完前擊倒敵"
                     "城就能過關。",
-                    {0, -0.72f, 0}, 0.29f, o + 2, &panel);
+                    {0, -0.7f, 0}, 0.27f, o + 2, &panel);
     l.color = {0.23f, 0.15f, 0.3f, 1};
     mt::GameObject* panelObj = &panel;
     button(
-        w, "Game_Continue", "ui/button", "開始！", {0, -1.62f, 0}, o + 2,
+        w, "Game_Continue", "ui/button", "開始！", {0, -1.7f, 0}, o + 2,
         [&tech, panelObj] {
             tech.Game_Continue();
             panelObj->setActive(false);
