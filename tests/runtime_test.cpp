@@ -288,6 +288,20 @@ TEST_F(Tweens, AKilledTweenStaysWhereItIsAndNeverCompletes) {
     EXPECT_EQ(tweens.running(), 0u);
 }
 
+TEST_F(Tweens, TheNewestCountUpEndingInAFrameLeavesItsValue) {
+    int shown = 0;
+    auto get = [&] { return shown; };
+    auto set = [&](int v) { shown = v; };
+    // The first slot frees up, so the newer count-up is placed before the older one.
+    tweens.scaleTo(obj, {2, 2, 2}, 0.1f);
+    tweens.countInt(&shown, get, set, 660, 0.5f);
+    tweens.update(0.1f);
+    tweens.countInt(&shown, get, set, 670, 0.4f);
+    tweens.update(0.4f);
+    EXPECT_EQ(shown, 670);
+    EXPECT_EQ(tweens.running(), 0u);
+}
+
 TEST_F(Tweens, RunOnAnInactiveObject) {
     obj.setActive(false);
     tweens.moveLocalTo(obj, {2, 0, 0}, 0.5f);

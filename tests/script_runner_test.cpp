@@ -107,6 +107,18 @@ TEST(ScriptRunner, BoardCommandsNeedABoard) {
     }
 }
 
+TEST(ScriptRunner, TilesWorkAsSoonAsTheScreenStands) {
+    const std::string tiles = std::string("tiles 4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 8\nboard\n");
+    for (const char* screen : {"Play_3", "Play_0"}) { // Play_0 opens behind the tutorial card
+        SCOPED_TRACE(screen);
+        test::TestGame g;
+        std::istringstream script(std::string("screen ") + screen + "\n" + tiles);
+        std::ostringstream out;
+        EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+        EXPECT_EQ(out.str(), "4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 8\n");
+    }
+}
+
 TEST(ScriptRunner, MissingAndLockedNamesAreReportedNotFatal) {
     test::TestGame g;
     g.world().registerScreen("Buttons", [](mt::World& w) {

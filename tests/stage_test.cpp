@@ -640,11 +640,14 @@ TEST(Tutorial, TheBoardWaitsForTheTutorialButton) {
     EXPECT_TRUE(test::shown(g.world(), "Tech_Control"));
     EXPECT_FALSE(board.enabled);
     EXPECT_FALSE(fly.enabled);
-    board.Number_arr[0]->Num = 2;
+    Tiles before = test::tiles(g.world());
+    EXPECT_EQ(16 - std::count(before.begin(), before.end(), 0),
+              2 + static_cast<long>(presetCells.size()))
+        << "the board is laid out behind the card: presets and the two opening spawns";
     g.swipe(1, 0);
+    g.swipe(-1, 0);
     g.frames(12);
-    EXPECT_EQ(board.Number_arr[0]->Num, 2);
-    EXPECT_EQ(board.Number_arr[3]->Num, 0);
+    EXPECT_EQ(test::tiles(g.world()), before) << "no swipe is taken while the card is up";
 
     g.sounds();
     g.click("Game_Continue");
@@ -653,9 +656,7 @@ TEST(Tutorial, TheBoardWaitsForTheTutorialButton) {
     EXPECT_TRUE(board.enabled);
     EXPECT_TRUE(fly.enabled);
     g.frames(20);
-    Tiles t = test::tiles(g.world());
-    EXPECT_EQ(16 - std::count(t.begin(), t.end(), 0), 2 + static_cast<long>(presetCells.size()))
-        << "the board starts: presets and the two opening spawns";
+    EXPECT_EQ(test::tiles(g.world()), before) << "the button starts play, not the board";
 
     test::setTiles(g.world(), kLoneTwo);
     g.swipe(1, 0);

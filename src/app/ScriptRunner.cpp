@@ -69,6 +69,13 @@ int ScriptRunner::run(std::istream& script) {
     return 0;
 }
 
+void ScriptRunner::settle() {
+    while (engine_.world().loadPending())
+        engine_.step();
+    // One more frame: every behaviour of the new screen has had its first frame step.
+    engine_.step();
+}
+
 void ScriptRunner::frames(int n) {
     for (int i = 0; i < n; ++i)
         engine_.step();
@@ -102,8 +109,7 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
     if (cmd == "screen") {
         if (!need(1)) return false;
         w.loadScreen(words[1]);
-        while (w.loadPending())
-            engine_.step();
+        settle();
         return true;
     }
     if (cmd == "frames" || cmd == "wait") {

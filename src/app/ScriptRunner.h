@@ -15,6 +15,8 @@ class ScriptRunner {
     ScriptRunner(mt::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
     // Runs every line; returns 0, or 2 at the first bad line (after printing "error line N: ...").
     int run(std::istream& script);
+    // Runs frames until a requested screen stands and has had its first frame.
+    void settle();
 
   private:
     bool command(const std::string& line, std::string& error);

@@ -120,9 +120,8 @@ int main(int argc, char** argv) {
         mt::LogWindow::create(world);
         world.loadScreen(o.screen.empty() ? game::firstScreen() : o.screen);
         if (!o.script.empty()) {
-            while (world.loadPending())
-                engine.step();
             game::ScriptRunner runner(engine, std::cout);
+            runner.settle();
             return runner.run(script);
         }
         if (!o.screenshot.empty()) {

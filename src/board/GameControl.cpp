@@ -26,7 +26,9 @@ GameControl::GameControl() {
     Undo_List_b.reserve(16);
 }
 
-void GameControl::start() {
+// At creation, not at the first frame: a board that starts disabled (behind the tutorial, or
+// under the test mode's instant win) must still be laid out and get its opening spawns.
+void GameControl::awake() {
     world().keepScreenOn = true;
     world().targetFrameRate = 30;
     Pool_Monster = world().findObjectOfType<PoolMonster>();

@@ -55,7 +55,7 @@ class GameControl : public mt::Component<GameControl> {
     std::vector<mt::GameObject*> enemy_list;
 
     GameControl();
-    void start() override;
+    void awake() override;
     void update(float dt) override;
 
     void Init();

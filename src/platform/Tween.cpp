@@ -60,6 +60,7 @@ uint32_t TweenManager::make(Kind kind, const void* target, GameObject* obj, floa
     t.duration = duration;
     t.elapsed = 0;
     t.color = nullptr;
+    order_.push_back({index, t.id});
     return index;
 }
 
@@ -221,21 +222,22 @@ void TweenManager::apply(Tween& t, float lt) {
 }
 
 void TweenManager::update(float dt) {
-    // Index loop: callbacks may start new tweens, which grows the vector.
-    for (uint32_t i = 0; i < tweens_.size(); ++i) {
-        if (!tweens_[i].alive) continue;
+    // Index loop: callbacks may start new tweens, which grows both vectors.
+    for (size_t k = 0; k < order_.size(); ++k) {
+        auto [i, id] = order_[k];
+        if (!at(i, id)) continue;
         if (!tweens_[i].started) startup(tweens_[i]);
         Tween& t = tweens_[i];
         t.elapsed += dt;
         float lt = t.duration > 0 ? clamp01(t.elapsed / t.duration) : 1.0f;
         apply(t, lt);
-        uint32_t id = t.id;
         if (t.onUpdate) t.onUpdate();
-        if (lt < 1 || !tweens_[i].alive || tweens_[i].id != id) continue;
+        if (lt < 1 || !at(i, id)) continue;
         tweens_[i].alive = false;
         free_.push_back(i);
         if (auto done = std::move(tweens_[i].onComplete)) done();
     }
+    std::erase_if(order_, [this](const Started& s) { return !at(s.index, s.id); });
 }
 
 } // namespace mt

@@ -84,9 +84,16 @@ class TweenManager {
     void apply(Tween& t, float linearT);
     Tween* at(uint32_t index, uint32_t id);
 
+    struct Started {
+        uint32_t index, id;
+    };
+
     Random* random_;
     std::vector<Tween> tweens_;
     std::vector<uint32_t> free_;
+    // Slots in the order their tweens were started: a reused slot must not run a newer tween
+    // before an older one, or the older end value would be the one left standing.
+    std::vector<Started> order_;
     uint32_t nextId_ = 1;
 };
 
