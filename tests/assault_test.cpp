@@ -266,6 +266,7 @@ TEST_F(Assault, FourStrikesOf30FellATownOf100AndAFifthChangesNothing) {
     auto log = g.logLines();
     EXPECT_EQ(test::countOf(log, "gmaeover"), 1);
     EXPECT_FALSE(board().enabled);
+    g.seconds(1.25f);
     EXPECT_TRUE(test::shown(g.world(), "Win_page"));
     g.frames(12);
     g.sounds();
@@ -297,6 +298,7 @@ TEST_F(Assault, TheTownFallsAtTheStrikeThatTakesItToZero) {
             town().Town_hurt(v);
         EXPECT_EQ(test::countOf(g.logLines(), "gmaeover"), c.falls ? 1 : 0);
         EXPECT_EQ(board().enabled, !c.falls);
+        g.seconds(1.25f);
         EXPECT_EQ(test::shown(g.world(), "Win_page"), c.falls);
     }
 }
@@ -397,6 +399,7 @@ TEST_F(Assault, TheFallRunsTheVictoryTwiceOnlyWithoutATarget) {
         t.Town_hurt(static_cast<int>(std::ceil(t.nowHP)));
         auto sounds = game.sounds();
         EXPECT_EQ(test::countOf(sounds, "Win_sound"), c.wins);
+        game.seconds(1.25f);
         EXPECT_TRUE(test::shown(game.world(), "Win_page"));
     }
 }

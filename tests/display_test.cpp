@@ -37,7 +37,7 @@ void expectDrawn(PlayBoard& p) {
         EXPECT_FALSE(v.enabled);
         EXPECT_EQ(v.gameObject().activeSelf(), n != 0);
         if (n == 0) continue;
-        EXPECT_EQ(v.Txt->text(), std::to_string(n));
+        EXPECT_EQ(v.Txt->text(), n > 0 ? std::to_string(n) : "");
         EXPECT_EQ(v.gameObject().worldPosition(), p.cell(k).gameObject().worldPosition());
         EXPECT_EQ(v.gameObject().localScale, (mt::Vec3{1, 1, 1}));
     }
@@ -60,6 +60,7 @@ TEST(SpawnPop, GrowsAtItsCellThenShowsTheWeakestMonster) {
     EXPECT_EQ(v.gameObject().localScale, (mt::Vec3{0, 0, 0}));
     EXPECT_EQ(v.gameObject().worldPosition(), p.cell(0).gameObject().worldPosition());
     EXPECT_EQ(v.Txt->text(), "2");
+    EXPECT_EQ(pictureOf(p, 0), icons(p).GetSprite(0)) << "the pop shows the 2 from its first frame";
 
     float last = 0;
     for (int i = 0; i < 5; ++i) {
@@ -226,7 +227,8 @@ TEST(Pictures, ByTileValue) {
         p.setTiles(t);
         EXPECT_TRUE(p.visual(6).gameObject().activeSelf());
         EXPECT_EQ(pictureOf(p, 6), picture);
-        EXPECT_EQ(p.visual(6).Txt->text(), std::to_string(value));
+        // A special tile says what it is by its picture alone.
+        EXPECT_EQ(p.visual(6).Txt->text(), value > 0 ? std::to_string(value) : "");
     }
     // Sixteen monster pictures, all different.
     for (int i = 0; i < 16; ++i)

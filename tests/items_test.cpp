@@ -537,6 +537,18 @@ TEST(ItemEffects, LevelUpDoublesATilePaysAndLogs) {
     EXPECT_FALSE(p.shown("Win_page"));
 }
 
+TEST(ItemEffects, ALevelUpThatWinsLeavesTheBoardAsleep) {
+    ItemScreen p({}, "Play_1"); // won by an 8
+    p.setTiles({0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    p.overlay->Number_level_Up();
+    p.tapCell(6);
+    EXPECT_EQ(p.tiles()[6], 8);
+    EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+    EXPECT_FALSE(p.board->enabled) << "the overlay's close asks the judge first";
+    p.g.seconds(1.5f);
+    EXPECT_TRUE(p.shown("Win_page"));
+}
+
 TEST(ItemEffects, LevelUpIgnoresEmptyAndSpecialCells) {
     ItemScreen p;
     const Board tiles{0, -1, -2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

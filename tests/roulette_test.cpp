@@ -338,23 +338,31 @@ TEST(FlyingBonus, TheEndOfTheStageRemovesItForGood) {
         const char* screen;
         Board tiles;
         const char* page;
-        int settle; // frames from the swipe to the end
+        int settle;     // frames from the swipe to the end
+        int budget = 0; // steps left before the swipe; 0 leaves the stage's own
     };
     const std::vector<Case> cases = {
         // The stage's target is 8: the merge itself wins.
-        {"a victory", "Play_1", {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Win_page", 0},
+        {"a victory", "Play_1", {4, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Win_page", 75},
         // The spawn 0.1 s later fills the last cell and no neighbours match.
         {"a locked board",
          "Play_2",
          {2, 4, 2, 4, 4, 2, 4, 2, 8, 4, 8, 4, 16, 32, 64, 0},
          "Lose_page",
          7},
+        {"the steps ran out",
+         "Play_2",
+         {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "Lose_page",
+         7,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ItemScreen p({}, c.screen);
         ASSERT_GT(secondsUntilBonusIs(p, true, 200), 0);
         p.setTiles(c.tiles);
+        if (c.budget) p.step->Cur_target = c.budget;
         p.g.swipe(1, 0);
         p.g.frames(c.settle);
         EXPECT_TRUE(p.shown(c.page));

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "screens/Common.h"
+#include "screens/Screens.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
@@ -59,6 +60,9 @@ class Stage : public ::testing::Test {
         for (auto& [k, v] : keys)
             g.store().setInt(k, v);
         test::openStage(g, stage);
+        // These cases are about the judge's rules: its page shows at once, without the pause
+        // the layout gives the falling town.
+        pass().Win_page_delay = 0;
         g.frames(20);
         g.sounds();
         g.logLines();
@@ -332,8 +336,89 @@ TEST(StageJudge, TestModeWinsEveryStageAsItOpens) {
     for (const StageRecord& s : game::loadStages(test::stagesPath())) {
         SCOPED_TRACE(s.Screen);
         g.open(s.Screen);
+        g.seconds(1.25f);
         EXPECT_TRUE(test::shown(g.world(), "Win_page"));
-        EXPECT_FALSE(g.world().findObjectOfType<game::GameControl>()->enabled);
+        auto& board = *g.world().findObjectOfType<game::GameControl>();
+        EXPECT_FALSE(board.enabled);
+        Tiles t = test::tiles(g.world());
+        EXPECT_GE(16 - std::count(t.begin(), t.end(), 0), 2) << "the board is still laid out";
+        EXPECT_EQ(board.coins_sum, g.store().getInt("Limit_game") == 1 ? 0 : 60)
+            << "its opening spawns pay";
+        EXPECT_EQ(g.world().find("CoinsText")->get<mt::TextLabel>()->text(),
+                  std::to_string(board.coins_sum))
+            << "the page shows what it pays";
+    }
+}
+
+TEST_F(Stage, TheWinPageComesAfterAPauseButTheVictoryIsKeptAtOnce) {
+    open(storyStage());
+    pass().Win_page_delay = 1.2f;
+    step().Cur_target = 9;
+    pass().Winer();
+    EXPECT_FALSE(board().enabled);
+    EXPECT_EQ(key("Stars_4"), 3) << "stored at the victory, not when the page shows";
+    g.seconds(1.0f);
+    EXPECT_FALSE(shown("Win_page"));
+    changingMove();
+    EXPECT_EQ(board().Number_arr[3]->Num, 0) << "the board takes no swipe in the pause";
+    g.seconds(0.25f);
+    EXPECT_TRUE(shown("Win_page"));
+    EXPECT_TRUE(shown("ThreeStars"));
+    EXPECT_EQ(text("CoinsText"), std::to_string(board().coins_sum));
+}
+
+// ---------------------------------------------------------------- endless mode
+
+void openNamed(test::TestGame& g, const std::string& screen) {
+    game::openNamedScreen(g.world(), screen);
+    while (g.world().loadPending())
+        g.frames(1);
+    g.frames(20);
+}
+
+TEST(Endless, TheCommandLineOpensItWithItsFlag) {
+    test::TestGame g;
+    openNamed(g, "Play_limit");
+    EXPECT_EQ(g.store().getInt("Limit_game"), 1);
+    EXPECT_EQ(g.world().findObjectOfType<game::Step_control>()->Cur_target, 0) << "counts up";
+    test::setTiles(g.world(), {8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    EXPECT_EQ(test::tiles(g.world())[3], 16) << "the widest merge cap, not the no-star one";
+    openNamed(g, "Play_3");
+    EXPECT_EQ(g.store().getInt("Limit_game"), 0);
+}
+
+TEST(Endless, AVictoryThereMarksNoEnding) {
+    test::TestGame g;
+    g.store().setInt("Test_mode", 1);
+    g.store().setInt("Pass_level", 4);
+    openNamed(g, "Play_limit");
+    g.seconds(1.25f);
+    g.click("Win_AddCoins");
+    EXPECT_EQ(g.store().getInt("Game_FinlEnd_C"), 0);
+    EXPECT_EQ(g.store().getInt("Pass_level"), 4);
+}
+
+TEST(Endless, ItsEndPageShowsTheStepsTheBestAndANewRecord) {
+    struct Case {
+        int storedBest;
+        const char* best;
+        bool record;
+    };
+    const Tiles lockable = {2, 4, 2, 4, 4, 2, 4, 2, 8, 4, 8, 4, 16, 32, 64, 0};
+    for (Case c : {Case{0, "1", true}, Case{1, "1", false}, Case{5, "5", false}}) {
+        SCOPED_TRACE(c.storedBest);
+        test::TestGame g;
+        g.store().setInt("BestScore", c.storedBest);
+        openNamed(g, "Play_limit");
+        test::setTiles(g.world(), lockable);
+        g.swipe(1, 0);
+        g.frames(12);
+        ASSERT_TRUE(test::shown(g.world(), "Lose_page"));
+        auto text = [&](const char* n) { return g.world().find(n)->get<mt::TextLabel>()->text(); };
+        EXPECT_EQ(text("StepsText"), "1");
+        EXPECT_EQ(text("BestText"), c.best);
+        EXPECT_EQ(test::shown(g.world(), "NewRecord"), c.record);
     }
 }
 
@@ -433,6 +518,10 @@ TEST_F(Stage, TheCollectButtonsPayThePlainOrTheMultipliedTotal) {
         int paid = c.bonus ? c.coins * score().random_temp : c.coins;
         g.click(c.button);
         EXPECT_EQ(key("Coins"), before + paid);
+        // The screen has not changed yet: a second tap on either button pays nothing more.
+        g.click("Win_AddCoins");
+        g.click("Win_AddCoins_Bonus");
+        EXPECT_EQ(key("Coins"), before + paid);
     }
 }
 
@@ -444,8 +533,54 @@ TEST_F(Stage, ALossPaysThePlainTotalAndLeadsToTheHub) {
     EXPECT_FALSE(shown("Win_AddCoins_Bonus"));
     g.logLines();
     g.click("Lose_AddCoins");
-    EXPECT_EQ(key("Coins"), before + 150);
+    g.click("Lose_AddCoins");
+    EXPECT_EQ(key("Coins"), before + 150) << "a loss page pays once too";
     EXPECT_EQ(ledTo(), "Main");
+}
+
+TEST_F(Stage, TheLossPageSaysWhyTheStageWasLost) {
+    struct Case {
+        const char* what;
+        int budget;
+        Tiles tiles;
+        const char* hint;
+    };
+    // The lone 2 leaves one cell for the spawn; the full board is locked once it lands.
+    const Tiles lockable = {2, 4, 2, 4, 4, 2, 4, 2, 8, 4, 8, 4, 16, 32, 64, 0};
+    const std::vector<Case> cases = {
+        {"the steps ran out", 3, kLoneTwo, "步數用完了！\n下次省著點走吧。"},
+        {"the board locked", 50, lockable, "方格塞滿，再也動不了了！\n記得留空位給新魔物。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageRecord s = storyStage();
+        s.Cur_target = c.budget;
+        open(s);
+        test::setTiles(g.world(), c.tiles);
+        g.swipe(1, 0);
+        g.frames(12);
+        ASSERT_TRUE(shown("Lose_page"));
+        EXPECT_EQ(text("Lose_hint"), c.hint);
+    }
+}
+
+TEST_F(Stage, ADecidedStageShowsNoCapWarningAndKeepsItsBoardAsleep) {
+    // No stars: two 8s meeting pass the cap, and a monster on its way fells the town.
+    StageRecord s = storyStage();
+    s.MaxHP = 1;
+    open(s, {{"Stars", 0}});
+    test::setTiles(g.world(), {8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    EXPECT_TRUE(shown("caveat")) << "the cap is met before the strike lands";
+    g.seconds(3);
+    EXPECT_TRUE(shown("Win_page"));
+    EXPECT_FALSE(shown("caveat")) << "the win page's buttons stay in reach";
+
+    test::setTiles(g.world(), {8, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    board().Number_arr[1]->Double(board().Number_arr[0]);
+    EXPECT_FALSE(shown("caveat")) << "a decided stage warns of nothing";
+    EXPECT_FALSE(board().Wake());
+    EXPECT_FALSE(board().enabled);
 }
 
 TEST_F(Stage, AVictoryLeadsToTheStoryPartNotYetSeenOrToTheHub) {
@@ -661,6 +796,18 @@ TEST(Tutorial, TheBoardWaitsForTheTutorialButton) {
     test::setTiles(g.world(), kLoneTwo);
     g.swipe(1, 0);
     EXPECT_EQ(test::tiles(g.world())[3], 2);
+}
+
+TEST(Tutorial, ItsButtonWakesNothingOnAStageTheTestModeHasWon) {
+    test::TestGame g;
+    g.store().setInt("Test_mode", 1);
+    g.open("Play_0");
+    g.seconds(1.25f);
+    ASSERT_TRUE(test::shown(g.world(), "Win_page"));
+    g.world().find("Tech_Control")->setActive(true);
+    g.world().find("Tech_Control")->get<game::Tech_Control>()->Game_Continue();
+    EXPECT_FALSE(g.world().findObjectOfType<game::GameControl>()->enabled);
+    EXPECT_FALSE(g.world().findObjectOfType<game::FlyControl>()->enabled);
 }
 
 } // namespace

@@ -93,7 +93,9 @@ struct DragCase {
 
 TEST(Swipe, TheLongerLegPicksTheDirection) {
     const std::vector<DragCase> cases = {
-        {"a tap is a move down", {0, 0}, 13},
+        {"a tap is no move", {0, 0}, 5},
+        {"a finger's wobble is no move", {14, -12}, 5},
+        {"just past the wobble is a swipe", {0, 28}, 13},
         {"equal legs count as vertical", {100, 100}, 13},
         {"a slightly wider leg is horizontal", {101, 100}, 7},
         {"up and to the left, taller", {-100, -101}, 1},
@@ -109,7 +111,7 @@ TEST(Swipe, TheLongerLegPicksTheDirection) {
         press(p, centre);
         release(p, {centre.x + c.offset.x, centre.y + c.offset.y});
         EXPECT_EQ(p.cell(c.lands).Num, 2);
-        EXPECT_EQ(p.cell(5).Num, 0);
+        if (c.lands != 5) EXPECT_EQ(p.cell(5).Num, 0);
     }
 }
 

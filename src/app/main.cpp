@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         mt::World& world = engine.world();
         game::registerScreens(world);
         mt::LogWindow::create(world);
-        world.loadScreen(o.screen.empty() ? game::firstScreen() : o.screen);
+        game::openNamedScreen(world, o.screen.empty() ? game::firstScreen() : o.screen);
         if (!o.script.empty()) {
             game::ScriptRunner runner(engine, std::cout);
             runner.settle();

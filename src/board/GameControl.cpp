@@ -67,10 +67,11 @@ void GameControl::update(float) {
         StartPos.y > kAreaTop)
         return;
     EndPos = cam.screenToWorld(in.upPosition());
+    float dx = EndPos.x - StartPos.x, dy = EndPos.y - StartPos.y;
+    if (dx * dx + dy * dy < kTapDistance * kTapDistance) return;
     Undo_List_a.clear();
     for (auto* cell : Number_arr)
         Undo_List_a.push_back(cell->Num);
-    float dx = EndPos.x - StartPos.x, dy = EndPos.y - StartPos.y;
     if (std::abs(dx) > std::abs(dy)) {
         if (dx > 0)
             Right();
@@ -185,6 +186,12 @@ void GameControl::again() {
         Step->Step_init();
     }
     enabled = true;
+}
+
+bool GameControl::Wake() {
+    if (lose_page && lose_page->Decided) return false;
+    enabled = true;
+    return true;
 }
 
 void GameControl::undotimes() {

@@ -31,6 +31,8 @@ class GameControl : public mt::Component<GameControl> {
     // The swipe area: a press outside it is not a swipe on the board.
     static constexpr float kAreaLeft = -2.5f, kAreaRight = 2.5f;
     static constexpr float kAreaBottom = -2.9f, kAreaTop = 1.7f;
+    // A release this close to its press is a tap, a finger's wobble, not a swipe.
+    static constexpr float kTapDistance = 0.3f;
 
     std::array<GameNumber*, 16> Number_arr{};
     bool IsSpawn = false;
@@ -65,6 +67,8 @@ class GameControl : public mt::Component<GameControl> {
     void Down();
     void restart();
     void again();
+    // Takes swipes again, unless the stage has been decided; says whether it did.
+    bool Wake();
     void undotimes();
     void gameover();
     void Spwan();

@@ -127,7 +127,7 @@ void GameNumber::Double(GameNumber* _Target) {
         value = clamped(int64_t(Num) * 2);
     } else {
         // The cap is reached: the warning says why, and the board stops.
-        if (Pass && Pass->caveat) Pass->caveat->setActive(true);
+        if (Pass && Pass->caveat && !Pass->Decided) Pass->caveat->setActive(true);
         Game_Control->enabled = false;
     }
     resetFlags();

@@ -18,11 +18,12 @@ mt::Vec3 flat(mt::Vec3 p) {
     return {p.x, p.y, 0};
 }
 
-// Decimal text without a heap round trip for the common tile values.
+// Decimal text without a heap round trip for the common tile values. Special tiles carry
+// their meaning in their picture, not a number.
 void setNumber(mt::TextLabel* label, int32_t v) {
     if (!label) return;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d", v);
+    char buf[16] = "";
+    if (v > 0) std::snprintf(buf, sizeof buf, "%d", v);
     label->setText(buf);
 }
 
@@ -41,6 +42,11 @@ void NumberDisplay::ShowNum() {
         gameObject().setActive(false);
         return;
     }
+    showPicture(v);
+    gameObject().setActive(true);
+}
+
+void NumberDisplay::showPicture(int32_t v) {
     const mt::Picture* pic = nullptr;
     if (v == -2)
         pic = Icon_Control->Icon_Move;
@@ -49,7 +55,6 @@ void NumberDisplay::ShowNum() {
     else
         pic = Icon_Control->GetSprite(static_cast<int>(std::log2(static_cast<double>(v))) - 1);
     if (box_image && box_image->picture() != pic) box_image->setPicture(pic);
-    gameObject().setActive(true);
 }
 
 void NumberDisplay::Spawn() {
@@ -59,7 +64,9 @@ void NumberDisplay::Spawn() {
     gameObject().localScale = {0, 0, 0};
     timer = 0;
     enabled = true;
+    // The pop shows the new tile from its first frame, not the monster that stood here before.
     setNumber(Txt, Cur->Num);
+    showPicture(Cur->Num);
     gameObject().setActive(true);
 }
 

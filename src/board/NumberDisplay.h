@@ -43,6 +43,7 @@ class NumberDisplay : public mt::Component<NumberDisplay> {
 
   private:
     void finish();
+    void showPicture(int32_t v);
     unsigned shownInFrame_ = ~0u;
 };
 

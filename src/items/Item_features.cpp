@@ -32,7 +32,7 @@ void Item_features::Game_stop() {
 }
 
 void Item_features::Game_Continue() {
-    if (Game_contrl) Game_contrl->enabled = true;
+    if (Game_contrl) Game_contrl->Wake();
 }
 
 void Item_features::Number_Destroy() {

@@ -37,12 +37,6 @@ mt::Vec3 cellOf(GameControl& control, int k) {
     return control.Number_arr[k]->gameObject().worldPosition();
 }
 
-// The stage is over once a page is up: nothing may wake the board again.
-bool stageOpen(const PassControl& pass) {
-    return !(pass.Win_page && pass.Win_page->activeSelf()) &&
-           !(pass.Lose_page && pass.Lose_page->activeSelf());
-}
-
 struct ItemParts {
     mt::GameObject* question = nullptr;
     Item_question* asker = nullptr;
@@ -290,13 +284,13 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
                       kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
     mt::Button* closeX = &xb;
-    auto shut = [&fly, &roll, &pass, panel, board, rollButton, closeX] {
+    auto shut = [&fly, &roll, panel, board, rollButton, closeX] {
         fly.Roll_anim_close();
         roll.anim_close();
         panel->setActive(false);
         rollButton->setInteractable(true);
         closeX->gameObject().setActive(true);
-        if (stageOpen(pass)) board->enabled = true;
+        board->Wake();
     };
     xb.bind(shut);
     button(w, "Roll_anim_close", "ui/button", "收下", {0, -3.41f, 0}, kRouletteOrder + 7, shut,

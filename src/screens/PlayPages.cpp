@@ -9,6 +9,7 @@
 #include "stage/Play_Score_Control.h"
 #include "stage/StageData.h"
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -32,6 +33,27 @@ mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& nam
     auto& l = label(w, name, s, pos, size, order, &parent);
     l.color = color;
     return l;
+}
+
+// Every button under a result page locks at the first press: a page pays once, however slow
+// the screen change or quick the second tap.
+void lockButtons(mt::GameObject& root) {
+    if (auto* b = root.get<mt::Button>()) b->setInteractable(false);
+    for (auto* child : root.children())
+        lockButtons(*child);
+}
+
+mt::Button& pageButton(mt::World& w, mt::GameObject& page, const std::string& name,
+                       const std::string& art, const std::string& caption, mt::Vec3 pos, int order,
+                       std::function<void()> act) {
+    mt::GameObject* root = &page;
+    return button(
+        w, name, art, caption, pos, order,
+        [root, act = std::move(act)] {
+            lockButtons(*root);
+            act();
+        },
+        &page);
 }
 
 void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt::Vec3 pos,
@@ -70,12 +92,10 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     score.CoinsBonusText = &text(w, win, "CoinsBonusText", "0", {1.45f, -0.62f, 0}, 0.42f, o + 3,
                                  {0.85f, 0.3f, 0.1f, 1});
 
-    button(
-        w, "Win_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
-        [&score] { score.Win_AddCoins(); }, &win);
-    button(
-        w, "Win_AddCoins_Bonus", "ui/button_gold", "加倍領取", {1.35f, -1.45f, 0}, o + 3,
-        [&score] { score.Win_AddCoins_Bonus(); }, &win);
+    pageButton(w, win, "Win_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
+               [&score] { score.Win_AddCoins(); });
+    pageButton(w, win, "Win_AddCoins_Bonus", "ui/button_gold", "加倍領取", {1.35f, -1.45f, 0},
+               o + 3, [&score] { score.Win_AddCoins_Bonus(); });
     if (!stage.IsStory) {
         for (auto* b : shown)
             b->localPosition.y = 0.9f;
@@ -84,21 +104,48 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     return win;
 }
 
-mt::GameObject& buildLose(mt::World& w, Play_Score_Control& score) {
-    const int o = kPanel;
-    mt::GameObject& lose = page(w, "Lose_page", "pages/lose_page", o);
+// A stage's loss page: why it was lost, and the coins it still pays.
+void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
     text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
         0.14f;
-    text(w, lose, "Lose_hint", "步數用完或方格卡住了，\n再試一次吧！", {0, 0.1f, 0}, 0.32f, o + 3);
+    score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.1f, 0}, 0.32f, o + 3);
     text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.6f, 0}, 0.3f, o + 3);
     coinRow(w, lose, "Lose", {0.55f, -0.6f, 0}, o + 3);
     score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.6f, 0}, 0.42f, o + 3);
-    button(
-        w, "Lose_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
-        [&score] { score.Lose_AddCoins(); }, &lose);
-    button(
-        w, "Lose_retry", "ui/button_red", "再來一次", {1.35f, -1.45f, 0}, o + 3,
-        [&w] { restartScreen(w); }, &lose);
+}
+
+// The endless mode's end: the steps of this game against the best, and a new record.
+void endlessContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
+    text(w, lose, "Lose_title", "遊戲結束", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
+        0.14f;
+    text(w, lose, "Steps_caption", "這一局走了", {-0.85f, 0.35f, 0}, 0.3f, o + 3);
+    score.StepsText =
+        &text(w, lose, "StepsText", "0", {0.75f, 0.35f, 0}, 0.6f, o + 3, {0.85f, 0.3f, 0.1f, 1});
+    text(w, lose, "Steps_unit", "步", {1.55f, 0.35f, 0}, 0.3f, o + 3);
+    text(w, lose, "Best_caption", "最佳紀錄", {-0.85f, -0.45f, 0}, 0.3f, o + 3);
+    score.BestText = &text(w, lose, "BestText", "0", {0.75f, -0.45f, 0}, 0.45f, o + 3);
+    text(w, lose, "Best_unit", "步", {1.55f, -0.45f, 0}, 0.3f, o + 3);
+    mt::GameObject& record =
+        pictureObject(w, "NewRecord", "pages/new_record", {1.85f, 1.0f, 0}, o + 4, &lose);
+    record.localRotation = -12;
+    text(w, record, "NewRecord_text", "新紀錄！", {0, -0.02f, 0}, 0.26f, o + 5, {1, 1, 1, 1})
+        .outline = 0.1f;
+    record.setActive(false);
+    score.NewRecord = &record;
+}
+
+mt::GameObject& buildLose(mt::World& w, const StageRecord& stage, Play_Score_Control& score) {
+    const int o = kPanel;
+    bool endless = stage.Screen == "Play_limit";
+    mt::GameObject& lose = page(w, "Lose_page", "pages/lose_page", o);
+    if (endless)
+        endlessContent(w, lose, score, o);
+    else
+        loseContent(w, lose, score, o);
+    pageButton(w, lose, "Lose_AddCoins", "ui/button", endless ? "回到地圖" : "領取",
+               {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Lose_AddCoins(); });
+    pageButton(w, lose, "Lose_retry", "ui/button_red", endless ? "再玩一局" : "再來一次",
+               {1.35f, -1.45f, 0}, o + 3, [&w] { restartScreen(w); });
     lose.setActive(false);
     return lose;
 }
@@ -138,7 +185,7 @@ Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
                  Play_Score_Control& score) {
     Pages p;
     p.win = &buildWin(w, stage, pass, score);
-    p.lose = &buildLose(w, score);
+    p.lose = &buildLose(w, stage, score);
     p.caveat = &buildCaveat(w, stage, score);
     return p;
 }

@@ -40,6 +40,8 @@ using namespace layout;
 constexpr mt::Vec3 kBoardCentre{0, -0.6f, 0};
 constexpr float kPitch = 1.1f;
 constexpr float kSideX = -4.75f;
+// Long enough to see the killing blow land and the town crumble before the page covers it.
+constexpr float kWinPageDelay = 1.2f;
 
 mt::Vec3 cellPosition(int k) {
     int row = k / 4, col = k % 4;
@@ -125,7 +127,7 @@ mt::TextLabel& sideText(mt::World& w, const std::string& name, const std::string
 }
 
 std::string goalText(const StageRecord& stage) {
-    if (stage.Screen == "Play_limit") return "無盡模式：能走多遠？";
+    if (stage.Screen == "Play_limit") return "別讓方格卡住，\n看你能走幾步！";
     if (stage.IsTarget) return "目標：合成 " + std::to_string(stage.targetvalue);
     return "目標：擊倒敵城";
 }
@@ -149,13 +151,14 @@ void buildSidePanel(mt::World& w, const StageRecord& stage, Step_control& step) 
     }
 }
 
-void buildScore(mt::World& w, Step_control& step) {
+Score_Control& buildScore(mt::World& w, Step_control& step) {
     mt::GameObject& obj = w.create("Score_Control");
     auto& score = obj.add<Score_Control>();
     score.Step = &step;
     sideText(w, "Best_caption", "最佳紀錄", 0.9f, 0.26f);
     score.Best_Score_text = &sideText(w, "Best_Score_text", "0", 0.45f, 0.45f);
     step.Score = &score;
+    return score;
 }
 
 void buildHud(mt::World& w, Coin_Control& coins) {
@@ -217,7 +220,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     auto& level = w.create("LevelSet").add<LevelControl>();
     Pages pages = buildPages(w, stage, pass, score);
     buildSidePanel(w, stage, step);
-    if (endless) buildScore(w, step);
+    if (endless) score.Best = &buildScore(w, step);
 
     control.Coins = &coins;
     control.Pool_Box_Effect = &effects;
@@ -238,6 +241,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     pass.Game_control = &control;
     pass.Score = &score;
     pass.next_open_level_point = stage.next_open_level_point;
+    pass.Win_page_delay = kWinPageDelay;
 
     score.Game_Control = &control;
     score.Coins = &coins;

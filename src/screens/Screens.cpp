@@ -16,6 +16,11 @@ void registerScreens(mt::World& w) {
         });
 }
 
+void openNamedScreen(mt::World& w, const std::string& name) {
+    if (name.starts_with("Play_")) w.store().setInt("Limit_game", name == "Play_limit" ? 1 : 0);
+    w.loadScreen(name);
+}
+
 const char* firstScreen() {
     return "Play_0";
 }

@@ -1,6 +1,7 @@
 #include "stage/PassControl.h"
 
 #include "board/GameControl.h"
+#include "board/GameNumber.h"
 #include "items/FlyControl.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -29,13 +30,14 @@ void PassControl::GetWin_value(int _value) {
 
 void PassControl::Winer() {
     playSE(world(), "Win_sound");
+    Decided = true;
     Stars_Sum = 0;
     if (Game_control) Game_control->enabled = false;
-    if (Win_page) Win_page->setActive(true);
-    if (Score) {
-        Score->ShowCoinsText_Bonus();
-        Score->ShowCoinsText();
-    }
+    mt::setShown(caveat, false);
+    if (Win_page_delay <= 0)
+        showWinPage();
+    else if (!pagePending_)
+        startTask(showWinPageLater());
     if (fly_control) fly_control->fly_close();
     if (Score && Score->IsStory) {
         if (Step) Step->Pass_Step();
@@ -53,10 +55,46 @@ void PassControl::Winer() {
         store.setInt("Pass_level", next_open_level_point);
 }
 
+mt::Task PassControl::showWinPageLater() {
+    pagePending_ = true;
+    co_await wait(Win_page_delay);
+    pagePending_ = false;
+    showWinPage();
+}
+
+// The page and its amounts come together, so what it shows is what its buttons pay.
+void PassControl::showWinPage() {
+    if (Win_page) Win_page->setActive(true);
+    if (Score) {
+        Score->ShowCoinsText_Bonus();
+        Score->ShowCoinsText();
+    }
+    mt::setShown(Target_badge, targetReached());
+    // The rating was stored at the victory; its badge grows in as the page is seen.
+    for (mt::GameObject* badge : {OneStar, TwoStars, ThreeStars}) {
+        if (!badge || !badge->activeSelf()) continue;
+        badge->localScale = {0.3f, 0.3f, 1};
+        popIn(badge);
+    }
+}
+
+bool PassControl::targetReached() const {
+    if (!IsTarget || !Game_control) return false;
+    for (auto* cell : Game_control->Number_arr)
+        if (cell && cell->Num >= targetvalue) return true;
+    return false;
+}
+
 void PassControl::Loser() {
     playSE(world(), "loser");
+    Decided = true;
+    mt::setShown(caveat, false);
     if (Lose_page) Lose_page->setActive(true);
-    if (Score) Score->ShowCoinsText();
+    if (Score) {
+        Score->ShowCoinsText();
+        Score->ShowLoseReason();
+    }
+    if (fly_control) fly_control->fly_close();
 }
 
 void PassControl::popIn(mt::GameObject* badge) {

@@ -34,6 +34,12 @@ class PassControl : public mt::Component<PassControl> {
     int32_t next_open_level_point = 0;
     int32_t Stars_Cur = 0;
     int32_t Stars_Sum = 0;
+    // Where the stars would be, on a target stage won by its tile: the target reached.
+    mt::GameObject* Target_badge = nullptr;
+    // Seconds between a victory and its page, so the killing blow and the fall are seen.
+    float Win_page_delay = 0;
+    // Won or lost: nothing may wake the board, warn of the cap or send the bonus again.
+    bool Decided = false;
 
     void awake() override;
     void test_mode();
@@ -46,6 +52,11 @@ class PassControl : public mt::Component<PassControl> {
 
   private:
     void popIn(mt::GameObject* badge);
+    mt::Task showWinPageLater();
+    void showWinPage();
+    bool targetReached() const;
+
+    bool pagePending_ = false;
 };
 
 } // namespace game

@@ -1,11 +1,14 @@
 #include "stage/Play_Score_Control.h"
 
 #include "board/GameControl.h"
+#include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/Coin_Control.h"
 #include "stage/PassControl.h"
+#include "stage/Score_Control.h"
+#include "stage/Step_control.h"
 
 #include <string>
 
@@ -19,6 +22,21 @@ void Play_Score_Control::ShowCoinsText() {
     std::string text = std::to_string(stageCoins());
     if (CoinsText) CoinsText->setText(text);
     if (LoseCoinsText) LoseCoinsText->setText(text);
+}
+
+void Play_Score_Control::ShowLoseReason() {
+    const Step_control* step = Game_Control ? Game_Control->Step : nullptr;
+    if (Best) {
+        int32_t steps = step ? step->Cur_target : 0;
+        if (StepsText) StepsText->setText(std::to_string(steps));
+        if (BestText) BestText->setText(std::to_string(Best->BestScore));
+        mt::setShown(NewRecord, steps > Best->Start_best);
+        return;
+    }
+    if (!Lose_hint) return;
+    bool outOfSteps = step && step->Cur_target <= 0;
+    Lose_hint->setText(outOfSteps ? "步數用完了！\n下次省著點走吧。"
+                                  : "方格塞滿，再也動不了了！\n記得留空位給新魔物。");
 }
 
 void Play_Score_Control::ShowCoinsText_Bonus() {

@@ -6,14 +6,16 @@
 #include <cstdint>
 
 namespace mt {
+class GameObject;
 class TextLabel;
-}
+} // namespace mt
 
 namespace game {
 
 class Coin_Control;
 class GameControl;
 class PassControl;
+class Score_Control;
 
 class Play_Score_Control : public mt::Component<Play_Score_Control> {
   public:
@@ -29,6 +31,13 @@ class Play_Score_Control : public mt::Component<Play_Score_Control> {
     bool IsStory = false;
     int32_t random_temp = 0;
     int32_t sum_temp = 0;
+    // The loss page's line on why the stage was lost.
+    mt::TextLabel* Lose_hint = nullptr;
+    // The endless mode's end page: steps of this game, the best, and a record badge.
+    Score_Control* Best = nullptr;
+    mt::TextLabel* StepsText = nullptr;
+    mt::TextLabel* BestText = nullptr;
+    mt::GameObject* NewRecord = nullptr;
 
     void ShowCoinsText();
     void ShowCoinsText_Bonus();
@@ -41,6 +50,8 @@ class Play_Score_Control : public mt::Component<Play_Score_Control> {
     void back_title();
     void Story_GO_EndC();
     void Story_init();
+    // Fills in why the stage was lost, or the endless game's score.
+    void ShowLoseReason();
 
   private:
     int32_t stageCoins() const;

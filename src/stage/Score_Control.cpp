@@ -14,6 +14,7 @@ void Score_Control::awake() {
 
 void Score_Control::Score_init() {
     BestScore = world().store().getInt("BestScore");
+    Start_best = BestScore;
     if (Best_Score_text) Best_Score_text->setText(std::to_string(BestScore));
 }
 

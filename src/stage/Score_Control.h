@@ -18,6 +18,8 @@ class Score_Control : public mt::Component<Score_Control> {
     Step_control* Step = nullptr;
     int32_t Temp_score = 0;
     int32_t BestScore = 0;
+    // The best as this game began: beating it is a new record.
+    int32_t Start_best = 0;
     mt::TextLabel* Best_Score_text = nullptr;
 
     void awake() override;

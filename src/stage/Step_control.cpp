@@ -43,6 +43,8 @@ void Step_control::AddStep() {
 
 void Step_control::Limit_step_clean() {
     Cur_target = -2;
+    // A game started over is measured against the best as it stands now.
+    if (Score) Score->Score_init();
 }
 
 void Step_control::Close_allstars() {

@@ -18,7 +18,8 @@ void Tech_Control::Game_Stop() {
 
 void Tech_Control::Game_Continue() {
     playSE(world(), "button-3");
-    if (Game_control) Game_control->enabled = true;
+    // Under the test mode's instant win the stage is over before play begins.
+    if (Game_control && !Game_control->Wake()) return;
     if (fly_control) fly_control->enabled = true;
 }
 
