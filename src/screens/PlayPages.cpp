@@ -62,6 +62,32 @@ void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt
         .localScale = {0.75f, 0.75f, 1};
 }
 
+// What a stage without stars shows in their place: the target monster grown, or the town felled.
+void buildWinBadges(mt::World& w, mt::GameObject& win, const StageRecord& stage, PassControl& pass,
+                    int order) {
+    const mt::Vec3 at{0, 0.85f, 0};
+    if (stage.IsTarget) {
+        mt::GameObject& target = w.create("Target_badge", &win);
+        target.localPosition = at;
+        pictureObject(w, "Target_badge_monster",
+                      monsterPicture(GameNumber::monsterId(stage.targetvalue)), {-1.1f, 0, 0},
+                      order, &target)
+            .localScale = {0.62f, 0.62f, 1};
+        text(w, target, "Target_badge_text",
+             "達成目標！\n合成了 " + std::to_string(stage.targetvalue), {0.45f, 0, 0}, 0.32f,
+             order);
+        target.setActive(false);
+        pass.Target_badge = &target;
+    }
+    mt::GameObject& fallen = w.create("Fallen_badge", &win);
+    fallen.localPosition = at;
+    pictureObject(w, "Fallen_badge_town", "town/town_fallen", {-1.1f, 0, 0}, order, &fallen)
+        .localScale = {0.27f, 0.27f, 1};
+    text(w, fallen, "Fallen_badge_text", "敵城陷落！", {0.45f, 0, 0}, 0.4f, order);
+    fallen.setActive(false);
+    pass.Fallen_badge = &fallen;
+}
+
 // A victory that comes after a defeat (a monster still on its way) lies on top.
 mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pass,
                          Play_Score_Control& score) {
@@ -82,6 +108,7 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     pass.TwoStars = shown[2];
     pass.ThreeStars = shown[3];
 
+    if (!stage.IsStory) buildWinBadges(w, win, stage, pass, o + 3);
     text(w, win, "Win_coins_caption", "本關獲得", {-1.2f, -0.05f, 0}, 0.3f, o + 3);
     coinRow(w, win, "Win", {0.55f, -0.05f, 0}, o + 3);
     score.CoinsText = &text(w, win, "CoinsText", "0", {0.75f, -0.05f, 0}, 0.42f, o + 3);
@@ -108,7 +135,7 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
 void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
     text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
         0.14f;
-    score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.1f, 0}, 0.32f, o + 3);
+    score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.22f, 0}, 0.32f, o + 3);
     text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.6f, 0}, 0.3f, o + 3);
     coinRow(w, lose, "Lose", {0.55f, -0.6f, 0}, o + 3);
     score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.6f, 0}, 0.42f, o + 3);
@@ -118,15 +145,16 @@ void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, 
 void endlessContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
     text(w, lose, "Lose_title", "遊戲結束", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
         0.14f;
-    text(w, lose, "Steps_caption", "這一局走了", {-0.85f, 0.35f, 0}, 0.3f, o + 3);
+    text(w, lose, "Steps_caption", "這一局走了", {-1.3f, 0.35f, 0}, 0.3f, o + 3);
     score.StepsText =
-        &text(w, lose, "StepsText", "0", {0.75f, 0.35f, 0}, 0.6f, o + 3, {0.85f, 0.3f, 0.1f, 1});
-    text(w, lose, "Steps_unit", "步", {1.55f, 0.35f, 0}, 0.3f, o + 3);
-    text(w, lose, "Best_caption", "最佳紀錄", {-0.85f, -0.45f, 0}, 0.3f, o + 3);
-    score.BestText = &text(w, lose, "BestText", "0", {0.75f, -0.45f, 0}, 0.45f, o + 3);
-    text(w, lose, "Best_unit", "步", {1.55f, -0.45f, 0}, 0.3f, o + 3);
+        &text(w, lose, "StepsText", "0", {0.15f, 0.35f, 0}, 0.6f, o + 3, {0.85f, 0.3f, 0.1f, 1});
+    text(w, lose, "Steps_unit", "步", {0.9f, 0.35f, 0}, 0.3f, o + 3);
+    text(w, lose, "Best_caption", "最佳紀錄", {-1.3f, -0.45f, 0}, 0.3f, o + 3);
+    score.BestText = &text(w, lose, "BestText", "0", {0.15f, -0.45f, 0}, 0.45f, o + 3);
+    text(w, lose, "Best_unit", "步", {0.9f, -0.45f, 0}, 0.3f, o + 3);
+    // A tag beside this game's count when it beats the best.
     mt::GameObject& record =
-        pictureObject(w, "NewRecord", "pages/new_record", {1.85f, 1.0f, 0}, o + 4, &lose);
+        pictureObject(w, "NewRecord", "pages/new_record", {2.0f, 0.4f, 0}, o + 4, &lose);
     record.localRotation = -12;
     text(w, record, "NewRecord_text", "新紀錄！", {0, -0.02f, 0}, 0.26f, o + 5, {1, 1, 1, 1})
         .outline = 0.1f;

@@ -127,7 +127,7 @@ mt::TextLabel& sideText(mt::World& w, const std::string& name, const std::string
 }
 
 std::string goalText(const StageRecord& stage) {
-    if (stage.Screen == "Play_limit") return "別讓方格卡住，\n看你能走幾步！";
+    if (stage.Screen == "Play_limit") return "別讓方格卡住！";
     if (stage.IsTarget) return "目標：合成 " + std::to_string(stage.targetvalue);
     return "目標：擊倒敵城";
 }

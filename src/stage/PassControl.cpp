@@ -69,7 +69,10 @@ void PassControl::showWinPage() {
         Score->ShowCoinsText_Bonus();
         Score->ShowCoinsText();
     }
-    mt::setShown(Target_badge, targetReached());
+    bool target = targetReached();
+    bool rated = Score && Score->IsStory;
+    mt::setShown(Target_badge, target);
+    mt::setShown(Fallen_badge, !target && !rated);
     // The rating was stored at the victory; its badge grows in as the page is seen.
     for (mt::GameObject* badge : {OneStar, TwoStars, ThreeStars}) {
         if (!badge || !badge->activeSelf()) continue;

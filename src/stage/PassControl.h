@@ -34,8 +34,10 @@ class PassControl : public mt::Component<PassControl> {
     int32_t next_open_level_point = 0;
     int32_t Stars_Cur = 0;
     int32_t Stars_Sum = 0;
-    // Where the stars would be, on a target stage won by its tile: the target reached.
+    // Where the stars would be on a stage without a rating: the target reached, or the town
+    // felled.
     mt::GameObject* Target_badge = nullptr;
+    mt::GameObject* Fallen_badge = nullptr;
     // Seconds between a victory and its page, so the killing blow and the fall are seen.
     float Win_page_delay = 0;
     // Won or lost: nothing may wake the board, warn of the cap or send the bonus again.
