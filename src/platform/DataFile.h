@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -19,5 +21,31 @@ nlohmann::json loadDataFile(const std::string& path);
 // A problem in the content of a record: "FILE: record N (what): message".
 [[noreturn]] void dataFault(const std::string& path, size_t record, const std::string& what,
                             const std::string& message);
+
+// Reads the members of one record, failing with the file, the record and what is wrong.
+struct RecordReader {
+    std::string path;
+    size_t index = 0;
+    std::string what = "?";
+    // "LINE:COLUMN" of the record in the file, when known.
+    std::string at;
+
+    [[noreturn]] void fail(const std::string& message) const;
+    const nlohmann::json& member(const nlohmann::json& obj, const char* name, bool required) const;
+    int32_t integer(const nlohmann::json& obj, const char* name, bool required = true,
+                    int32_t fallback = 0) const;
+    // Any finite number that a float holds.
+    float number(const nlohmann::json& obj, const char* name, bool required = true,
+                 float fallback = 0) const;
+    bool boolean(const nlohmann::json& obj, const char* name, bool fallback) const;
+    std::string text(const nlohmann::json& obj, const char* name, bool required) const;
+    void checkMembers(const nlohmann::json& obj, std::initializer_list<const char*> known) const;
+};
+
+// The file's text, for the positions below; throws DataError when it cannot be read.
+std::string readDataText(const std::string& path);
+// Where record `index` of the list under the top-level member `list` begins, as "LINE:COLUMN",
+// or "" when the text has no such record.
+std::string recordPosition(const std::string& text, const std::string& list, size_t index);
 
 } // namespace mt

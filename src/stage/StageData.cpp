@@ -15,60 +15,11 @@ bool isTileValue(int64_t v) {
     return v >= 2 && v <= 65536 && (v & (v - 1)) == 0;
 }
 
-struct Reader {
-    const std::string& path;
-    size_t index;
-    const json& rec;
-    std::string what;
-
-    [[noreturn]] void fail(const std::string& message) const {
-        mt::dataFault(path, index, what, message);
-    }
-
-    const json& member(const json& obj, const char* name, bool required) const {
-        static const json none;
-        auto it = obj.find(name);
-        if (it == obj.end()) {
-            if (required) fail(std::string("missing \"") + name + "\"");
-            return none;
-        }
-        return *it;
-    }
-    int32_t integer(const json& obj, const char* name, bool required = true,
-                    int32_t fallback = 0) const {
-        const json& v = member(obj, name, required);
-        if (v.is_null()) return fallback;
-        if (!v.is_number_integer()) fail(std::string("\"") + name + "\" must be a whole number");
-        int64_t n = v.get<int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) fail(std::string("\"") + name + "\" is out of range");
-        return static_cast<int32_t>(n);
-    }
-    bool boolean(const json& obj, const char* name, bool fallback) const {
-        const json& v = member(obj, name, false);
-        if (v.is_null()) return fallback;
-        if (!v.is_boolean()) fail(std::string("\"") + name + "\" must be true or false");
-        return v.get<bool>();
-    }
-    std::string text(const json& obj, const char* name, bool required) const {
-        const json& v = member(obj, name, required);
-        if (v.is_null()) return {};
-        if (!v.is_string()) fail(std::string("\"") + name + "\" must be a text");
-        return v.get<std::string>();
-    }
-};
-
-void checkMembers(const Reader& r, const json& obj, std::initializer_list<const char*> known) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        bool ok = false;
-        for (const char* k : known)
-            ok = ok || it.key() == k;
-        if (!ok) r.fail("unknown member \"" + it.key() + "\"");
-    }
-}
+using Reader = mt::RecordReader;
 
 LevelData readTile(const Reader& r, const json& t, size_t n) {
     if (!t.is_object()) r.fail("preset tile " + std::to_string(n) + " must be an object");
-    checkMembers(r, t, {"Index", "Vaule", "CanMove", "CanCombie", "Buff"});
+    r.checkMembers(t, {"Index", "Vaule", "CanMove", "CanCombie", "Buff"});
     LevelData d;
     d.Index = r.integer(t, "Index");
     d.Vaule = r.integer(t, "Vaule");
@@ -101,14 +52,14 @@ void checkSpecialPairs(const Reader& r, const std::vector<LevelData>& tiles) {
 }
 
 StageRecord readStage(const std::string& path, size_t index, const json& rec) {
-    Reader r{path, index, rec, "?"};
+    Reader r{path, index, "?", ""};
     if (!rec.is_object()) r.fail("a stage must be an object");
     if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
         r.what = s->get<std::string>();
-    checkMembers(r, rec,
-                 {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
-                  "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
-                  "targetvalue", "next_open_level_point", "Tutorial", "Level_Arr"});
+    r.checkMembers(rec,
+                   {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
+                    "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
+                    "targetvalue", "next_open_level_point", "Tutorial", "Level_Arr"});
     StageRecord s;
     s.Screen = r.text(rec, "Screen", true);
     s.Title = r.text(rec, "Title", false);

@@ -1,0 +1,175 @@
+#include "hub/HubData.h"
+
+#include "platform/DataFile.h"
+#include "stage/StageData.h"
+
+#include <set>
+
+namespace game {
+
+namespace {
+
+using mt::RecordReader;
+using nlohmann::json;
+
+constexpr size_t kPoints = 20, kKinds = 16, kTasks = 12, kMaxClouds = 7;
+constexpr int32_t kMaxStars = 27, kMaxLevel = 100, kStorySections = 7;
+// Tasks 6 to 11 are recounted from the monster page and the story at every hub load: one that
+// restarted at 0 on collecting would pay again at the next visit.
+constexpr size_t kFirstRecountedTask = 6;
+
+struct List {
+    const std::string& path;
+    const std::string& text;
+    const json& doc;
+    const char* name;
+
+    const json& items() const {
+        auto it = doc.find(name);
+        if (it == doc.end() || !it->is_array())
+            throw mt::DataError(path + ": \"" + name + "\" must be a list of records");
+        return *it;
+    }
+    RecordReader reader(size_t i, const std::string& what) const {
+        return RecordReader{path, i, std::string(name) + " " + what,
+                            mt::recordPosition(text, name, i)};
+    }
+    void count(size_t want, bool exact) const {
+        size_t n = items().size();
+        if (exact ? n == want : n <= want) return;
+        throw mt::DataError(path + ": \"" + name + "\" holds " + std::to_string(n) +
+                            " records; the hub needs " + (exact ? "" : "at most ") +
+                            std::to_string(want));
+    }
+};
+
+template <class T, class Read> std::vector<T> readAll(const List& list, Read read) {
+    std::vector<T> out;
+    const json& items = list.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        RecordReader r = list.reader(i, std::to_string(i));
+        if (!items[i].is_object()) r.fail("a record must be an object");
+        out.push_back(read(r, items[i]));
+    }
+    return out;
+}
+
+HubPoint readPoint(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"x", "y", "IsStory", "StoryIndex", "cloud"});
+    HubPoint p;
+    p.x = r.number(rec, "x");
+    p.y = r.number(rec, "y");
+    p.IsStory = r.boolean(rec, "IsStory", false);
+    p.StoryIndex = r.integer(rec, "StoryIndex", p.IsStory);
+    p.cloud = r.integer(rec, "cloud", false, -1);
+    if (p.IsStory && (p.StoryIndex < 1 || p.StoryIndex > kStorySections))
+        r.fail("\"StoryIndex\" is a story section, 1 to " + std::to_string(kStorySections));
+    if (p.cloud < -1 || p.cloud >= static_cast<int32_t>(kMaxClouds))
+        r.fail("\"cloud\" names a cloud, 0 to 6, or -1 for none");
+    return p;
+}
+
+HubCloud readCloud(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"x", "y", "scale", "picture"});
+    HubCloud c;
+    c.x = r.number(rec, "x");
+    c.y = r.number(rec, "y");
+    c.scale = r.number(rec, "scale", false, 1);
+    c.picture = r.text(rec, "picture", true);
+    if (c.scale <= 0) r.fail("\"scale\" must be above 0");
+    return c;
+}
+
+HubKind readKind(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"Name", "Info", "M_Stars"});
+    HubKind k;
+    k.Name = r.text(rec, "Name", true);
+    k.Info = r.text(rec, "Info", true);
+    k.M_Stars = r.integer(rec, "M_Stars");
+    if (k.Name.empty()) r.fail("\"Name\" must not be empty");
+    if (k.M_Stars < 0 || k.M_Stars > kMaxStars)
+        r.fail("\"M_Stars\" is a star total, 0 to " + std::to_string(kMaxStars));
+    return k;
+}
+
+HubTask readTask(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"type", "target", "info", "IsReset", "TaskCoins"});
+    HubTask t;
+    t.type = r.integer(rec, "type", false);
+    t.target = r.integer(rec, "target");
+    t.info = r.text(rec, "info", true);
+    t.IsReset = r.boolean(rec, "IsReset", false);
+    t.TaskCoins = r.integer(rec, "TaskCoins");
+    if (t.target <= 0) r.fail("\"target\" must be above 0");
+    if (t.TaskCoins < 0) r.fail("\"TaskCoins\" must not be below 0");
+    if (t.IsReset && r.index >= kFirstRecountedTask)
+        r.fail("tasks 6 to 11 are recounted at every hub visit and cannot restart on collecting");
+    return t;
+}
+
+HubRank readRank(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"name", "from", "to"});
+    HubRank b;
+    b.name = r.text(rec, "name", true);
+    b.from = r.integer(rec, "from");
+    b.to = r.integer(rec, "to");
+    if (b.from < 0 || b.to > kMaxLevel || b.from > b.to)
+        r.fail("a band runs from a level to a higher one, within 0 to 100");
+    return b;
+}
+
+} // namespace
+
+HubData loadHub(const std::string& path) {
+    json doc = mt::loadDataFile(path);
+    if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
+    std::string text = mt::readDataText(path);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        static const std::set<std::string> known = {"points", "clouds", "kinds", "tasks", "ranks"};
+        if (!known.count(it.key()))
+            throw mt::DataError(path + ": unknown member \"" + it.key() + "\"");
+    }
+    List points{path, text, doc, "points"}, clouds{path, text, doc, "clouds"},
+        kinds{path, text, doc, "kinds"}, tasks{path, text, doc, "tasks"},
+        ranks{path, text, doc, "ranks"};
+    points.count(kPoints, true);
+    clouds.count(kMaxClouds, false);
+    kinds.count(kKinds, true);
+    tasks.count(kTasks, true);
+    HubData hub;
+    hub.points = readAll<HubPoint>(points, readPoint);
+    hub.clouds = readAll<HubCloud>(clouds, readCloud);
+    hub.kinds = readAll<HubKind>(kinds, readKind);
+    hub.tasks = readAll<HubTask>(tasks, readTask);
+    hub.ranks = readAll<HubRank>(ranks, readRank);
+    if (hub.ranks.empty()) throw mt::DataError(path + ": \"ranks\" needs at least one band");
+    for (size_t i = 0; i < hub.points.size(); ++i)
+        if (hub.points[i].cloud >= static_cast<int32_t>(hub.clouds.size()))
+            points.reader(i, std::to_string(i)).fail("\"cloud\" names a cloud the map lacks");
+    return hub;
+}
+
+void checkHubAgainstStages(const std::string& path, const HubData& hub,
+                           const std::vector<StageRecord>& stages) {
+    std::string text = mt::readDataText(path);
+    json doc = json::parse(text);
+    List points{path, text, doc, "points"};
+    std::set<int32_t> sections;
+    for (size_t i = 0; i < hub.points.size(); ++i) {
+        const HubPoint& p = hub.points[i];
+        RecordReader r = points.reader(i, std::to_string(i));
+        const std::string screen = "Play_" + std::to_string(i);
+        const StageRecord* stage = nullptr;
+        for (const StageRecord& s : stages)
+            if (s.Screen == screen) stage = &s;
+        if (!stage) r.fail("opens \"" + screen + "\", which the stages lack");
+        if (!p.IsStory) continue;
+        if (!stage->IsStory || stage->Cur_Story != p.StoryIndex)
+            r.fail("tells story section " + std::to_string(p.StoryIndex) + " before \"" + screen +
+                   "\", whose own section is " + std::to_string(stage->Cur_Story));
+        if (!sections.insert(p.StoryIndex).second)
+            r.fail("a second point for story section " + std::to_string(p.StoryIndex));
+    }
+}
+
+} // namespace game

@@ -1,0 +1,59 @@
+// The hub's data, as the "Main" layout reads it from assets/data/hub.json: the level map's
+// points and clouds, the sixteen monster kinds, the twelve tasks and the rank bands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct StageRecord;
+
+struct HubPoint {
+    float x = 0, y = 0;     // on the map, in world units
+    bool IsStory = false;   // a story section is told before its stage
+    int32_t StoryIndex = 0; // that section, 1 to 7
+    int32_t cloud = -1;     // the cloud that clears when the point becomes current, or -1
+};
+
+struct HubCloud {
+    float x = 0, y = 0, scale = 1;
+    std::string picture;
+};
+
+struct HubKind {
+    std::string Name, Info;
+    int32_t M_Stars = 0; // the star total that makes the kind ready
+};
+
+struct HubTask {
+    int32_t type = 0;
+    int32_t target = 1;
+    std::string info;
+    bool IsReset = false;
+    int32_t TaskCoins = 0;
+};
+
+struct HubRank {
+    std::string name;
+    int32_t from = 0, to = 0; // upgrade levels, inclusive
+};
+
+struct HubData {
+    std::vector<HubPoint> points; // by level point: point n opens "Play_<n>"
+    std::vector<HubCloud> clouds; // by cloud number, 0 to 6
+    std::vector<HubKind> kinds;   // by monster id
+    std::vector<HubTask> tasks;   // by task number
+    std::vector<HubRank> ranks;
+};
+
+// Reads and checks the hub file; throws mt::DataError naming the file, the position and the
+// record.
+HubData loadHub(const std::string& path);
+// The map against the stages: a point for every numbered stage, each story point's section
+// the one its stage tells; throws mt::DataError naming the hub file and the point.
+void checkHubAgainstStages(const std::string& path, const HubData& hub,
+                           const std::vector<StageRecord>& stages);
+
+} // namespace game
