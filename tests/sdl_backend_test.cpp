@@ -1,4 +1,5 @@
-// The SDL backend itself, on SDL's dummy video driver: how text is drawn.
+// The SDL backend itself, on SDL's dummy video driver: how text is drawn, and a machine without
+// a sound device.
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
@@ -8,8 +9,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -147,6 +151,91 @@ TEST_F(DrawnText, AFadingLabelFadesLettersAndOutlineAsOne) {
     EXPECT_LE(worst, 8) << "at x=" << at % full.w << " y=" << at / full.w << ": full "
                         << full.pixels[at] << ", half " << half.pixels[at] << ", none "
                         << none.pixels[at];
+}
+
+// What a piece of code writes to the process's stderr, read back from a file.
+class StderrCapture {
+  public:
+    StderrCapture() : file_(tempPath("sdl_backend_stderr")) {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        std::FILE* f = std::fopen(file_.c_str(), "w");
+        ::dup2(::fileno(f), 2);
+        std::fclose(f);
+    }
+    std::string finish() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::ifstream in(file_);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::filesystem::remove(file_);
+        return s.str();
+    }
+
+  private:
+    std::string file_;
+    int saved_ = -1;
+};
+
+enum class Sound { Opens, Off, EitherWay };
+
+struct DriverCase {
+    const char* what;
+    const char* driver;
+    const char* alsaConfig; // none: the machine's own
+    Sound expect;
+};
+
+// ALSA's own configuration with its default device replaced by one that swallows the sound.
+std::string nullDeviceConfig() {
+    std::string file = tempPath("sdl_backend_alsa");
+    std::ofstream(file) << "</usr/share/alsa/alsa.conf>\npcm.!default { type null }\n";
+    return file;
+}
+
+TEST(NoSoundDevice, SaysSoOnceInTheLogAndNothingOnStderr) {
+    const std::string nullDevice = nullDeviceConfig();
+    const DriverCase cases[] = {
+        {"a device", "alsa", nullDevice.c_str(), Sound::Opens},
+        // This machine's own: on one with no card ALSA has much to say while it looks.
+        {"this machine", "alsa", nullptr, Sound::EitherWay},
+        {"no driver", "no_such_driver", nullptr, Sound::Off},
+    };
+    for (const DriverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.alsaConfig)
+            setenv("ALSA_CONFIG_PATH", c.alsaConfig, 1);
+        else
+            unsetenv("ALSA_CONFIG_PATH");
+        mt::Log log;
+        StderrCapture capture;
+        bool opened = false;
+        {
+            mt::SdlAudio audio(MONSTILE_AUDIO_DIR, log);
+            auto clip = audio.load("Audio/SE/dododo");
+            ASSERT_NE(clip, nullptr);
+            opened = clip->handle != nullptr;
+            // Without a device the players play nothing and break nothing.
+            auto voice = audio.createVoice(false);
+            voice->playOneShot(*clip, 1, 0);
+            voice->stop();
+        }
+        EXPECT_EQ(capture.finish(), "");
+        if (c.expect != Sound::EitherWay) {
+            EXPECT_EQ(opened, c.expect == Sound::Opens);
+        }
+        if (opened) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("Sound is off: no audio device (", 0), 0u) << log.lines()[0];
+    }
+    unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::remove(nullDevice);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#ifdef MONSTILE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -70,16 +73,47 @@ class SdlMusicVoice : public AudioVoice {
     bool mute_ = false;
 };
 
+#ifdef MONSTILE_ALSA
+// ALSA prints every failed step of its search for a card to stderr. While the device opens, its
+// messages go nowhere instead: SDL's error says why the open failed, and the log tells.
+class QuietAlsa {
+  public:
+    QuietAlsa() : previous_(snd_lib_error) { snd_lib_error_set_handler(&drop); }
+    ~QuietAlsa() { snd_lib_error_set_handler(previous_); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    static void drop(const char*, int, const char*, int, const char*, ...) {}
+    snd_lib_error_handler_t previous_;
+};
+#else
+struct QuietAlsa {
+    QuietAlsa() {}
+};
+#endif
+
 } // namespace
 
 SdlAudio::SdlAudio(std::string root, Log& log) : root_(std::move(root)), log_(&log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_->write(std::string("sound is off: ") + SDL_GetError());
+    std::string reason;
+    {
+        QuietAlsa quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            reason = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            reason = SDL_GetError();
+            // Nothing will play: let go of the driver and its device watcher.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            open_ = true;
+        }
+    }
+    if (!open_) {
+        log_->write("Sound is off: no audio device (" + reason + ")");
         return;
     }
     Mix_AllocateChannels(32);
-    open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -87,6 +121,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::unique_ptr<AudioClip> SdlAudio::load(const std::string& resourcePath) {
