@@ -302,7 +302,9 @@ TEST_F(Sound, AChangeOfMusicFadesOutSwitchesAtTheBottomAndFadesIn) {
         ++frame;
         expected = std::max(0.0f, expected - 1.75f / 60);
         EXPECT_NEAR(src.volume(), expected, 1e-4f) << "frame " << frame;
-        if (g.audio().music().empty()) EXPECT_GE(src.volume(), 0.01f) << "frame " << frame;
+        if (g.audio().music().empty()) {
+            EXPECT_GE(src.volume(), 0.01f) << "frame " << frame;
+        }
     }
     EXPECT_EQ(frame, 34); // 0.99 / (1.75 / 60), rounded up
     EXPECT_LT(src.volume(), 0.01f);

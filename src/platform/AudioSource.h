@@ -11,7 +11,7 @@ namespace mt {
 class AudioSource : public Component<AudioSource> {
   public:
     explicit AudioSource(bool music = false) : music_(music) {}
-    AudioSource(const AudioSource& o) : Component(o), music_(o.music_), loop(o.loop) {}
+    AudioSource(const AudioSource& o) : Component(o), loop(o.loop), music_(o.music_) {}
 
     bool loop = true;
     float pan = 0;

@@ -13,8 +13,8 @@ class Log;
 
 struct Picture {
     std::string name; // e.g. "board/marker"
-    std::string file;
-    Vec2 nativeSize; // world units
+    std::string file{};
+    Vec2 nativeSize{}; // world units
     bool svg = false;
 };
 

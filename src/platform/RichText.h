@@ -13,9 +13,9 @@ struct TextRun {
     std::string text;
     bool bold = false;
     bool italic = false;
-    std::optional<Color> color;
-    std::optional<float> size; // in hundredths of a world unit, as <size=n> gives it
-    bool lineBreak = false;    // this run ends its line
+    std::optional<Color> color{};
+    std::optional<float> size{}; // in hundredths of a world unit, as <size=n> gives it
+    bool lineBreak = false;      // this run ends its line
 };
 
 // Unknown or malformed tags are kept as plain text.

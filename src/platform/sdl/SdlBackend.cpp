@@ -11,6 +11,9 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#ifdef MONSTILE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -70,16 +73,47 @@ class SdlMusicVoice : public AudioVoice {
     bool mute_ = false;
 };
 
+#ifdef MONSTILE_ALSA
+// ALSA prints every failed step of its search for a card to stderr. While the device opens, its
+// messages go nowhere instead: SDL's error says why the open failed, and the log tells.
+class QuietAlsa {
+  public:
+    QuietAlsa() : previous_(snd_lib_error) { snd_lib_error_set_handler(&drop); }
+    ~QuietAlsa() { snd_lib_error_set_handler(previous_); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    static void drop(const char*, int, const char*, int, const char*, ...) {}
+    snd_lib_error_handler_t previous_;
+};
+#else
+struct QuietAlsa {
+    QuietAlsa() {}
+};
+#endif
+
 } // namespace
 
 SdlAudio::SdlAudio(std::string root, Log& log) : root_(std::move(root)), log_(&log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_->write(std::string("sound is off: ") + SDL_GetError());
+    std::string reason;
+    {
+        QuietAlsa quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            reason = SDL_GetError();
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            reason = SDL_GetError();
+            // Nothing will play: let go of the driver and its device watcher.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            open_ = true;
+        }
+    }
+    if (!open_) {
+        log_->write("Sound is off: no audio device (" + reason + ")");
         return;
     }
     Mix_AllocateChannels(32);
-    open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -87,6 +121,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::unique_ptr<AudioClip> SdlAudio::load(const std::string& resourcePath) {
@@ -180,7 +215,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [k, t] : pictures_)
         SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
-        if (t.tex) SDL_DestroyTexture(t.tex);
+        t.release();
     for (auto& [k, f] : fonts_)
         TTF_CloseFont(f);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -355,9 +390,76 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
                       static_cast<SDL_RendererFlip>(flip));
 }
 
+namespace {
+
+// Text canvases hold straight (not premultiplied) alpha, ARGB8888.
+Uint32* row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+
+// Lays `src` over `dst` at (x0, y0). SDL's own blend would darken every soft edge drawn onto a
+// clear canvas, since it ignores the alpha already there.
+void blitOver(SDL_Surface* src, SDL_Surface* dst, int x0, int y0) {
+    for (int y = std::max(0, -y0); y < src->h && y0 + y < dst->h; ++y) {
+        const Uint32* s = row(src, y);
+        Uint32* d = row(dst, y0 + y);
+        for (int x = std::max(0, -x0); x < src->w && x0 + x < dst->w; ++x) {
+            Uint32 sp = s[x], dp = d[x0 + x];
+            float sa = float(sp >> 24) / 255, da = float(dp >> 24) / 255 * (1 - sa);
+            float a = sa + da;
+            if (a <= 0) continue;
+            auto mix = [&](int shift) {
+                float v = (float(sp >> shift & 0xff) * sa + float(dp >> shift & 0xff) * da) / a;
+                return Uint32(std::lround(v)) << shift;
+            };
+            d[x0 + x] = Uint32(std::lround(a * 255)) << 24 | mix(16) | mix(8) | mix(0);
+        }
+    }
+}
+
+// Turns the outline canvas into the whole label as it would look with black letters. Drawn
+// with the label's alpha, and the letters added on top with its colour and alpha, the sum is the
+// letters over their outline, tinted and faded as one, while the outline keeps its own colour.
+void underLetters(SDL_Surface* edges, SDL_Surface* letters) {
+    for (int y = 0; y < edges->h; ++y) {
+        Uint32* e = row(edges, y);
+        const Uint32* l = row(letters, y);
+        for (int x = 0; x < edges->w; ++x) {
+            float la = float(l[x] >> 24) / 255;
+            float ea = float(e[x] >> 24) / 255 * (1 - la);
+            float a = la + ea;
+            if (a <= 0) continue;
+            auto part = [&](int shift) {
+                return Uint32(std::lround(float(e[x] >> shift & 0xff) * ea / a)) << shift;
+            };
+            e[x] = Uint32(std::lround(a * 255)) << 24 | part(16) | part(8) | part(0);
+        }
+    }
+}
+
+SDL_Surface* asArgb(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+SDL_Surface* clearCanvas(int w, int h) {
+    SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (c) SDL_FillRect(c, nullptr, 0);
+    return c;
+}
+
+} // namespace
+
+void SdlBackend::TextTex::release() const {
+    if (tex) SDL_DestroyTexture(tex);
+    if (letters) SDL_DestroyTexture(letters);
+}
+
 void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
-    if (cache.tex) SDL_DestroyTexture(cache.tex);
-    cache = {t.revision, pixelSize, nullptr, 0, 0, frame_};
+    cache.release();
+    cache = {t.revision, pixelSize, nullptr, nullptr, 0, 0, frame_};
     if (t.text().empty()) return;
     float ppu = float(pixelSize) / std::max(0.01f, t.fontSize);
     int outline = t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
@@ -374,12 +476,21 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
         lineWidth.push_back(0);
         lineHeight.push_back(0);
     };
+    auto u8 = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    Color oc = t.outlineColor;
+    SDL_Color edgeColor{u8(oc.r), u8(oc.g), u8(oc.b), u8(oc.a)};
     for (const TextRun& run : parseRichText(t.text())) {
         int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
         TTF_Font* f = font(px, 0);
         TTF_Font* fo = outline ? font(px, outline) : nullptr;
         if (!f) continue;
         int style = (run.bold || t.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
+        // The letters are white unless the run has its own colour; the label's colour tints them
+        // when drawn.
+        Color rc = run.color.value_or(Color{1, 1, 1, 1});
+        SDL_Color fillColor{u8(rc.r), u8(rc.g), u8(rc.b), u8(rc.a)};
         // Break into pieces that wrapping may move: words, or single CJK characters.
         size_t i = 0;
         const std::string& s = run.text;
@@ -400,19 +511,12 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
             std::string word = s.substr(i, j - i);
             i = j;
             TTF_SetFontStyle(f, style);
-            SDL_Color white{255, 255, 255, 255};
-            Color rc = run.color.value_or(Color{1, 1, 1, 1});
-            SDL_Color col{Uint8(rc.r * 255), Uint8(rc.g * 255), Uint8(rc.b * 255),
-                          Uint8(rc.a * 255)};
-            SDL_Surface* fill = TTF_RenderUTF8_Blended(f, word.c_str(), run.color ? col : white);
+            SDL_Surface* fill = asArgb(TTF_RenderUTF8_Blended(f, word.c_str(), fillColor));
             if (!fill) continue;
             SDL_Surface* edge = nullptr;
             if (fo) {
                 TTF_SetFontStyle(fo, style);
-                Color oc = t.outlineColor;
-                edge = TTF_RenderUTF8_Blended(
-                    fo, word.c_str(),
-                    {Uint8(oc.r * 255), Uint8(oc.g * 255), Uint8(oc.b * 255), 255});
+                edge = asArgb(TTF_RenderUTF8_Blended(fo, word.c_str(), edgeColor));
             }
             int w = edge ? edge->w : fill->w;
             int h = edge ? edge->h : fill->h;
@@ -431,39 +535,40 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
         W = std::max(W, lineWidth[l] + 2 * outline);
         H += lineHeight[l];
     }
-    if (W <= 0 || H <= 0) {
-        for (auto& p : pieces) {
-            SDL_FreeSurface(p.fill);
-            if (p.edge) SDL_FreeSurface(p.edge);
-        }
-        return;
-    }
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 0, 0, 0, 0));
-    std::vector<int> lineTop(lineWidth.size(), 0);
-    for (size_t l = 1; l < lineWidth.size(); ++l)
-        lineTop[l] = lineTop[l - 1] + lineHeight[l - 1];
-    // Edges first, fills on top, so outlines never cover a neighbour's letters.
-    for (int pass = 0; pass < 2; ++pass)
+    SDL_Surface* letters = W > 0 && H > 0 ? clearCanvas(W, H) : nullptr;
+    SDL_Surface* edges = letters && outline ? clearCanvas(W, H) : nullptr;
+    if (letters) {
+        std::vector<int> lineTop(lineWidth.size(), 0);
+        for (size_t l = 1; l < lineWidth.size(); ++l)
+            lineTop[l] = lineTop[l - 1] + lineHeight[l - 1];
         for (auto& p : pieces) {
             int lw = lineWidth[p.line] + 2 * outline;
             int x0 = t.align == Align::Left ? 0 : t.align == Align::Right ? W - lw : (W - lw) / 2;
-            SDL_Surface* s = pass == 0 ? p.edge : p.fill;
-            if (!s) continue;
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-            int off = pass == 1 && p.edge ? outline : 0;
+            int x = x0 + p.x;
             int y = lineTop[p.line] + (lineHeight[p.line] - (p.edge ? p.edge->h : p.fill->h)) / 2;
-            SDL_Rect dst{x0 + p.x + off, y + off, s->w, s->h};
-            SDL_BlitSurface(s, nullptr, canvas, &dst);
+            int off = p.edge ? outline : 0;
+            blitOver(p.fill, letters, x + off, y + off);
+            if (p.edge && edges) blitOver(p.edge, edges, x, y);
         }
+    }
     for (auto& p : pieces) {
         SDL_FreeSurface(p.fill);
         if (p.edge) SDL_FreeSurface(p.edge);
     }
-    cache.tex = SDL_CreateTextureFromSurface(renderer_, canvas);
+    if (!letters) return;
     cache.w = W;
     cache.h = H;
-    SDL_FreeSurface(canvas);
+    if (edges) {
+        // Every outline lies under every letter, so no outline covers a neighbour's letters.
+        underLetters(edges, letters);
+        cache.tex = SDL_CreateTextureFromSurface(renderer_, edges);
+        cache.letters = SDL_CreateTextureFromSurface(renderer_, letters);
+        if (cache.letters) SDL_SetTextureBlendMode(cache.letters, SDL_BLENDMODE_ADD);
+        SDL_FreeSurface(edges);
+    } else {
+        cache.tex = SDL_CreateTextureFromSurface(renderer_, letters);
+    }
+    SDL_FreeSurface(letters);
 }
 
 void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
@@ -484,9 +589,18 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     auto u8 = [](float v) {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     };
-    SDL_SetTextureColorMod(cache.tex, u8(t.color.r), u8(t.color.g), u8(t.color.b));
-    SDL_SetTextureAlphaMod(cache.tex, u8(t.color.a));
-    SDL_RenderCopyExF(renderer_, cache.tex, nullptr, &dst, -obj.worldRotation(), nullptr,
+    Uint8 r = u8(t.color.r), g = u8(t.color.g), b = u8(t.color.b), a = u8(t.color.a);
+    // An outlined label's colour tints only its letters; its alpha fades all of it.
+    if (cache.letters) {
+        SDL_SetTextureColorMod(cache.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(cache.tex, a);
+        SDL_RenderCopyExF(renderer_, cache.tex, nullptr, &dst, -obj.worldRotation(), nullptr,
+                          SDL_FLIP_NONE);
+    }
+    SDL_Texture* tinted = cache.letters ? cache.letters : cache.tex;
+    SDL_SetTextureColorMod(tinted, r, g, b);
+    SDL_SetTextureAlphaMod(tinted, a);
+    SDL_RenderCopyExF(renderer_, tinted, nullptr, &dst, -obj.worldRotation(), nullptr,
                       SDL_FLIP_NONE);
 }
 
@@ -529,7 +643,7 @@ void SdlBackend::present(World& world) {
     if (++frame_ % 600 == 0)
         std::erase_if(textCache_, [&](auto& e) {
             if (frame_ - e.second.lastDrawn < 600) return false;
-            if (e.second.tex) SDL_DestroyTexture(e.second.tex);
+            e.second.release();
             return true;
         });
 }

@@ -60,9 +60,14 @@ class SdlBackend : public Backend {
     struct TextTex {
         unsigned revision = ~0u;
         int pixelSize = 0;
+        // The whole text; for an outlined one, the outline with black letters, and the letters
+        // alone apart, added on top in the label's colour.
         SDL_Texture* tex = nullptr;
+        SDL_Texture* letters = nullptr;
         int w = 0, h = 0;
         unsigned lastDrawn = 0;
+        // Destroys the textures; the entry is then dropped or rebuilt.
+        void release() const;
     };
 
     bool saveScreenshot(const std::string& path);

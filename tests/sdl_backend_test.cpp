@@ -1,0 +1,241 @@
+// The SDL backend itself, on SDL's dummy video driver: how text is drawn, and a machine without
+// a sound device.
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "platform/sdl/SdlBackend.h"
+#include "support/TestGame.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// One presented frame, read back from the renderer.
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<Rgb> pixels;
+
+    int count(Rgb want, int tolerance = 40) const {
+        int n = 0;
+        for (Rgb p : pixels)
+            if (std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
+                std::abs(p.b - want.b) <= tolerance)
+                ++n;
+        return n;
+    }
+};
+
+std::string tempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() /
+            (name + "_" + std::to_string(::getpid()) + ".bmp"))
+        .string();
+}
+
+// A real window on the dummy video driver with one big label at the centre of the screen.
+class DrawnText : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        mt::EngineConfig c = test::headlessConfig(1, "");
+        c.headless = false;
+        engine_ = std::make_unique<mt::Engine>(c);
+        engine_->world().registerScreen("Text", [this](mt::World& w) {
+            label_ = &w.create("label").add<mt::TextLabel>();
+            label_->fontSize = 2;
+        });
+        engine_->world().loadScreen("Text");
+        while (engine_->world().loadPending())
+            engine_->step();
+    }
+
+    Frame draw() {
+        std::string file = tempPath("sdl_backend_test");
+        static_cast<mt::SdlBackend&>(engine_->backend()).requestScreenshot(file);
+        engine_->step();
+        SDL_Surface* shot = SDL_LoadBMP(file.c_str());
+        std::filesystem::remove(file);
+        Frame f;
+        if (!shot) return f;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(shot);
+        f.w = argb->w;
+        f.h = argb->h;
+        for (int y = 0; y < argb->h; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                        y * argb->pitch);
+            for (int x = 0; x < argb->w; ++x)
+                f.pixels.push_back(
+                    {int(row[x] >> 16 & 0xff), int(row[x] >> 8 & 0xff), int(row[x] & 0xff)});
+        }
+        SDL_FreeSurface(argb);
+        return f;
+    }
+
+    std::unique_ptr<mt::Engine> engine_;
+    mt::TextLabel* label_ = nullptr;
+};
+
+constexpr Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
+
+struct OutlineCase {
+    const char* what;
+    const char* text;
+    mt::Color color;
+    Rgb fill;
+};
+
+TEST_F(DrawnText, TheLabelColourTintsTheLettersAndTheOutlineKeepsItsOwn) {
+    const OutlineCase cases[] = {
+        {"a red number", "-12", {1, 0, 0, 1}, kRed},
+        {"a white label", "-12", {1, 1, 1, 1}, kWhite},
+        {"a coloured run", "<color=#00ff00>-12</color>", {1, 1, 1, 1}, kGreen},
+    };
+    for (const OutlineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        label_->setText(c.text);
+        label_->color = c.color;
+        label_->outline = 0.12f;
+        label_->outlineColor = {0, 0, 1, 1};
+        Frame f = draw();
+        ASSERT_FALSE(f.pixels.empty());
+        // Letters 150 pixels high with an 18-pixel rim: thousands of pixels of each.
+        EXPECT_GT(f.count(c.fill), 2000) << "letters in " << c.fill;
+        EXPECT_GT(f.count(kBlue), 2000) << "outline in " << kBlue;
+    }
+}
+
+TEST_F(DrawnText, AFadingLabelFadesLettersAndOutlineAsOne) {
+    label_->setText("-12");
+    label_->color = {1, 0, 0, 1};
+    label_->outline = 0.12f;
+    label_->outlineColor = {0, 0, 1, 1};
+    Frame full = draw();
+    label_->color.a = 0.5f;
+    Frame half = draw();
+    label_->color.a = 0;
+    Frame none = draw();
+    ASSERT_EQ(full.pixels.size(), half.pixels.size());
+    ASSERT_EQ(full.pixels.size(), none.pixels.size());
+    // Half way is the mean of the whole label and the background: no outline shows through the
+    // letters, and no letter loses its outline sooner.
+    int worst = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < full.pixels.size(); ++i) {
+        Rgb a = full.pixels[i], b = half.pixels[i], z = none.pixels[i];
+        int err = std::max({std::abs(2 * b.r - a.r - z.r), std::abs(2 * b.g - a.g - z.g),
+                            std::abs(2 * b.b - a.b - z.b)});
+        if (err > worst) {
+            worst = err;
+            at = i;
+        }
+    }
+    EXPECT_LE(worst, 8) << "at x=" << at % full.w << " y=" << at / full.w << ": full "
+                        << full.pixels[at] << ", half " << half.pixels[at] << ", none "
+                        << none.pixels[at];
+}
+
+// What a piece of code writes to the process's stderr, read back from a file.
+class StderrCapture {
+  public:
+    StderrCapture() : file_(tempPath("sdl_backend_stderr")) {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        std::FILE* f = std::fopen(file_.c_str(), "w");
+        ::dup2(::fileno(f), 2);
+        std::fclose(f);
+    }
+    std::string finish() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::ifstream in(file_);
+        std::stringstream s;
+        s << in.rdbuf();
+        std::filesystem::remove(file_);
+        return s.str();
+    }
+
+  private:
+    std::string file_;
+    int saved_ = -1;
+};
+
+enum class Sound { Opens, Off, EitherWay };
+
+struct DriverCase {
+    const char* what;
+    const char* driver;
+    const char* alsaConfig; // none: the machine's own
+    Sound expect;
+};
+
+// ALSA's own configuration with its default device replaced by one that swallows the sound.
+std::string nullDeviceConfig() {
+    std::string file = tempPath("sdl_backend_alsa");
+    std::ofstream(file) << "</usr/share/alsa/alsa.conf>\npcm.!default { type null }\n";
+    return file;
+}
+
+TEST(NoSoundDevice, SaysSoOnceInTheLogAndNothingOnStderr) {
+    const std::string nullDevice = nullDeviceConfig();
+    const DriverCase cases[] = {
+        {"a device", "alsa", nullDevice.c_str(), Sound::Opens},
+        // This machine's own: on one with no card ALSA has much to say while it looks.
+        {"this machine", "alsa", nullptr, Sound::EitherWay},
+        {"no driver", "no_such_driver", nullptr, Sound::Off},
+    };
+    for (const DriverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.alsaConfig)
+            setenv("ALSA_CONFIG_PATH", c.alsaConfig, 1);
+        else
+            unsetenv("ALSA_CONFIG_PATH");
+        mt::Log log;
+        StderrCapture capture;
+        bool opened = false;
+        {
+            mt::SdlAudio audio(MONSTILE_AUDIO_DIR, log);
+            auto clip = audio.load("Audio/SE/dododo");
+            ASSERT_NE(clip, nullptr);
+            opened = clip->handle != nullptr;
+            // Without a device the players play nothing and break nothing.
+            auto voice = audio.createVoice(false);
+            voice->playOneShot(*clip, 1, 0);
+            voice->stop();
+        }
+        EXPECT_EQ(capture.finish(), "");
+        if (c.expect != Sound::EitherWay) {
+            EXPECT_EQ(opened, c.expect == Sound::Opens);
+        }
+        if (opened) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].rfind("Sound is off: no audio device (", 0), 0u) << log.lines()[0];
+    }
+    unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::remove(nullDevice);
+}
+
+} // namespace
