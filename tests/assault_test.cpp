@@ -5,10 +5,12 @@
 #include "assault/HP_control.h"
 #include "assault/MonsterArr.h"
 #include "assault/Monster_attack.h"
+#include "assault/Monster_march.h"
 #include "assault/PoolDisAtk.h"
 #include "assault/PoolMonster.h"
 #include "assault/Town_dis_text.h"
 #include "assault/tower_control.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "stage/PassControl.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,14 @@ class Assault : public ::testing::Test {
     game::PoolDisAtk& numbers() { return *g.world().findObjectOfType<game::PoolDisAtk>(); }
     float fill() { return town().town_HP->HPbar->fillAmount; }
     std::string lastNumber() { return town().DisATK->New_text->text_create->text(); }
+    mt::Sprite& townImage() { return *g.world().find("town_image")->get<mt::Sprite>(); }
+    std::string hpText() { return g.world().find("HP_text")->get<mt::TextLabel>()->text(); }
+    // A number starts at the town's throwing point, strayed by at most the spread.
+    static void expectNearStart(const game::Town_dis_text& n) {
+        mt::Vec3 local = n.gameObject().localPosition, start = game::Dis_atk::kNumberStart;
+        EXPECT_LE(std::abs(local.x - start.x), game::Dis_atk::kStartSpread.x + 1e-5f);
+        EXPECT_LE(std::abs(local.y - start.y), game::Dis_atk::kStartSpread.y + 1e-5f);
+    }
 
     std::vector<Monster_attack*> copiesOf(int id) {
         std::vector<Monster_attack*> out;
@@ -248,6 +259,56 @@ TEST_F(Assault, PausedMarchesWaitAndAClosedMonsterLeavesTheList) {
     EXPECT_TRUE(board().enemy_list.empty());
 }
 
+// A march keeps to the road: its lane lies within the spread, set off from the kind's own start.
+void expectInRoad(const Monster_attack& m) {
+    const auto& march = *m.gameObject().get<game::Monster_march>();
+    mt::Vec3 p = m.gameObject().localPosition;
+    EXPECT_GT(march.Spread, 0);
+    EXPECT_LE(std::abs(march.Lateral), march.Spread);
+    EXPECT_FLOAT_EQ(p.x, march.Start.x + march.Lateral);
+    EXPECT_LE(std::abs(march.Ahead), game::Monster_march::kStagger);
+    EXPECT_FLOAT_EQ(p.y, march.Start.y + march.Ahead);
+    float jitter = game::Monster_march::kPaceJitter;
+    EXPECT_LE(std::abs(march.Pace - 1), jitter + 1e-6f);
+    EXPECT_FLOAT_EQ(m.gameObject().getInChildren<mt::Animator>()->speed, march.Pace);
+}
+
+TEST_F(Assault, MonstersSummonedTogetherMarchInLanesOfTheirOwn) {
+    open();
+    test::setTiles(g.world(), {2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    g.swipe(1, 0);
+    auto copies = copiesOf(1);
+    ASSERT_EQ(copies.size(), 2u);
+    for (auto* m : copies)
+        expectInRoad(*m);
+    const auto& a = *copies[0]->gameObject().get<game::Monster_march>();
+    const auto& b = *copies[1]->gameObject().get<game::Monster_march>();
+    EXPECT_GT(std::abs(a.Lateral - b.Lateral), a.Spread / 2) << "lanes too close to tell apart";
+    g.frames(20);
+    auto bodyX = [](const Monster_attack* m) {
+        return m->gameObject().getInChildren<mt::Animator>()->gameObject().worldPosition().x;
+    };
+    EXPECT_GT(std::abs(bodyX(copies[0]) - bodyX(copies[1])), 0.1f)
+        << "two monsters of one kind marching as one";
+}
+
+TEST_F(Assault, ACopyBackFromThePoolTakesAFreshLaneFromTheKindsStart) {
+    open();
+    std::set<float> lanes;
+    Monster_attack* first = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        Monster_attack* m = pool().getobj(2);
+        ASSERT_NE(m, nullptr);
+        if (!first) first = m;
+        EXPECT_EQ(m, first);
+        expectInRoad(*m);
+        lanes.insert(m->gameObject().get<game::Monster_march>()->Lateral);
+        m->M_close();
+    }
+    EXPECT_GT(lanes.size(), 20u);
+}
+
 // ---------------------------------------------------------------- town
 
 TEST_F(Assault, FourStrikesOf30FellATownOf100AndAFifthChangesNothing) {
@@ -313,6 +374,7 @@ TEST_F(Assault, EndlessModeShowsOneForEveryStrike) {
         town().Town_hurt(value);
     EXPECT_EQ(lastNumber(), "-1");
     EXPECT_FLOAT_EQ(town().nowHP, 18);
+    EXPECT_FALSE(test::shown(g.world(), "HP_text")) << "the endless town's health is unwritten";
     int shownOne = 0;
     for (auto* n : numbers().DisAtk_Pool)
         shownOne += n->text_create->text() == "-1";
@@ -338,9 +400,39 @@ TEST_F(Assault, DamageNumbersComeFromAPoolThatReusesTheFirstFadedOne) {
     EXPECT_EQ(numbers().DisAtk_Pool.size(), 10u);
     EXPECT_EQ(town().DisATK->New_text, numbers().DisAtk_Pool[0]);
     EXPECT_TRUE(numbers().DisAtk_Pool[0]->gameObject().activeSelf());
-    mt::Vec3 local = numbers().DisAtk_Pool[0]->gameObject().localPosition;
-    EXPECT_FLOAT_EQ(local.x, game::Dis_atk::kNumberStart.x);
-    EXPECT_FLOAT_EQ(local.y, game::Dis_atk::kNumberStart.y);
+    expectNearStart(*numbers().DisAtk_Pool[0]);
+}
+
+TEST_F(Assault, NumbersThrownTogetherStartAndLandApart) {
+    open();
+    g.seconds(3.5f);
+    std::vector<game::Town_dis_text*> thrown;
+    for (int value : {5, 6, 7}) {
+        town().Town_hurt(value);
+        thrown.push_back(town().DisATK->New_text);
+    }
+    ASSERT_EQ(std::set<game::Town_dis_text*>(thrown.begin(), thrown.end()).size(), 3u);
+    auto apart = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (size_t i = 0; i < thrown.size(); ++i)
+            for (size_t j = i + 1; j < thrown.size(); ++j) {
+                mt::Vec3 a = thrown[i]->gameObject().localPosition;
+                mt::Vec3 b = thrown[j]->gameObject().localPosition;
+                EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 0.05f) << i << " and " << j;
+            }
+    };
+    for (auto* n : thrown)
+        expectNearStart(*n);
+    apart("at the start");
+    g.seconds(1.5f);
+    apart("mid-jump");
+    for (auto* n : thrown) {
+        mt::Vec3 end = n->Jump_end, usual = game::Town_dis_text::kJumpEnd;
+        EXPECT_LE(std::abs(end.x - usual.x), game::Dis_atk::kLandingSpread.x + 1e-5f);
+        EXPECT_LE(std::abs(end.y - usual.y), game::Dis_atk::kLandingSpread.y + 1e-5f);
+        EXPECT_LE(std::abs(n->Jump_height - game::Town_dis_text::kJumpHeight),
+                  game::Dis_atk::kHeightSpread + 1e-5f);
+    }
 }
 
 // Gaps in frames between strikes; the shake lasts 0.1 s (6 frames).
@@ -377,6 +469,79 @@ TEST_F(Assault, OverlappingShakesEndAtTheRestingPosition) {
         SCOPED_TRACE(testing::PrintToString(gaps));
         strikeAndSettle(g, town(), gaps);
         expectAtRest(town());
+    }
+}
+
+TEST_F(Assault, TheBarWritesTheHealthLeftInWholePoints) {
+    struct Case {
+        float maxHP;
+        std::vector<int> strikes;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {120, {}, "120 / 120"},     {120, {47}, "73 / 120"}, {120, {47, 72}, "1 / 120"},
+        {120, {47, 73}, "0 / 120"}, {120, {500}, "0 / 120"}, {100.5f, {100}, "1 / 101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        open(assaultStage(c.maxHP));
+        fullHealth(c.maxHP);
+        for (int v : c.strikes)
+            town().Town_hurt(v);
+        EXPECT_EQ(hpText(), c.text);
+        EXPECT_TRUE(test::shown(g.world(), "HP_text"));
+    }
+}
+
+TEST_F(Assault, TheFallenTownCrumblesToItsRuinsAndSettles) {
+    open(assaultStage(120));
+    fullHealth(120);
+    const mt::Picture* standing = g.world().pictures().get("town/town");
+    const mt::Picture* ruins = g.world().pictures().get("town/town_fallen");
+    ASSERT_NE(ruins, nullptr);
+    mt::GameObject& image = townImage().gameObject();
+    const mt::Vec3 rest = image.localPosition, scale = image.localScale;
+    town().Town_hurt(100);
+    EXPECT_EQ(townImage().picture(), standing);
+    town().Town_hurt(20);
+    EXPECT_EQ(hpText(), "0 / 120");
+    // The walls give early in the pause before the win page.
+    g.seconds(0.5f);
+    EXPECT_EQ(townImage().picture(), ruins);
+    EXPECT_TRUE(test::shown(g.world(), "Town_dust"));
+    // The ruins come to rest where the town stood, the dust has settled.
+    g.seconds(0.7f);
+    EXPECT_EQ(townImage().picture(), ruins);
+    EXPECT_EQ(image.localPosition, rest);
+    EXPECT_EQ(image.localScale, scale);
+    EXPECT_FLOAT_EQ(image.localRotation, 0);
+    EXPECT_FALSE(test::shown(g.world(), "Town_dust"));
+    EXPECT_FALSE(image.get<mt::Animator>()->enabled);
+    // A strike on the ruins flashes them, and they stay ruins.
+    town().Town_hurt(5);
+    g.seconds(0.5f);
+    EXPECT_EQ(townImage().picture(), ruins);
+    EXPECT_EQ(image.localPosition, rest);
+}
+
+TEST_F(Assault, AStrikeFlashesTheTownAndTheFlashLeavesNoTint) {
+    open();
+    const mt::Color plain{1, 1, 1, 1};
+    for (const auto& gaps : std::vector<std::vector<int>>{{}, {3}, {1, 1, 1}, {5, 2}, {12}}) {
+        SCOPED_TRACE(testing::PrintToString(gaps));
+        town().Town_hurt(1);
+        g.frames(1);
+        EXPECT_FALSE(townImage().color == plain) << "no flash";
+        for (int gap : gaps) {
+            g.frames(gap);
+            town().Town_hurt(1);
+        }
+        g.seconds(0.4f);
+        mt::Color c = townImage().color;
+        EXPECT_NEAR(c.r, 1, 1e-5);
+        EXPECT_NEAR(c.g, 1, 1e-5);
+        EXPECT_NEAR(c.b, 1, 1e-5);
+        EXPECT_NEAR(c.a, 1, 1e-5);
     }
 }
 

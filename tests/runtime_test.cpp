@@ -462,4 +462,50 @@ TEST(Animator, StartsOverWhenItsObjectComesBack) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Animator, EachPlayerKeepsItsOwnPace) {
+    struct Case {
+        float speed, x;
+        int calls;
+    };
+    // 0.55 s of a clip that runs x from 0 to 10 in one second, with an event at 0.5 s.
+    for (Case c : {Case{1, 5.5f, 1}, Case{0.9f, 4.95f, 0}, Case{1.2f, 6.6f, 1}, Case{3, 10, 1}}) {
+        SCOPED_TRACE(c.speed);
+        test::TestGame g;
+        int calls = 0;
+        auto clip = std::make_shared<mt::AnimClip>();
+        clip->name = "clip";
+        clip->tracks.push_back({"", mt::AnimProperty::PosX, {{0, 0}, {1, 10}}});
+        clip->events.push_back({0.5f, [&calls](mt::GameObject&) { ++calls; }});
+        mt::GameObject& obj = g.world().create("animated");
+        auto& anim = obj.add<mt::Animator>();
+        anim.speed = c.speed;
+        anim.addClip(clip);
+        g.seconds(0.55f);
+        EXPECT_NEAR(obj.localPosition.x, c.x, 1e-3f);
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST(Animator, ScaleTracksSetOneAxisOrBoth) {
+    struct Case {
+        mt::AnimProperty property;
+        mt::Vec3 scale;
+    };
+    const std::vector<Case> cases = {{mt::AnimProperty::Scale, {2, 2, 1}},
+                                     {mt::AnimProperty::ScaleX, {2, 0.5f, 1}},
+                                     {mt::AnimProperty::ScaleY, {0.5f, 2, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.property));
+        test::TestGame g;
+        auto clip = std::make_shared<mt::AnimClip>();
+        clip->name = "clip";
+        clip->tracks.push_back({"", c.property, {{0, 2}}});
+        mt::GameObject& obj = g.world().create("animated");
+        obj.localScale = {0.5f, 0.5f, 1};
+        obj.add<mt::Animator>().addClip(clip);
+        g.frames(1);
+        EXPECT_EQ(obj.localScale, c.scale);
+    }
+}
+
 } // namespace

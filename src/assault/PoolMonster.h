@@ -13,6 +13,8 @@ class PoolMonster : public mt::Component<PoolMonster> {
   public:
     std::vector<Monster_attack*> Monster_list; // the sixteen kinds, by monster id
     std::vector<Monster_attack*> Monster_Pool;
+    // Where across the road the last summon marched, 0 to 1: the next one keeps away from it.
+    float Last_lane = 0.5f;
 
     Monster_attack* getobj(int id);
 };

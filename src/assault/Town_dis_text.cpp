@@ -26,7 +26,7 @@ void Town_dis_text::text_dispoint() {
 }
 
 void Town_dis_text::text_jump() {
-    world().tweens().localJump(gameObject(), {1.3f, 0.6f, 0}, 0.5f, 1, 3.0f).onComplete([this] {
+    world().tweens().localJump(gameObject(), Jump_end, Jump_height, 1, 3.0f).onComplete([this] {
         clean();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "assault/Dis_atk.h"
 #include "assault/HP_control.h"
+#include "assault/Town_effect.h"
 #include "board/GameControl.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -11,10 +12,12 @@ namespace game {
 
 void tower_control::awake() {
     nowHP = MaxHP;
+    if (town_HP) town_HP->updateHPtext(nowHP, MaxHP);
 }
 
 void tower_control::Town_hurt(int value) {
     shake();
+    if (Effect) Effect->flash();
     if (DisATK) DisATK->Display_Mattack(value);
     // A fallen town still shakes and shows numbers, and nothing else happens.
     if (nowHP <= 0) return;
@@ -22,6 +25,7 @@ void tower_control::Town_hurt(int value) {
     DisplayHP();
     if (nowHP > 0) return;
     world().log().write("gmaeover");
+    if (Effect) Effect->fall();
     if (Pass) {
         Pass->Winer();
         Pass->GetWin_value(0);
@@ -35,7 +39,9 @@ void tower_control::shake() {
 }
 
 void tower_control::DisplayHP() {
-    if (town_HP) town_HP->updateHPbar(nowHP / MaxHP);
+    if (!town_HP) return;
+    town_HP->updateHPbar(nowHP / MaxHP);
+    town_HP->updateHPtext(nowHP, MaxHP);
 }
 
 } // namespace game

@@ -10,6 +10,7 @@ class Dis_atk;
 class GameControl;
 class HP_control;
 class PassControl;
+class Town_effect;
 
 class tower_control : public mt::Component<tower_control> {
   public:
@@ -22,6 +23,7 @@ class tower_control : public mt::Component<tower_control> {
     GameControl* local_2048 = nullptr;
     Dis_atk* DisATK = nullptr;
     PassControl* Pass = nullptr;
+    Town_effect* Effect = nullptr; // the flash of a strike and the crumble of the fall
 
     void awake() override;
     void Town_hurt(int value);

@@ -47,7 +47,7 @@ void Animator::update(float dt) {
     if (!current_) return;
     const AnimClip* clip = current_;
     float prev = time_;
-    time_ += dt;
+    time_ += dt * speed;
     if (clip->loop && time_ >= clip->length && clip->length > 0) {
         for (auto& e : clip->events)
             if (e.time > prev) e.call(gameObject());
@@ -79,6 +79,12 @@ void Animator::sample() {
             break;
         case AnimProperty::Scale:
             target->localScale = {v, v, 1};
+            break;
+        case AnimProperty::ScaleX:
+            target->localScale.x = v;
+            break;
+        case AnimProperty::ScaleY:
+            target->localScale.y = v;
             break;
         case AnimProperty::Rotation:
             target->localRotation = v;

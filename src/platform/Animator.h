@@ -11,7 +11,8 @@
 
 namespace mt {
 
-enum class AnimProperty { PosX, PosY, Scale, Rotation, Alpha };
+// Scale sets both axes; ScaleX and ScaleY one each, for a squash.
+enum class AnimProperty { PosX, PosY, Scale, ScaleX, ScaleY, Rotation, Alpha };
 
 struct AnimTrack {
     std::string child; // "" = the animated object itself, else a direct child's name
@@ -40,6 +41,8 @@ class Animator : public Component<Animator> {
     void play(const std::string& name);
     const AnimClip* current() const { return current_; }
     float time() const { return time_; }
+    // Clip seconds per second: copies of one clip can keep their own pace.
+    float speed = 1;
 
     void onEnable() override;
     void update(float dt) override;

@@ -15,6 +15,8 @@ class Random {
     int range(int lo, int hi);
     // Uniform float in [0, 1].
     float value();
+    // Uniform float in [-half, half]: a jitter about a centre.
+    float spread(float half) { return half * (value() * 2 - 1); }
     std::mt19937& engine() { return engine_; }
 
     // Four bytes from the operating system's cryptographically strong source.

@@ -2,10 +2,12 @@
 #include "assault/Dis_atk.h"
 #include "assault/HP_control.h"
 #include "assault/Monster_attack.h"
+#include "assault/Monster_march.h"
 #include "assault/Monster_plus.h"
 #include "assault/PoolDisAtk.h"
 #include "assault/PoolMonster.h"
 #include "assault/Town_dis_text.h"
+#include "assault/Town_effect.h"
 #include "assault/tower_control.h"
 #include "platform/Animator.h"
 #include "platform/Widgets.h"
@@ -29,6 +31,12 @@ constexpr int kNumberOrder = 40;
 
 // Where a march ends: the town's gate, in world units.
 constexpr mt::Vec3 kGate{0.71f, 2.05f, 0};
+// Half the road's width before the town: every lane ends in front of the gate.
+constexpr float kRoadSpread = 0.4f;
+
+// The town's picture on its object: where it stands and its scale.
+constexpr mt::Vec3 kTownImage{0, 1.45f, 0};
+constexpr float kTownScale = 0.95f;
 
 enum class Gait { Hop, Glide, Stomp, Dash };
 
@@ -100,6 +108,104 @@ std::shared_ptr<const mt::AnimClip> marchClip(int id, mt::Vec3 start) {
     return clip;
 }
 
+// About 1.1 seconds: the town trembles, its walls give (the ruins), it slumps and settles.
+// `height` is the picture's at scale 1.
+std::shared_ptr<const mt::AnimClip> townFallClip(float height) {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Town_fall";
+    clip->length = 1.1f;
+    const float give = 0.4f;
+    mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, rot{"", mt::AnimProperty::Rotation, {}};
+    const float sway[] = {0, 0.03f, -0.045f, 0.055f, -0.065f, 0.075f, -0.08f, 0.06f, 0};
+    for (int i = 0; i < 9; ++i) {
+        float t = give * static_cast<float>(i) / 8;
+        x.keys.push_back({t, sway[i]});
+        rot.keys.push_back({t, sway[i] * 30});
+    }
+    // A squash about the foot of the picture: the walls come down, the ground stays.
+    mt::AnimTrack sx{"", mt::AnimProperty::ScaleX, {}}, sy{"", mt::AnimProperty::ScaleY, {}};
+    mt::AnimTrack y{"", mt::AnimProperty::PosY, {}};
+    const std::pair<float, float> squash[] = {{0, 1},         {give, 1},     {0.52f, 0.76f},
+                                              {0.68f, 1.05f}, {0.8f, 0.97f}, {0.9f, 1}};
+    for (auto [t, k] : squash) {
+        float h = kTownScale * k;
+        // Squashed walls bulge out a little.
+        sx.keys.push_back({t, kTownScale * (1 + (1 - k) * 0.45f)});
+        sy.keys.push_back({t, h});
+        float sink = t > give && t < 0.8f ? 0.06f : 0;
+        y.keys.push_back({t, kTownImage.y - height * (kTownScale - h) / 2 - sink});
+    }
+    clip->tracks = {x, rot, sx, sy, y};
+    clip->events.push_back(
+        {give, [](mt::GameObject& o) { o.parent()->get<Town_effect>()->collapse(); }});
+    // The ruins stand still from here: the player switches itself off.
+    clip->events.push_back(
+        {clip->length, [](mt::GameObject& o) { o.get<mt::Animator>()->enabled = false; }});
+    return clip;
+}
+
+struct Puff {
+    mt::Vec3 from, drift;
+    float delay, size;
+};
+
+// Where the dust bursts out, on the town's object: along the foot of the walls and off the towers.
+constexpr Puff kPuffs[] = {
+    {{-1.1f, 0.55f, 0}, {-0.35f, 0.3f, 0}, 0, 0.8f},
+    {{-0.55f, 0.5f, 0}, {-0.2f, 0.45f, 0}, 0.05f, 1},
+    {{0, 0.45f, 0}, {0, 0.5f, 0}, 0.02f, 1.15f},
+    {{0.55f, 0.5f, 0}, {0.2f, 0.45f, 0}, 0.06f, 1},
+    {{1.1f, 0.55f, 0}, {0.35f, 0.3f, 0}, 0.01f, 0.8f},
+    {{-1.0f, 1.5f, 0}, {-0.3f, 0.25f, 0}, 0.1f, 0.6f},
+    {{1.0f, 1.5f, 0}, {0.3f, 0.25f, 0}, 0.12f, 0.6f},
+};
+
+std::shared_ptr<const mt::AnimClip> puffClip(const Puff& p) {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Town_dust";
+    float start = p.delay, end = p.delay + 0.65f;
+    clip->length = end;
+    clip->tracks = {
+        {"", mt::AnimProperty::PosX, {{start, p.from.x}, {end, p.from.x + p.drift.x}}},
+        {"", mt::AnimProperty::PosY, {{start, p.from.y}, {end, p.from.y + p.drift.y}}},
+        {"",
+         mt::AnimProperty::Scale,
+         {{start, 0.35f * p.size}, {start + 0.2f, 0.8f * p.size}, {end, 1.05f * p.size}}},
+        {"",
+         mt::AnimProperty::Alpha,
+         {{start, 0}, {start + 0.06f, 0.95f}, {start + 0.3f, 0.85f}, {end, 0}}},
+    };
+    clip->events.push_back({end, [](mt::GameObject& o) { o.setActive(false); }});
+    return clip;
+}
+
+// The flash of every strike and the crumble of the fall, on the town and its picture.
+Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObject& image) {
+    auto& effect = townObj.add<Town_effect>();
+    effect.Town_image = image.get<mt::Sprite>();
+    effect.Fallen_image = w.pictures().get("town/town_fallen");
+    auto& anim = image.add<mt::Animator>();
+    anim.enabled = false;
+    anim.addClip(townFallClip(effect.Town_image->size().y));
+    effect.Fall_anim = &anim;
+    for (const Puff& p : kPuffs) {
+        mt::GameObject& puff =
+            pictureObject(w, "Town_dust", "town/dust_puff", p.from, kBoard + 2, &townObj);
+        puff.add<mt::Animator>().addClip(puffClip(p));
+        puff.setActive(false);
+        effect.Dust.push_back(&puff);
+    }
+    return effect;
+}
+
+// The health in points on the bar, light on dark so it reads over the fill and the empty slot.
+void buildHPText(mt::GameObject& bar, mt::World& w, HP_control& hp, bool shown) {
+    auto& text = label(w, "HP_text", "", {0.11f, -0.01f, 0}, 0.16f, kHud + 2, &bar);
+    text.outline = 0.24f;
+    hp.HP_text = &text;
+    text.gameObject().setActive(shown);
+}
+
 } // namespace
 
 std::string monsterPicture(int id) {
@@ -113,14 +219,18 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     townObj.localPosition = tower_control::kRestPosition;
     auto& town = townObj.add<tower_control>();
     town.MaxHP = stage.MaxHP;
-    pictureObject(w, "town_image", "town/town", {0, 1.45f, 0}, kBoard + 1, &townObj).localScale = {
-        0.95f, 0.95f, 1};
+    mt::GameObject& image =
+        pictureObject(w, "town_image", "town/town", kTownImage, kBoard + 1, &townObj);
+    image.localScale = {kTownScale, kTownScale, 1};
+    town.Effect = &buildTownEffect(w, townObj, image);
 
     mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.72f, 0}, kHud);
     auto& hp = bar.add<HP_control>();
     hp.HPbar =
         pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
     town.town_HP = &hp;
+    // The endless mode's town is not worn down by numbers: its health goes unwritten.
+    buildHPText(bar, w, hp, stage.Screen != "Play_limit");
 
     mt::GameObject& disObj = w.create("DisATK");
     auto& dis = disObj.add<Dis_atk>();
@@ -151,6 +261,9 @@ PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, 16>& kinds)
         root.localPosition = {-1.65f + static_cast<float>(id % 4) * 1.1f, 1.25f, 0};
         auto& kind = root.add<Monster_attack>();
         kind.id = id;
+        auto& march = root.add<Monster_march>();
+        march.Start = root.localPosition;
+        march.Spread = kRoadSpread;
         char pic[32];
         std::snprintf(pic, sizeof pic, "monsters/walk_%02d", id);
         mt::GameObject& body = pictureObject(w, "body", pic, {}, kMonsterOrder + id % 4, &root);

@@ -1,0 +1,40 @@
+// How the town takes its blows: a red flash at every strike and, at its fall, a crumble that
+// leaves its ruins standing.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+#include <vector>
+
+namespace mt {
+class Animator;
+class GameObject;
+class Sprite;
+struct Picture;
+} // namespace mt
+
+namespace game {
+
+class Town_effect : public mt::Component<Town_effect> {
+  public:
+    static constexpr mt::Color kFlash{1, 0.45f, 0.4f, 1};
+    static constexpr float kFlashTime = 0.2f;
+
+    mt::Sprite* Town_image = nullptr;
+    const mt::Picture* Fallen_image = nullptr;
+    // Plays the crumble on the town's picture; switched off until the fall.
+    mt::Animator* Fall_anim = nullptr;
+    // Puffs that burst from the base as the walls come down; each plays itself when shown.
+    std::vector<mt::GameObject*> Dust;
+
+    void flash();
+    void fall();
+    // The moment in the crumble when the walls give: the ruins and the dust.
+    void collapse();
+
+  private:
+    bool fallen_ = false;
+};
+
+} // namespace game
