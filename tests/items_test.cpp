@@ -1,5 +1,6 @@
 // The item shop, the item bar of a play screen, the question panel and the four item effects.
 #include "items/item_control.h"
+#include "platform/Picture.h"
 #include "screens/Common.h"
 #include "services/Coin_Control.h"
 #include "support/ItemScreen.h"
@@ -294,6 +295,51 @@ TEST(ItemBar, AWonUndoStaysLockedRightAfterAnUndo) {
     EXPECT_TRUE(p.shown(badge(0)));
 }
 
+// What the bar says over each button: the reason it is locked, or nothing when it can be used.
+struct LockLook {
+    bool lock, reason;
+    std::string why;
+    bool operator==(const LockLook&) const = default;
+};
+
+void PrintTo(const LockLook& l, std::ostream* os) {
+    *os << "{lock " << l.lock << ", reason " << l.reason << " \"" << l.why << "\"}";
+}
+
+LockLook lockLook(ItemScreen& p, int i) {
+    const std::string n = std::to_string(i);
+    return {p.shown("item_lock_" + n), p.shown("item_reason_" + n), p.text("item_reason_" + n)};
+}
+
+TEST(ItemBar, ALockedButtonShowsALockAndWhyAnOpenOneShowsNeither) {
+    const LockLook open{false, false, ""};
+    auto locked = [](const char* why) { return LockLook{true, true, why}; };
+    ItemScreen p({{"ItemA", 2}, {"ItemB", 0}, {"ItemC", 1}, {"ItemD", 3}});
+    auto expectLooks = [&](const char* when, const std::array<LockLook, 4>& want) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < 4; ++i) {
+            LockLook got = lockLook(p, i);
+            // The reason's text is only read while it shows.
+            if (!got.reason) got.why = "";
+            EXPECT_EQ(got, want[static_cast<size_t>(i)]) << "button " << i;
+            EXPECT_EQ(got.lock, p.locked(button(i))) << "button " << i;
+        }
+    };
+    expectLooks("before the first move",
+                {locked("先走一步"), locked("數量不足"), locked("先走一步"), locked("先走一步")});
+    p.changingMove();
+    expectLooks("after it", {open, locked("數量不足"), open, open});
+    p.useItem(0);
+    expectLooks("right after an undo", {locked("沒有可悔的步"), locked("數量不足"), open, open});
+    p.changingMove();
+    expectLooks("after the next move", {open, locked("數量不足"), open, open});
+    p.useItem(2);
+    p.tapCell(0);
+    expectLooks("the last bomb spent", {open, locked("數量不足"), locked("數量不足"), open});
+    winOnRoulette(p, 1);
+    expectLooks("a swap won", {open, open, locked("數量不足"), open});
+}
+
 TEST(ItemBar, ShutWhileTheOverlayWaitsForACell) {
     ItemScreen p({{"ItemA", 1}, {"ItemB", 1}});
     p.changingMove();
@@ -340,6 +386,42 @@ TEST(ItemQuestion, AsksForEachItemAndStopsTheBoard) {
     }
 }
 
+TEST(ItemQuestion, TheHeaderNamesTheItemWithItsIconAndWhatItDoes) {
+    struct Case {
+        int item;
+        const char* title;
+        const char* picture;
+        const char* use;
+    };
+    const std::vector<Case> cases = {
+        {0, "時光回朔", "items/item_a", "回復上一個步驟"},
+        {1, "移形換位", "items/item_b", "交換兩個在方格內的魔物"},
+        {2, "強力炸彈", "items/item_c", "銷毀一個在方格內的魔物"},
+        {3, "潘朵拉的盒子", "items/item_d", "全部重新洗牌，或幫一個魔物升級"},
+    };
+    ItemScreen p({{"ItemA", 1}, {"ItemB", 1}, {"ItemC", 1}, {"ItemD", 1}});
+    p.changingMove();
+    // Asked in an order that changes every part of the header from one item to the next.
+    for (int order : {2, 0, 3, 1}) {
+        const Case& c = cases[static_cast<size_t>(order)];
+        SCOPED_TRACE(c.title);
+        p.g.click(button(c.item));
+        ASSERT_TRUE(p.shown("Item_question"));
+        EXPECT_TRUE(p.shown("ItemQuestion_title"));
+        EXPECT_EQ(p.text("ItemQuestion_title"), c.title);
+        EXPECT_EQ(p.text("ItemQuestion_desc"), c.use);
+        const mt::Picture* icon = p.asker->ItemQuestion_icon->picture();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->name, c.picture);
+        EXPECT_TRUE(p.shown("ItemQuestion_icon"));
+        p.g.click("Game_contuine");
+    }
+    // An unknown item leaves the last header as it was, as it does the question.
+    p.asker->ItemQuestion_info(7);
+    EXPECT_EQ(p.text("ItemQuestion_title"), cases[1].title);
+    EXPECT_EQ(p.asker->ItemQuestion_icon->picture()->name, cases[1].picture);
+}
+
 TEST(ItemQuestion, YesOnAnUnknownItemDoesNothing) {
     ItemScreen p({{"ItemA", 1}, {"ItemB", 1}, {"ItemC", 1}, {"ItemD", 1}});
     Board b{2, 4, 0, 0, 0, 8};
@@ -374,6 +456,50 @@ TEST(ItemQuestion, NoKeepsEveryCountAndRestartsTheBoard) {
     p.setTiles(b);
     p.g.swipe(1, 0);
     EXPECT_EQ(p.tiles()[3], 2);
+}
+
+std::string showOf(int i) {
+    return "ItemShow_arr_" + std::to_string(i);
+}
+
+// Uses item `i` through the panel and makes the taps its overlay waits for.
+void useAndFinish(ItemScreen& p, int i) {
+    p.useItem(i);
+    if (i == 1) {
+        p.tapCell(0);
+        p.tapCell(1);
+    }
+    if (i == 2) p.tapCell(0);
+}
+
+TEST(ItemQuestion, ANewerUsePictureTakesThePlaceOfTheOlderAtOnce) {
+    struct Case {
+        const char* what;
+        int first, second;
+    };
+    const std::vector<Case> cases = {
+        {"a swap, then a bomb", 1, 2},
+        {"an undo, then a swap", 0, 1},
+        {"a bomb, then another", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemScreen p({{"ItemA", 2}, {"ItemB", 2}, {"ItemC", 2}});
+        p.changingMove();
+        useAndFinish(p, c.first);
+        ASSERT_TRUE(p.shown(showOf(c.first)));
+        p.g.seconds(0.7f);
+        useAndFinish(p, c.second);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(p.shown(showOf(i)), i == c.second) << i;
+        // Past the end of the first picture's time: the second keeps the whole of its own.
+        p.g.seconds(0.7f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(p.shown(showOf(i)), i == c.second) << "later, " << i;
+        p.g.seconds(0.6f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FALSE(p.shown(showOf(i))) << "at the end, " << i;
+    }
 }
 
 // ---- The effects ---------------------------------------------------------------------------
@@ -518,6 +644,54 @@ TEST(ItemEffects, PandoraBoxOpensTheLevelUpAboutHalfTheTime) {
         }
     }
     EXPECT_NEAR(static_cast<double>(opened) / runs, 0.5, 0.05);
+}
+
+TEST(ItemEffects, PandoraBoxSaysWhichEffectItChose) {
+    struct Case {
+        const char* what;
+        bool levelUp;
+        const char* banner;
+    };
+    const std::vector<Case> cases = {
+        {"level up", true, "潘朵拉：升級一隻魔物！"},
+        {"reshuffle", false, "潘朵拉：全部重新洗牌！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemScreen p({{"ItemD", 2}});
+        p.changingMove();
+        uint32_t seed = 0;
+        while ((mt::Random(seed).value() > 0.5f) != c.levelUp)
+            ++seed;
+        ASSERT_FALSE(p.shown("Pandora_text"));
+        p.g.click("item_button_list_3");
+        p.g.world().random().reseed(seed);
+        p.g.click("ItemQuestion_yes");
+        ASSERT_EQ(p.overlay->gameObject().activeSelf(), c.levelUp);
+        EXPECT_TRUE(p.shown("Pandora_text"));
+        EXPECT_EQ(p.text("Pandora_text"), c.banner);
+        p.g.seconds(1.3f);
+        EXPECT_TRUE(p.shown("Pandora_text")) << "gone too soon";
+        p.g.seconds(0.3f);
+        EXPECT_FALSE(p.shown("Pandora_text")) << "stays too long";
+    }
+}
+
+TEST(ItemEffects, ASecondPandoraBannerGetsItsWholeTime) {
+    ItemScreen p;
+    uint32_t seed = 0;
+    while (mt::Random(seed).value() > 0.5f)
+        ++seed;
+    p.g.world().random().reseed(seed);
+    p.overlay->Box();
+    p.g.seconds(1.0f);
+    p.g.world().random().reseed(seed);
+    p.overlay->Box();
+    // The first banner's end must not take the second one away.
+    p.g.seconds(1.0f);
+    EXPECT_TRUE(p.shown("Pandora_text"));
+    p.g.seconds(0.6f);
+    EXPECT_FALSE(p.shown("Pandora_text"));
 }
 
 TEST(ItemEffects, LevelUpDoublesATilePaysAndLogs) {

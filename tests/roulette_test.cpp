@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <unistd.h>
 
@@ -478,6 +479,43 @@ TEST(Roulette, OneRollABonus) {
     EXPECT_FALSE(p.roll->roll_click->activeSelf());
     EXPECT_FALSE(p.component<mt::Animator>("Random_Obj")->enabled);
     EXPECT_TRUE(p.roll->gameObject().findChild("Roll_close_x")->activeSelf());
+}
+
+TEST(Roulette, TheBannerSaysWhatTheDrawnPrizeWas) {
+    const char* banners[5] = {"獲得 1000 金幣", "獲得 時光回朔 ×1", "獲得 移形換位 ×1",
+                              "獲得 強力炸彈 ×1", "獲得 潘朵拉的盒子 ×1"};
+    const char* keys[5] = {"Coins", "ItemA", "ItemB", "ItemC", "ItemD"};
+    ItemScreen p;
+    const std::vector<RandomObject> shipped = p.draw->RandomList;
+    // Every prize once (a one-entry list comes back undrawn), then real draws on the shipped
+    // weights; one screen throughout, so that each banner has an earlier one to replace.
+    for (int roll = 0; roll < 10; ++roll) {
+        SCOPED_TRACE(roll);
+        p.fly->timer = 181;
+        p.g.frames(1);
+        p.tap("Fly_montser");
+        ASSERT_TRUE(p.shown("Random_Obj"));
+        EXPECT_TRUE(p.shown("Roll_title"));
+        EXPECT_EQ(p.text("Roll_title"), "幸運轉盤");
+        if (roll < 5)
+            p.draw->RandomList = {{roll, 0}};
+        else
+            p.draw->RandomList = shipped;
+        std::map<std::string, int32_t> before;
+        for (auto* k : keys)
+            before[k] = p.get(k);
+        p.g.click("Roll_Bonus");
+        p.g.seconds(2.1f);
+        int k = p.roll->late_get_index;
+        ASSERT_GE(k, 0);
+        ASSERT_LT(k, 5);
+        ASSERT_TRUE(p.shown("Roll_prize_text"));
+        EXPECT_EQ(p.text("Roll_prize_text"), banners[k]);
+        // The banner names what was paid.
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(p.get(keys[j]) > before[keys[j]], j == k) << keys[j];
+        p.g.click("Roll_anim_close");
+    }
 }
 
 TEST(Roulette, StripScrollsDownAndWrapsToTheTop) {

@@ -111,7 +111,9 @@ TEST(Swipe, TheLongerLegPicksTheDirection) {
         press(p, centre);
         release(p, {centre.x + c.offset.x, centre.y + c.offset.y});
         EXPECT_EQ(p.cell(c.lands).Num, 2);
-        if (c.lands != 5) EXPECT_EQ(p.cell(5).Num, 0);
+        if (c.lands != 5) {
+            EXPECT_EQ(p.cell(5).Num, 0);
+        }
     }
 }
 

@@ -12,6 +12,10 @@ namespace {
 
 constexpr const char* kKeys[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};
 
+template <class T> T* entry(const std::vector<T*>& list, int index) {
+    return index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
+}
+
 } // namespace
 
 void Item_Display::awake() {
@@ -21,6 +25,9 @@ void Item_Display::awake() {
     Ic = store.getInt("ItemC");
     Id = store.getInt("ItemD");
     ItemPlay_InIt();
+    // The buttons start as the layout locked them; say why.
+    for (int i = 0; i < 4; ++i)
+        showLock(i);
 }
 
 void Item_Display::ItemPlay_InIt() {
@@ -34,22 +41,37 @@ void Item_Display::refresh(int index) {
     int32_t count = world().store().getInt(kKeys[index]);
     int32_t* copies[4] = {&Ia, &Ib, &Ic, &Id};
     *copies[index] = count;
-    mt::Button* button =
-        index < static_cast<int>(item_button_list.size()) ? item_button_list[index] : nullptr;
-    mt::GameObject* badge =
-        index < static_cast<int>(Item_menberbg_list.size()) ? Item_menberbg_list[index] : nullptr;
+    mt::Button* button = entry(item_button_list, index);
+    mt::GameObject* badge = entry(Item_menberbg_list, index);
     if (count == 0) {
         if (button) button->setInteractable(false);
         if (badge) badge->setActive(false);
-        return;
-    }
-    // Right after an undo the undo stays locked until the next move; its badge is left alone.
-    if (index == 0 && IsNoUndo) {
+    } else if (index == 0 && IsNoUndo) {
+        // Right after an undo the undo stays locked until the next move; its badge is left alone.
         if (button) button->setInteractable(false);
-        return;
+    } else {
+        if (button) button->setInteractable(true);
+        if (badge) badge->setActive(true);
     }
-    if (button) button->setInteractable(true);
-    if (badge) badge->setActive(true);
+    showLock(index);
+}
+
+const char* Item_Display::lockReason(int index) const {
+    const int32_t counts[4] = {Ia, Ib, Ic, Id};
+    if (counts[index] == 0) return kNoneLeft;
+    if (index == 0 && IsNoUndo) return kNothingToUndo;
+    if (!IsFirstStep) return kNoMoveYet;
+    return "";
+}
+
+void Item_Display::showLock(int index) {
+    mt::Button* button = entry(item_button_list, index);
+    bool locked = button && !button->interactable;
+    mt::setShown(entry(item_lock_list, index), locked);
+    mt::TextLabel* reason = entry(item_reason_list, index);
+    if (!reason) return;
+    if (locked) reason->setText(lockReason(index));
+    reason->gameObject().setActive(locked && !reason->text().empty());
 }
 
 void Item_Display::Noitem_Ia() {
@@ -75,6 +97,8 @@ void Item_Display::NoItem_display() {
 void Item_Display::ItemOpen() {
     for (auto* b : item_button_list)
         if (b) b->setInteractable(true);
+    for (int i = 0; i < 4; ++i)
+        showLock(i);
 }
 
 void Item_Display::change(int index, int delta) {

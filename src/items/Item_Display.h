@@ -25,6 +25,13 @@ class Item_Display : public mt::Component<Item_Display> {
     int32_t Ia = 0, Ib = 0, Ic = 0, Id = 0;
     bool IsFirstStep = false;
     bool IsNoUndo = false;
+    // Over each locked button: a lock and one line saying why; hidden while it can be used.
+    std::vector<mt::GameObject*> item_lock_list;
+    std::vector<mt::TextLabel*> item_reason_list;
+
+    static constexpr const char* kNoneLeft = "數量不足";
+    static constexpr const char* kNoMoveYet = "先走一步";
+    static constexpr const char* kNothingToUndo = "沒有可悔的步";
 
     void awake() override;
     void ItemPlay_InIt();
@@ -47,6 +54,10 @@ class Item_Display : public mt::Component<Item_Display> {
     // Reads the stored count of item `index` and sets its button and badge.
     void refresh(int index);
     void change(int index, int delta);
+    // Shows or hides the lock of button `index` after its lock state; the reason follows the
+    // same tests that lock it.
+    void showLock(int index);
+    const char* lockReason(int index) const;
 };
 
 } // namespace game

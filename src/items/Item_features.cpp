@@ -3,6 +3,7 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "items/Item_banner.h"
 #include "items/Item_button.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -80,7 +81,9 @@ void Item_features::Item_Undo() {
 }
 
 void Item_features::Box() {
-    if (world().random().value() > 0.5f) {
+    bool levelUp = world().random().value() > 0.5f;
+    if (Pandora_text) Pandora_text->show(levelUp ? kPandoraLevelUp : kPandoraShuffle);
+    if (levelUp) {
         item_mode = 3;
         open();
         return;

@@ -9,6 +9,7 @@
 namespace game {
 
 class GameControl;
+class Item_banner;
 class Item_button;
 
 class Item_features : public mt::Component<Item_features> {
@@ -17,6 +18,11 @@ class Item_features : public mt::Component<Item_features> {
     std::vector<Item_button*> btn_arr; // one per cell, in cell order
     int32_t item_mode = 0;             // 1 bomb, 2 swap, 3 level up
     std::vector<Item_button*> btn_list;
+    // Says which of its two effects the Pandora box chose.
+    Item_banner* Pandora_text = nullptr;
+
+    static constexpr const char* kPandoraLevelUp = "潘朵拉：升級一隻魔物！";
+    static constexpr const char* kPandoraShuffle = "潘朵拉：全部重新洗牌！";
 
     void awake() override;
     void open();

@@ -8,7 +8,9 @@
 
 namespace mt {
 class GameObject;
+class Sprite;
 class TextLabel;
+struct Picture;
 } // namespace mt
 
 namespace game {
@@ -23,6 +25,11 @@ class Item_question : public mt::Component<Item_question> {
     Item_Display* item = nullptr;
     std::array<mt::GameObject*, 4> ItemShow_arr{};
     int32_t cur_index = 0;
+    // The header and the line under it: which item is asked about and what it does.
+    mt::TextLabel* ItemQuestion_title = nullptr;
+    mt::Sprite* ItemQuestion_icon = nullptr;
+    mt::TextLabel* ItemQuestion_desc = nullptr;
+    std::array<const mt::Picture*, 4> ItemQuestion_pictures{}; // the item buttons' pictures
 
     void ItemQuestion_info(int _value);
     void ItemQuestion_yes();

@@ -1,5 +1,6 @@
 #include "items/Roll_loop.h"
 
+#include "items/ItemNames.h"
 #include "items/Item_Display.h"
 #include "items/RandomHelperDemo.h"
 #include "platform/Animator.h"
@@ -65,9 +66,16 @@ void Roll_loop::Roll_init(RandomHelperDemo* _index) {
     startTask(pay());
 }
 
+std::string Roll_loop::prizeText(int k) {
+    if (k == 0) return "獲得 " + std::to_string(kCoinPrize) + " 金幣";
+    if (k >= 1 && k <= 4) return std::string("獲得 ") + kItemNames[k - 1] + " ×1";
+    return "";
+}
+
 mt::Task Roll_loop::pay() {
     playSE(world(), "good");
     co_await wait(2.0f);
+    if (Roll_prize_text) Roll_prize_text->setText(prizeText(late_get_index));
     if (roll_click) roll_click->setActive(true);
     switch (late_get_index) {
     case 0:

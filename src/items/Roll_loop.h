@@ -5,12 +5,14 @@
 #include "platform/Task.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace mt {
 class Animator;
 class GameObject;
 class Sprite;
+class TextLabel;
 struct Picture;
 } // namespace mt
 
@@ -36,6 +38,11 @@ class Roll_loop : public mt::Component<Roll_loop> {
     Item_Display* Item = nullptr;
     Coin_Control* Coin = nullptr;
     int32_t late_get_index = 0;
+    // The words on the prize banner: what this roll won.
+    mt::TextLabel* Roll_prize_text = nullptr;
+
+    // What the banner says for prize `k`; nothing for a prize that pays nothing.
+    static std::string prizeText(int k);
 
     void awake() override;
     void update(float dt) override;

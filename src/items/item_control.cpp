@@ -1,5 +1,6 @@
 #include "items/item_control.h"
 
+#include "items/ItemNames.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -13,17 +14,12 @@ namespace {
 
 constexpr const char* kKeys[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};
 
-struct Description {
-    const char* title;
-    const char* info;
-};
-
 // Shown in traditional Chinese whatever the display language.
-constexpr Description kDescriptions[4] = {
-    {"時光回朔", "回復上一個步驟"},
-    {"移形換位", "交換兩個在方格內的魔物"},
-    {"強力炸彈", "銷毀一個在方格內的魔物"},
-    {"潘朵拉的盒子", "1/2的機率，一種是全部重新洗牌打亂位置，另外一種是隨機幫當前一個魔物升級"},
+constexpr const char* kDescriptions[4] = {
+    "回復上一個步驟",
+    "交換兩個在方格內的魔物",
+    "銷毀一個在方格內的魔物",
+    "1/2的機率，一種是全部重新洗牌打亂位置，另外一種是隨機幫當前一個魔物升級",
 };
 
 void setOn(mt::Button* b, bool on) {
@@ -63,8 +59,8 @@ void item_control::Item_InIt() {
 
 void item_control::describe(int index) {
     playSE(world(), "beep-23");
-    if (Item_title) Item_title->setText(kDescriptions[index].title);
-    if (Item_info) Item_info->setText(kDescriptions[index].info);
+    if (Item_title) Item_title->setText(kItemNames[index]);
+    if (Item_info) Item_info->setText(kDescriptions[index]);
 }
 
 void item_control::itemA_data() {

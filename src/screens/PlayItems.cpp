@@ -3,6 +3,7 @@
 #include "board/GameNumber.h"
 #include "items/FlyControl.h"
 #include "items/Item_Display.h"
+#include "items/Item_banner.h"
 #include "items/Item_button.h"
 #include "items/Item_features.h"
 #include "items/Item_question.h"
@@ -96,24 +97,51 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     }
     obj.setActive(false);
     parts.overlay = &overlay;
+
+    // Not inside the overlay: a reshuffle speaks while the overlay stays shut.
+    mt::GameObject& pandora =
+        pictureObject(w, "Pandora_text", "items/pandora_banner", {0, 2.72f, 0}, kOverlayOrder + 5);
+    auto& words = pandora.add<mt::TextLabel>();
+    words.fontSize = 0.3f;
+    words.order = kOverlayOrder + 6;
+    words.outline = 0.12f;
+    words.color = {1, 0.96f, 0.78f, 1};
+    overlay.Pandora_text = &pandora.add<Item_banner>();
+    pandora.setActive(false);
 }
 
 void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     mt::GameObject& root = w.create("Item_question");
     dimmer(w, root, kQuestionOrder);
-    picture(w, w.create("Item_question_card", &root), "ui/panel", kQuestionOrder + 1)
-        .setSize({6.2f, 3.6f});
+    mt::GameObject& card = w.create("Item_question_card", &root);
+    card.localPosition = {0, 0.15f, 0};
+    picture(w, card, "ui/panel", kQuestionOrder + 1).setSize({6.2f, 4.2f});
     auto& asker = root.add<Item_question>();
     asker.item = &bar;
     asker.item_Features = parts.overlay;
     asker.ItemShow_arr = parts.shows;
-    auto& info = label(w, "item_info", "", {0, 0.45f, 0}, 0.32f, kQuestionOrder + 2, &root);
+    // The header names the item, with its item-bar picture on the corner.
+    auto& title =
+        label(w, "ItemQuestion_title", "", {0, 1.86f, 0}, 0.34f, kQuestionOrder + 2, &root);
+    title.color = {0.42f, 0.22f, 0.08f, 1};
+    asker.ItemQuestion_title = &title;
+    mt::GameObject& icon = pictureObject(w, "ItemQuestion_icon", "items/item_a", {-2.55f, 1.9f, 0},
+                                         kQuestionOrder + 3, &root);
+    icon.localScale = {0.85f, 0.85f, 1};
+    asker.ItemQuestion_icon = icon.get<mt::Sprite>();
+    for (int i = 0; i < 4; ++i)
+        asker.ItemQuestion_pictures[i] = w.pictures().get(std::string("items/item_") + kLetters[i]);
+    auto& use = label(w, "ItemQuestion_desc", "", {0, 1.06f, 0}, 0.24f, kQuestionOrder + 2, &root);
+    use.color = {0.5f, 0.36f, 0.55f, 1};
+    use.bold = false;
+    asker.ItemQuestion_desc = &use;
+    auto& info = label(w, "item_info", "", {0, 0.3f, 0}, 0.32f, kQuestionOrder + 2, &root);
     info.color = {0.23f, 0.15f, 0.3f, 1};
     asker.item_info = &info;
     mt::GameObject* panel = &root;
     Item_features* overlay = parts.overlay;
     button(
-        w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -0.9f, 0}, kQuestionOrder + 2,
+        w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -1.05f, 0}, kQuestionOrder + 2,
         [&asker, panel, overlay, &w] {
             panel->setActive(false);
             // Fresh cell frames for the taps to come.
@@ -132,7 +160,7 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
         },
         &root);
     button(
-        w, "Game_contuine", "ui/button_red", "取消", {1.3f, -0.9f, 0}, kQuestionOrder + 2,
+        w, "Game_contuine", "ui/button_red", "取消", {1.3f, -1.05f, 0}, kQuestionOrder + 2,
         [&asker, panel] {
             panel->setActive(false);
             asker.Game_contuine();
@@ -176,6 +204,18 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
         count.outline = 0.1f;
         *counts[i] = &count;
         bar.Item_menberbg_list.push_back(&badge);
+        // Across from the badge, so the count and the lock never cover each other.
+        bar.item_lock_list.push_back(&pictureObject(w, "item_lock_" + std::to_string(i),
+                                                    "items/lock", {x - 0.38f, kBarY + 0.34f, 0},
+                                                    kHud + 3));
+        mt::GameObject& reason =
+            pictureObject(w, "item_reason_" + std::to_string(i), "items/reason_plate",
+                          {x, kBarY - 0.38f, 0}, kHud + 5);
+        auto& why = reason.add<mt::TextLabel>();
+        why.fontSize = 0.165f;
+        why.order = kHud + 6;
+        why.color = {1, 0.93f, 0.7f, 1};
+        bar.item_reason_list.push_back(&why);
     }
     return bar;
 }
@@ -277,9 +317,19 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
     mt::Button* rollButton = &rb;
 
+    auto& heading =
+        label(w, "Roll_title", "幸運轉盤", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
+    heading.outline = 0.1f;
+
     mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
                                           kRouletteOrder + 6, &roul);
+    // Wider than drawn, so that the longest prize fits on the band.
+    claim.get<mt::Sprite>()->setSize({4.7f, 1.3f});
     roll.roll_click = &claim;
+    auto& prize = label(w, "Roll_prize_text", "", {0, 0.1f, 0}, 0.26f, kRouletteOrder + 7, &claim);
+    prize.outline = 0.12f;
+    prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
+    roll.Roll_prize_text = &prize;
     auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.66f, 0},
                       kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
