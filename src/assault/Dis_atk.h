@@ -21,8 +21,8 @@ class Dis_atk : public mt::Component<Dis_atk> {
     // How far a number's start, landing and jump height stray, either way, so that numbers
     // thrown together are read one by one. Across, each throw lies the golden ratio's part of
     // the spread on from the last one, give or take the jitter, so no run of throws bunches.
-    static constexpr mt::Vec3 kStartSpread{0.35f, 0.4f, 0};
-    static constexpr mt::Vec3 kLandingSpread{0.6f, 0.35f, 0};
+    static constexpr mt::Vec3 kStartSpread{0.9f, 0.45f, 0};
+    static constexpr mt::Vec3 kLandingSpread{1.5f, 0.4f, 0};
     static constexpr float kHeightSpread = 0.25f;
     static constexpr float kThrowStep = 0.618f;
     static constexpr float kThrowJitter = 0.08f;

@@ -238,9 +238,8 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     mt::GameObject& tmpl = w.create("Atk_txt", &townObj);
     tmpl.localPosition = Dis_atk::kNumberStart;
     auto& label = tmpl.add<mt::TextLabel>();
-    label.fontSize = 0.85f;
-    label.outline = 0.12f;
-    label.outlineColor = {1, 1, 1, 1};
+    label.fontSize = 0.62f;
+    label.outline = 0.1f;
     label.order = kNumberOrder;
     auto& number = tmpl.add<Town_dis_text>();
     number.text_create = &label;
