@@ -7,16 +7,18 @@ namespace mt {
 
 void Input::beginFrame() {
     down_ = up_ = false;
+    wheel_ = 0;
     std::fill(std::begin(keys_), std::end(keys_), false);
 }
 
 void Input::pointerDown(Vec2 screen) {
-    down_ = true;
+    down_ = held_ = true;
     downPos_ = position_ = screen;
 }
 
 void Input::pointerUp(Vec2 screen) {
     up_ = true;
+    held_ = false;
     upPos_ = position_ = screen;
 }
 

@@ -8,7 +8,7 @@
 
 namespace mt {
 
-enum class Key : uint8_t { Left, Right, Up, Down, Escape, LogWindow, Count };
+enum class Key : uint8_t { Left, Right, Up, Down, Escape, LogWindow, DevPanel, Count };
 
 class Input {
   public:
@@ -18,19 +18,25 @@ class Input {
     void pointerUp(Vec2 screen);
     void pointerMove(Vec2 screen) { position_ = screen; }
     void keyDown(Key k) { keys_[static_cast<int>(k)] = true; }
+    // Wheel notches this frame, positive away from the player.
+    void wheelBy(float notches) { wheel_ += notches; }
 
     bool pointerDownThisFrame() const { return down_; }
     bool pointerUpThisFrame() const { return up_; }
     Vec2 downPosition() const { return downPos_; }
     Vec2 upPosition() const { return upPos_; }
     Vec2 position() const { return position_; }
+    // The primary pointer is down now (pressed in this frame or earlier, not yet released).
+    bool pointerHeld() const { return held_; }
+    float wheel() const { return wheel_; }
     bool keyPressed(Key k) const { return keys_[static_cast<int>(k)]; }
 
     // Where the arrow keys swipe from (world units): set by a play screen, cleared on a load.
     std::optional<Vec3> keySwipeCentre;
 
   private:
-    bool down_ = false, up_ = false;
+    bool down_ = false, up_ = false, held_ = false;
+    float wheel_ = 0;
     Vec2 downPos_, upPos_, position_;
     bool keys_[static_cast<int>(Key::Count)] = {};
 };

@@ -104,4 +104,12 @@ class Button : public Component<Button> {
     ~Button() override;
 };
 
+// What Escape (the back control) does while its object is up: the one with the highest order
+// among the active ones acts, so the topmost panel closes first.
+class EscapeAction : public Component<EscapeAction> {
+  public:
+    int order = 0;
+    std::function<void()> act;
+};
+
 } // namespace mt

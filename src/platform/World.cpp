@@ -3,6 +3,7 @@
 #include "platform/Widgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace mt {
 
@@ -210,10 +211,26 @@ void World::handleButtons() {
     if (input_.pointerDownThisFrame())
         pressed_ = hitTest(camera_.screenToWorld(input_.downPosition()));
     if (!input_.pointerUpThisFrame()) return;
-    Button* released = hitTest(camera_.screenToWorld(input_.upPosition()));
-    if (released && released == pressed_ && released->interactable && released->enabled)
+    Vec3 from = camera_.screenToWorld(input_.downPosition());
+    Vec3 to = camera_.screenToWorld(input_.upPosition());
+    // A pointer that travelled is a drag (a map scrolled under the finger), never a press.
+    bool dragged = std::hypot(to.x - from.x, to.y - from.y) > kDragDistance;
+    Button* released = hitTest(to);
+    if (!dragged && released && released == pressed_ && released->interactable &&
+        released->enabled)
         released->press();
     pressed_ = nullptr;
+}
+
+void World::handleEscape() {
+    if (!input_.keyPressed(Key::Escape)) return;
+    EscapeAction* top = nullptr;
+    for (auto* b : behaviours_) {
+        auto* e = b ? dynamic_cast<EscapeAction*>(b) : nullptr;
+        if (!e || !e->act || !e->gameObject().activeInHierarchy()) continue;
+        if (!top || e->order >= top->order) top = e;
+    }
+    if (top) top->act();
 }
 
 void World::runTasks() {
@@ -246,6 +263,7 @@ void World::frame(float dt) {
     // After the frame steps: a control that a button wakes (the board after a panel) must not
     // take the very release that pressed the button for a swipe of its own.
     handleButtons();
+    handleEscape();
     tweens_.update(dt);
     runTasks();
     endOfFrame();

@@ -36,6 +36,8 @@ struct Services {
 class World {
   public:
     using Layout = std::function<void(World&)>;
+    // How far (world units) a pointer may travel between press and release and still press.
+    static constexpr float kDragDistance = 0.5f;
 
     explicit World(Services services);
     ~World();
@@ -111,6 +113,7 @@ class World {
     Button* hitTest(Vec3 world) const;
     void awake(Behaviour* b);
     void handleButtons();
+    void handleEscape();
     void keySwipes();
     void runTasks();
     void endOfFrame();

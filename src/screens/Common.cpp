@@ -50,8 +50,8 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {
     auto& dim = obj.add<mt::Sprite>();
-    // A little larger than the design frame, so no edge shows.
-    dim.setSize({13.4f, 10.1f});
+    // Far larger than the design frame, so no edge shows on any window shape.
+    dim.setSize({60, 40});
     dim.color = {0.05f, 0.03f, 0.12f, alpha};
     dim.order = order;
     dim.blocksPointer = true;

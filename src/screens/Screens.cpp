@@ -1,7 +1,9 @@
 #include "screens/Screens.h"
 
+#include "hub/HubData.h"
 #include "items/RouletteData.h"
 #include "platform/World.h"
+#include "screens/HubScreen.h"
 #include "screens/PlayScreen.h"
 #include "stage/StageData.h"
 
@@ -10,10 +12,15 @@ namespace game {
 void registerScreens(mt::World& w) {
     const std::string data = w.services().dataRoot + "/data/";
     std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
-    for (StageRecord& stage : loadStages(data + "stages.json"))
+    std::vector<StageRecord> stages = loadStages(data + "stages.json");
+    HubData hub = loadHub(data + "hub.json");
+    checkHubAgainstStages(data + "hub.json", hub, stages);
+    for (const StageRecord& stage : stages)
         w.registerScreen(stage.Screen, [stage, roulette](mt::World& world) {
             buildPlayScreen(world, stage, roulette);
         });
+    w.registerScreen("Main",
+                     [hub, stages](mt::World& world) { buildHubScreen(world, hub, stages); });
 }
 
 void openNamedScreen(mt::World& w, const std::string& name) {
@@ -22,7 +29,7 @@ void openNamedScreen(mt::World& w, const std::string& name) {
 }
 
 const char* firstScreen() {
-    return "Play_0";
+    return "Main";
 }
 
 } // namespace game

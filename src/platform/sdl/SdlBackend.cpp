@@ -261,6 +261,12 @@ bool SdlBackend::pump(World& world) {
         case SDL_FINGERUP:
             in.pointerUp({e.tfinger.x * w, e.tfinger.y * h});
             break;
+        case SDL_FINGERMOTION:
+            in.pointerMove({e.tfinger.x * w, e.tfinger.y * h});
+            break;
+        case SDL_MOUSEWHEEL:
+            in.wheelBy(e.wheel.preciseY);
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             switch (e.key.keysym.sym) {
@@ -285,6 +291,9 @@ bool SdlBackend::pump(World& world) {
                 break;
             case SDLK_F1:
                 in.keyDown(Key::LogWindow);
+                break;
+            case SDLK_F2:
+                in.keyDown(Key::DevPanel);
                 break;
             default:
                 break;

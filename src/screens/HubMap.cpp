@@ -1,0 +1,152 @@
+// The hub's level map: three landscape panels, the points on their road, the clouds, the
+// star badges, the hero, the final area and its gate, and the drag that scrolls it all.
+#include "hub/HubData.h"
+#include "hub/Level_all_control.h"
+#include "hub/MapScroll.h"
+#include "hub/Star_control.h"
+#include "hub/Stars_Tower.h"
+#include "hub/level_cloud.h"
+#include "hub/level_point.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/HubParts.h"
+#include "stage/StageData.h"
+
+#include <algorithm>
+#include <string>
+
+namespace game::hub {
+
+namespace {
+
+using layout::label;
+using layout::picture;
+using layout::pictureObject;
+
+constexpr float kBadgeBelow = -0.78f;
+constexpr mt::Vec3 kFinalArea{38.4f, 0.9f, 0};
+
+const StageRecord* stageOf(const std::vector<StageRecord>& stages, int point) {
+    const std::string screen = "Play_" + std::to_string(point);
+    for (const StageRecord& s : stages)
+        if (s.Screen == screen) return &s;
+    return nullptr;
+}
+
+// The four looks of a rated stage's badge, under its point.
+Stars_Tower& buildBadge(mt::World& w, mt::GameObject& point, int level) {
+    mt::GameObject& obj = w.create("Star_town_arr_" + std::to_string(level), &point);
+    obj.localPosition = {0, kBadgeBelow, 0};
+    auto& badge = obj.add<Stars_Tower>();
+    for (int k = 0; k <= 3; ++k) {
+        mt::GameObject& look =
+            pictureObject(w, "Stars_Style_" + std::to_string(level) + "_" + std::to_string(k),
+                          "hub/star_badge_" + std::to_string(k), {}, kPoint + 3, &obj);
+        look.localScale = {0.75f, 0.75f, 1};
+        look.setActive(false);
+        badge.Stars_Style_arr.push_back(&look);
+    }
+    return badge;
+}
+
+level_point& buildPoint(mt::World& w, mt::GameObject& view, const HubPoint& data, int index,
+                        Level_all_control& map) {
+    const std::string n = std::to_string(index);
+    mt::GameObject& obj = w.create("points_" + n, &view);
+    obj.localPosition = {data.x, data.y, 0};
+    auto& p = obj.add<level_point>();
+    p.circle = &picture(w, obj, "hub/ring_passed", kPoint);
+    p.small_circle = w.pictures().get("hub/ring_passed");
+    p.big_circle = w.pictures().get("hub/ring_current");
+    p.pass_point = index;
+    p.IsStory = data.IsStory;
+    p.StoryIndex = data.StoryIndex;
+    auto& press = obj.add<mt::Button>();
+    press.size = {1.2f, 1.2f};
+    press.bind([&map, index] { map.goPlay(index); });
+    auto& number = label(w, "points_number_" + n, std::to_string(index + 1), {0, -0.02f, 0}, 0.36f,
+                         kPoint + 2, &obj);
+    number.outline = 0.14f;
+    if (data.IsStory)
+        pictureObject(w, "points_story_" + n, "hub/point_story", {0.5f, 0.45f, 0}, kPoint + 4, &obj)
+            .localScale = {0.8f, 0.8f, 1};
+    return p;
+}
+
+void buildFinalGate(mt::World& w, mt::GameObject& view, const HubPoint& last,
+                    Level_all_control& map) {
+    mt::GameObject& gate = pictureObject(w, "Final_lock", "hub/final_lock",
+                                         {last.x, last.y + 0.2f, 0}, kPoint + 5, &view);
+    auto& need = label(w, "Final_need", "", {0, -0.3f, 0}, 0.24f, kPoint + 6, &gate);
+    need.color = {1, 0.93f, 0.55f, 1};
+    need.outline = 0.12f;
+    gate.setActive(false);
+    map.Final_lock = &gate;
+    map.Final_need = &need;
+}
+
+void buildClouds(mt::World& w, mt::GameObject& view, const HubData& hub, Level_all_control& map) {
+    for (size_t i = 0; i < hub.clouds.size(); ++i) {
+        const HubCloud& c = hub.clouds[i];
+        mt::GameObject& obj = pictureObject(w, "clouds_arr_" + std::to_string(i), c.picture,
+                                            {c.x, c.y, 0}, kCloud + static_cast<int>(i), &view);
+        obj.localScale = {c.scale, c.scale, 1};
+        auto& cloud = obj.add<level_cloud>();
+        cloud.cloud_image = obj.get<mt::Sprite>();
+        // A cloud hides what lies below it, so its points cannot be pressed through it.
+        cloud.cloud_image->blocksPointer = true;
+        map.clouds_arr.push_back(&cloud);
+    }
+    for (size_t i = 0; i < hub.points.size(); ++i)
+        if (hub.points[i].cloud >= 0)
+            map.points[i]->cloud = map.clouds_arr[static_cast<size_t>(hub.points[i].cloud)];
+}
+
+} // namespace
+
+Level_all_control& buildMap(mt::World& w, const HubData& hub,
+                            const std::vector<StageRecord>& stages, Star_control& stars,
+                            std::vector<mt::GameObject*>& coverings) {
+    mt::GameObject& view = w.create("MapView");
+    for (int k = 0; k < 3; ++k)
+        pictureObject(w, "map_" + std::to_string(k), "hub/map_" + std::to_string(k),
+                      {kPanelWidth * (k + 0.5f), 0, 0}, kMap, &view);
+    mt::GameObject& sky =
+        pictureObject(w, "Skyind", "hub/sky_final", kFinalArea, kMapDetail, &view);
+    sky.setActive(false);
+
+    auto& map = w.create("Level_all_control").add<Level_all_control>();
+    map.MapView = &view;
+    map.Skyind = &sky;
+    map.Big_circle = w.pictures().get("hub/ring_current");
+    for (size_t i = 0; i < hub.points.size(); ++i) {
+        int index = static_cast<int>(i);
+        level_point& p = buildPoint(w, view, hub.points[i], index, map);
+        map.points.push_back(&p);
+        const StageRecord* stage = stageOf(stages, index);
+        if (!stage || !stage->IsStory) continue;
+        size_t level = static_cast<size_t>(stage->Level);
+        if (stars.Star_town_arr.size() <= level) stars.Star_town_arr.resize(level + 1);
+        stars.Star_town_arr[level] = &buildBadge(w, p.gameObject(), stage->Level);
+    }
+    buildFinalGate(w, view, hub.points.back(), map);
+    buildClouds(w, view, hub, map);
+
+    // The view's range: the map's ends meet the window's edges, whatever its shape.
+    const mt::Camera& cam = w.camera();
+    float half = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
+    auto& scroll = w.create("MapScroll").add<MapScroll>();
+    scroll.MapView = &view;
+    scroll.maxX = -half;
+    scroll.minX = std::min(-half, -(kMapWidth - half));
+    scroll.panels = coverings;
+    for (const HubPoint& p : hub.points)
+        map.localView.push_back({std::clamp(-p.x, scroll.minX, scroll.maxX), 0, 0});
+    view.localPosition = {scroll.maxX, 0, 0};
+
+    map.herowalk = &pictureObject(w, "herowalk", "hub/hero", {}, kPoint + 8, &view);
+    return map;
+}
+
+} // namespace game::hub

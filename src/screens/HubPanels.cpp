@@ -1,0 +1,228 @@
+// The hub's panels: the shop, the sound panel with the new game, the first-play welcome and
+// the developer panel that F2 opens.
+#include "hub/DevPanel.h"
+#include "hub/Level_all_control.h"
+#include "hub/Star_control.h"
+#include "items/ItemNames.h"
+#include "items/item_control.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/HubParts.h"
+#include "screens/Screens.h"
+#include "services/Main_SE_Control.h"
+#include "stage/ReStart_Control.h"
+
+#include <string>
+
+namespace game::hub {
+
+namespace {
+
+using layout::button;
+using layout::dimmer;
+using layout::label;
+using layout::picture;
+using layout::pictureObject;
+
+const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+
+mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name,
+                    const std::string& s, mt::Vec3 pos, float size, int order) {
+    auto& l = label(w, name, s, pos, size, order, &parent);
+    l.color = kInk;
+    return l;
+}
+
+mt::Button& smallButton(mt::World& w, const std::string& name, const std::string& art,
+                        const std::string& caption, mt::Vec3 pos, int order,
+                        std::function<void()> act, mt::GameObject& parent, float scale = 0.8f) {
+    auto& b = button(w, name, art, caption, pos, order, std::move(act), &parent);
+    b.gameObject().localScale = {scale, scale, 1};
+    return b;
+}
+
+// One item of the shop: its picture, name, count and a buy button with the price.
+void shopSlot(mt::World& w, mt::GameObject& shop, item_control& ctl, int i, int o) {
+    const char letter = static_cast<char>('A' + i);
+    const std::string n(1, letter);
+    mt::GameObject& slot = pictureObject(w, "shop_slot_" + n, "hub/shop_slot",
+                                         {-3.9f + 2.6f * i, 0.1f, 0}, o + 2, &shop);
+    pictureObject(w, "shop_item_" + n, std::string("items/item_") + char('a' + i), {0, 0.52f, 0},
+                  o + 3, &slot);
+    text(w, slot, "shop_name_" + n, kItemNames[i], {0, -0.33f, 0}, 0.22f, o + 3);
+    auto& count =
+        text(w, slot, std::string("Item") + letter + "_text", "0", {0.7f, 0.95f, 0}, 0.28f, o + 4);
+    count.color = {1, 1, 1, 1};
+    count.outline = 0.14f;
+    mt::TextLabel** labels[4] = {&ctl.ItemA_text, &ctl.ItemB_text, &ctl.ItemC_text,
+                                 &ctl.ItemD_text};
+    *labels[i] = &count;
+    text(w, slot, "shop_price_" + n, std::to_string(item_control::kPrice[i]), {0.15f, -0.87f, 0},
+         0.26f, o + 4);
+    pictureObject(w, "shop_price_coin_" + n, "ui/coin", {-0.55f, -0.87f, 0}, o + 4, &slot)
+        .localScale = {0.45f, 0.45f, 1};
+    // Pressing the slot tells what the item does.
+    auto& info = slot.add<mt::Button>();
+    info.size = {2.2f, 1.9f};
+    info.order = o + 2;
+    void (item_control::*describe[4])() = {&item_control::itemA_data, &item_control::itemB_data,
+                                           &item_control::itemC_data, &item_control::itemD_data};
+    info.bind([&ctl, f = describe[i]] { (ctl.*f)(); });
+}
+
+} // namespace
+
+mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& art,
+                      const std::string& title, mt::Vec3 titleAt, int order,
+                      std::function<void()> onClose) {
+    mt::GameObject& root = w.create(name);
+    dimmer(w, root, order);
+    mt::GameObject& frame = w.create(name + "_frame", &root);
+    picture(w, frame, art, order + 1).blocksPointer = true;
+    auto& t = label(w, name + "_title", title, titleAt, 0.42f, order + 3, &root);
+    t.outline = 0.14f;
+    mt::Vec2 size = frame.get<mt::Sprite>()->size();
+    mt::GameObject* rootPtr = &root;
+    auto close = [rootPtr, onClose] {
+        rootPtr->setActive(false);
+        if (onClose) onClose();
+    };
+    auto& x = button(w, name + "_close", "hub/icon_close", "",
+                     {size.x / 2 - 0.35f, size.y / 2 - 0.35f, 0}, order + 4, close, &root);
+    x.gameObject().localScale = {0.8f, 0.8f, 1};
+    auto& esc = root.add<mt::EscapeAction>();
+    esc.order = order;
+    esc.act = close;
+    root.setActive(false);
+    return root;
+}
+
+mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy) {
+    const int o = kPanel + 10;
+    mt::GameObject& shop = panel(w, "Shop_panel", "hub/panel_big", "道具商店", {0, 3.55f, 0}, o);
+    auto& ctl = shop.add<item_control>();
+    ctl.Coin_system = &coins;
+    for (int i = 0; i < 4; ++i)
+        shopSlot(w, shop, ctl, i, o);
+    auto& title = text(w, shop, "Item_title", "", {0, -1.75f, 0}, 0.34f, o + 3);
+    title.color = {0.6f, 0.25f, 0.1f, 1};
+    ctl.Item_title = &title;
+    auto& info = text(w, shop, "Item_info", "", {0, -2.3f, 0}, 0.26f, o + 3);
+    info.wrapWidth = 9;
+    ctl.Item_info = &info;
+    mt::Button** buys[4] = {&ctl.Buy_A, &ctl.Buy_B, &ctl.Buy_C, &ctl.Buy_D};
+    void (item_control::*add[4])(int) = {&item_control::AdditemA, &item_control::AdditemB,
+                                         &item_control::AdditemC, &item_control::AdditemD};
+    for (int i = 0; i < 4; ++i) {
+        std::string letter(1, static_cast<char>('A' + i));
+        auto& b = smallButton(
+            w, "Buy_" + letter, "ui/button_gold", "購買", {-3.9f + 2.6f * i, -3.05f, 0}, o + 3,
+            [&ctl, &w, f = add[i], onBuy, i] {
+                int before = w.store().getInt(std::string("Item") + char('A' + i));
+                (ctl.*f)(1);
+                if (onBuy && w.store().getInt(std::string("Item") + char('A' + i)) > before)
+                    onBuy();
+            },
+            shop, 0.7f);
+        *buys[i] = &b;
+    }
+    return shop;
+}
+
+mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
+    const int o = kPanel + 40;
+    mt::GameObject& ask =
+        panel(w, "NewGame_confirm", "hub/panel_small", "重新開始遊戲？", {0, 1.25f, 0}, o);
+    text(w, ask, "NewGame_text", "故事、關卡與星星會從頭開始。\n金幣、道具和魔物的等級都會留下。",
+         {0, 0.2f, 0}, 0.26f, o + 3);
+    mt::GameObject* askPtr = &ask;
+    smallButton(
+        w, "RestartGame", "ui/button_red", "重新開始", {-1.2f, -0.95f, 0}, o + 3,
+        [&w, &restart] {
+            restart.RestartGame();
+            // Until the splash screen exists, the new game starts on the hub again.
+            if (!w.hasScreen("Logo")) w.loadScreen(firstScreen());
+        },
+        ask, 0.7f);
+    smallButton(
+        w, "NewGame_cancel", "ui/button", "取消", {1.2f, -0.95f, 0}, o + 3,
+        [askPtr] { askPtr->setActive(false); }, ask, 0.7f);
+    return ask;
+}
+
+mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
+    const int o = kPanel + 20;
+    mt::GameObject& sound = panel(w, "Sound_panel", "hub/panel_small", "設定", {0, 1.25f, 0}, o);
+    auto& se = sound.add<Main_SE_Control>();
+    se.Music_open = w.pictures().get("hub/music_on");
+    se.Music_close = w.pictures().get("hub/music_off");
+    se.SE_open = w.pictures().get("hub/se_on");
+    se.SE_close = w.pictures().get("hub/se_off");
+    auto& music = button(
+        w, "bgm_mute", "hub/music_on", "", {-1.3f, 0.15f, 0}, o + 3, [&se] { se.bgm_mute(); },
+        &sound);
+    se.Music_Img = music.gameObject().get<mt::Sprite>();
+    text(w, sound, "bgm_caption", "音樂", {-1.3f, -0.68f, 0}, 0.26f, o + 3);
+    auto& effects = button(
+        w, "SE_mute", "hub/se_on", "", {0, 0.15f, 0}, o + 3,
+        [&se] {
+            se.SE_mute();
+            se.Btn_SE_1();
+        },
+        &sound);
+    se.SE_Img = effects.gameObject().get<mt::Sprite>();
+    text(w, sound, "SE_caption", "音效", {0, -0.68f, 0}, 0.26f, o + 3);
+    mt::GameObject* ask = &confirmNewGame;
+    smallButton(
+        w, "NewGame", "ui/button_red", "新遊戲", {1.45f, 0.15f, 0}, o + 3,
+        [ask] { ask->setActive(true); }, sound, 0.6f);
+    text(w, sound, "NewGame_caption", "從頭開始", {1.45f, -0.68f, 0}, 0.26f, o + 3);
+    return sound;
+}
+
+ReStart_Control& buildWelcome(mt::World& w) {
+    const int o = kWelcome;
+    mt::GameObject& mask = w.create("Fist_mask");
+    dimmer(w, mask, o);
+    mt::GameObject& card = w.create("Fist_mask_card", &mask);
+    picture(w, card, "hub/welcome", o + 1).blocksPointer = true;
+    auto& t = label(w, "Fist_mask_title", "歡迎來到魔物方塊！", {0, 2.55f, 0}, 0.42f, o + 3, &mask);
+    t.outline = 0.14f;
+    text(w, mask, "Fist_mask_text",
+         "帶領魔物大軍，一關一關攻下人類的城池。\n見面禮：時光回朔 ×3、移形換位 ×2、強力炸彈 ×1",
+         {0, -0.75f, 0}, 0.26f, o + 3);
+    // On an object of its own: the mask it shows at creation starts hidden.
+    mask.setActive(false);
+    auto& restart = w.create("ReStart_Control").add<ReStart_Control>();
+    restart.Fist_mask = &mask;
+    smallButton(
+        w, "Close_mask", "ui/button_gold", "出發！", {0, -1.75f, 0}, o + 3,
+        [&restart] { restart.Close_mask(); }, mask, 0.8f);
+    auto& esc = mask.add<mt::EscapeAction>();
+    esc.order = o;
+    esc.act = [&restart] { restart.Close_mask(); };
+    return restart;
+}
+
+mt::GameObject& buildDevPanel(mt::World& w, Level_all_control& map, Star_control& stars,
+                              ReStart_Control& test) {
+    const int o = kDevPanel;
+    mt::GameObject& dev = panel(w, "Dev_panel", "hub/panel_small", "開發者面板", {0, 1.25f, 0}, o);
+    smallButton(
+        w, "test_win_open", "ui/button", "測試模式 開", {-1.3f, 0.35f, 0}, o + 3,
+        [&test] { test.test_win_open(); }, dev, 0.6f);
+    smallButton(
+        w, "test_win_close", "ui/button_red", "測試模式 關", {1.3f, 0.35f, 0}, o + 3,
+        [&test] { test.test_win_close(); }, dev, 0.6f);
+    smallButton(
+        w, "testadd_pass_level_1", "ui/button_gold", "關卡 +1", {-1.3f, -0.7f, 0}, o + 3,
+        [&map] { map.testadd_pass_level(1); }, dev, 0.6f);
+    smallButton(
+        w, "AddTestStar_1", "ui/button_gold", "星星 +1", {1.3f, -0.7f, 0}, o + 3,
+        [&stars] { stars.AddTestStar(1); }, dev, 0.6f);
+    w.create("DevPanel").add<DevPanel>().panel = &dev;
+    return dev;
+}
+
+} // namespace game::hub

@@ -1,0 +1,63 @@
+// The parts of the hub screen, each built by its own function and wired in HubScreen.cpp.
+#pragma once
+
+#include "platform/Math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mt {
+class GameObject;
+class World;
+} // namespace mt
+
+namespace game {
+
+class Coin_Control;
+class Level_all_control;
+class ReStart_Control;
+class Star_control;
+struct HubData;
+struct StageRecord;
+
+namespace hub {
+
+// Draw orders of the hub, back to front.
+enum Order : int {
+    kMap = -50,
+    kMapDetail = -40,
+    kPoint = -30,
+    kCloud = -10,
+    kHud = 50,
+    kPanel = 100,
+    kWelcome = 200,
+    kDevPanel = 300,
+};
+
+// The map's width in world units: three panels of the design frame's width.
+constexpr float kPanelWidth = 13.34f;
+constexpr float kMapWidth = 3 * kPanelWidth;
+
+// The scrolled map with its points, clouds, badges, hero and final gate; the star badges
+// are handed to the star counter.
+Level_all_control& buildMap(mt::World& w, const HubData& hub,
+                            const std::vector<StageRecord>& stages, Star_control& stars,
+                            std::vector<mt::GameObject*>& coverings);
+
+// A panel of the hub: a dimmed veil, a frame, a title and a close button ("<name>_close");
+// Escape closes it too. The panel starts hidden.
+mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& art,
+                      const std::string& title, mt::Vec3 titleAt, int order,
+                      std::function<void()> onClose = nullptr);
+
+mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy);
+mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame);
+// The welcome overlay and the controller that shows it and resets a game.
+ReStart_Control& buildWelcome(mt::World& w);
+mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart);
+mt::GameObject& buildDevPanel(mt::World& w, Level_all_control& map, Star_control& stars,
+                              ReStart_Control& test);
+
+} // namespace hub
+} // namespace game

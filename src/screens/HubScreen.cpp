@@ -1,0 +1,94 @@
+#include "screens/HubScreen.h"
+
+#include "hub/HubData.h"
+#include "hub/Level_all_control.h"
+#include "hub/Star_control.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/HubParts.h"
+#include "services/Coin_Control.h"
+#include "stage/ReStart_Control.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+using namespace hub;
+using layout::button;
+using layout::label;
+using layout::pictureObject;
+
+// Sky above and meadow below the map, for windows taller than the design frame.
+void buildBackdrop(mt::World& w) {
+    auto band = [&](const char* name, float y, mt::Color color) {
+        auto& s = w.create(name).add<mt::Sprite>();
+        s.gameObject().localPosition = {0, y, 0};
+        s.setSize({80, 40});
+        s.color = color;
+        s.order = kMap - 1;
+    };
+    band("sky", 20, {0.55f, 0.79f, 0.94f, 1});
+    band("grass", -20, {0.3f, 0.55f, 0.3f, 1});
+}
+
+Star_control& buildStarTotal(mt::World& w) {
+    pictureObject(w, "Star_plate", "ui/hud_plate", {-4.9f, 4.3f, 0}, kHud);
+    pictureObject(w, "Star_icon", "hub/star_icon", {-5.95f, 4.3f, 0}, kHud + 1);
+    auto& value = label(w, "star_value", "0", {-4.6f, 4.28f, 0}, 0.42f, kHud + 1);
+    value.outline = 0.1f;
+    auto& stars = w.create("Star_control").add<Star_control>();
+    stars.star_value = &value;
+    return stars;
+}
+
+Coin_Control& buildPurse(mt::World& w) {
+    auto& coins = w.create("Coins").add<Coin_Control>();
+    pictureObject(w, "Coin_plate", "ui/hud_plate", {4.9f, 4.3f, 0}, kHud);
+    pictureObject(w, "Coin_icon", "ui/coin", {3.85f, 4.3f, 0}, kHud + 1);
+    auto& text = label(w, "Coin_text", "0", {5.2f, 4.28f, 0}, 0.42f, kHud + 1);
+    text.outline = 0.1f;
+    coins.Coin_text = &text;
+    return coins;
+}
+
+// A round button of the bottom bar with its caption below it.
+mt::Button& barButton(mt::World& w, const std::string& name, const std::string& art,
+                      const std::string& caption, float x, mt::GameObject* opens) {
+    auto& b = button(w, name, art, "", {x, -3.95f, 0}, kHud, [opens] {
+        if (opens) opens->setActive(true);
+    });
+    b.gameObject().localScale = {0.85f, 0.85f, 1};
+    auto& c = label(w, name + "_caption", caption, {x, -4.72f, 0}, 0.28f, kHud + 1);
+    c.outline = 0.14f;
+    return b;
+}
+
+} // namespace
+
+void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages) {
+    layout::ensureAudioPlayers(w);
+    // Only the title opens the endless mode; every point pressed here plays a story stage.
+    w.store().setInt("Limit_game", 0);
+    buildBackdrop(w);
+    // The total is recomputed first: the monster page tests its thresholds against it.
+    Star_control& stars = buildStarTotal(w);
+    Coin_Control& coins = buildPurse(w);
+
+    mt::GameObject& shop = buildShop(w, coins, nullptr);
+    ReStart_Control& restart = buildWelcome(w);
+    mt::GameObject& confirm = buildNewGameConfirm(w, restart);
+    mt::GameObject& sound = buildSoundPanel(w, confirm);
+    std::vector<mt::GameObject*> coverings = {&shop, &sound, &confirm, restart.Fist_mask};
+    Level_all_control& map = buildMap(w, hub, stages, stars, coverings);
+    mt::GameObject& dev = buildDevPanel(w, map, stars, restart);
+    (void)dev;
+
+    barButton(w, "Shop_button", "hub/icon_shop", "商店", 1.6f, &shop);
+    barButton(w, "Sound_button", "hub/icon_sound", "設定", 4.6f, &sound);
+}
+
+} // namespace game

@@ -1,0 +1,18 @@
+// The hub ("Main"): the level map, the stars, the monster page, the tasks, the shop, the sound
+// panel, the first-play welcome and the new game, built from the hub and stage data.
+#pragma once
+
+#include <vector>
+
+namespace mt {
+class World;
+}
+
+namespace game {
+
+struct HubData;
+struct StageRecord;
+
+void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages);
+
+} // namespace game
