@@ -54,6 +54,13 @@ TEST(ScriptRunner, ABadLineStopsTheRunWithItsNumber) {
          2},
         {"numbering counts comments and blank lines", "# first\n\nget A\n   \nbogus\n",
          "A=0\nerror line 5: unknown command 'bogus'\n", 2},
+        {"autoplay without a count", "autoplay\n", "error line 1: autoplay takes 1 argument\n", 2},
+        {"autoplay of no moves", "autoplay 0\n", "error line 1: bad move count '0'\n", 2},
+        {"autoplay backwards", "autoplay -3\n", "error line 1: bad move count '-3'\n", 2},
+        {"autoplay of part of a move", "autoplay 1.5\n", "error line 1: bad move count '1.5'\n", 2},
+        {"autoplay of words", "autoplay all\n", "error line 1: bad move count 'all'\n", 2},
+        {"autoplay past 32 bits", "autoplay 2147483648\n",
+         "error line 1: bad move count '2147483648'\n", 2},
         {"nothing after the bad line runs", "set A 1\nbogus\nset A 2\nget A\n",
          "error line 2: unknown command 'bogus'\n", 2},
     };
@@ -98,7 +105,8 @@ TEST(ScriptRunner, BoardCommandsNeedABoard) {
     test::TestGame g;
     g.world().registerScreen("Blank", [](mt::World&) {});
     g.open("Blank");
-    for (std::string line : {std::string("board"), std::string("tiles ") + kSixteen}) {
+    for (std::string line :
+         {std::string("board"), std::string("tiles ") + kSixteen, std::string("autoplay 3")}) {
         SCOPED_TRACE(line);
         std::istringstream script(line + "\n");
         std::ostringstream out;
@@ -116,6 +124,62 @@ TEST(ScriptRunner, TilesWorkAsSoonAsTheScreenStands) {
         std::ostringstream out;
         EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
         EXPECT_EQ(out.str(), "4 0 0 0 0 0 0 0 0 0 0 0 0 0 0 8\n");
+    }
+}
+
+struct AutoplayCase {
+    const char* name;
+    const char* script;
+    const char* output;
+};
+
+// Each run stops for its own reason, says it, and leaves the script running.
+TEST(ScriptRunner, AutoplaySaysWhyItStopped) {
+    const std::vector<AutoplayCase> cases = {
+        {"behind the tutorial card: no swipe, no step",
+         "screen Play_0\nframes 20\ntiles 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nautoplay 5\nboard\n"
+         "find Step_text\n",
+         "autoplay: 0 moves, the board is not taking swipes\n"
+         "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+         "Step_text active=1 x=-4.75 y=2.45 text=\"28\"\n"},
+        {"behind the cap warning",
+         "set Stars 0\nscreen Play_2\nframes 20\ntiles 8 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+         "swipe right\nframes 12\ntiles 2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nautoplay 5\nboard\n",
+         "autoplay: 0 moves, the board is not taking swipes\n"
+         "2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"},
+        {"a locked board the judge has not seen",
+         "screen Play_2\nframes 20\ntiles 2 4 2 4 4 2 4 2 2 4 2 4 4 2 4 2\nautoplay 5\n",
+         "autoplay: 0 moves, stuck: no move changes the board\n"},
+        {"only a merge past the cap is left: the player does not make it",
+         "set Stars 0\nscreen Play_2\nframes 20\ntiles 8 8 2 4 4 2 4 2 2 4 2 4 4 2 4 2\n"
+         "autoplay 5\nfind caveat\nboard\n",
+         "autoplay: 0 moves, stuck: only merges past the cap are left\n"
+         "caveat active=0 x=0 y=0\n"
+         "8 8 2 4 4 2 4 2 2 4 2 4 4 2 4 2\n"},
+        {"the count runs out: one step a move",
+         "screen Play_3\nautoplay 2\nfind Step_text\nautoplay 1\n",
+         "autoplay: 2 moves, undecided\n"
+         "Step_text active=1 x=-4.75 y=2.45 text=\"22\"\n"
+         "autoplay: 1 move, undecided\n"},
+        {"a stage already lost", // the spawn at the corner locks the board
+         "screen Play_2\nframes 20\ntiles 2 4 2 4 4 2 4 2 2 4 2 4 0 4 2 4\nswipe left\n"
+         "frames 12\nautoplay 3\n",
+         "autoplay: 0 moves, lost\n"},
+        {"a blow on its way: the player waits for it and for the win page",
+         "set Stars 24\nset Monster13_level 100\nscreen Play_2\nframes 20\n"
+         "tiles 8192 8192 8192 8192 0 0 0 0 0 0 0 0 0 0 0 0\nautoplay 3\nfind Win_page\n"
+         "find Step_text\n",
+         "autoplay: 1 move, won\n"
+         "Win_page active=1 x=0 y=0\n"
+         "Step_text active=1 x=-4.75 y=2.45 text=\"25\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestGame g;
+        std::istringstream script(c.script);
+        std::ostringstream out;
+        EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+        EXPECT_EQ(out.str(), c.output);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/Autoplayer.h"
+#include "assault/tower_control.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
@@ -7,6 +9,7 @@
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
+#include "stage/PassControl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -51,6 +54,25 @@ bool toInt32(const std::string& s, int& out) {
     return true;
 }
 
+// After an autoplayed swipe: the slides take 0.1 s and the spawn lands 0.1 s later.
+constexpr double kMoveSeconds = 0.2;
+// A monster strikes within a second of its summons; a careful player waits that long for a blow
+// on its way.
+constexpr int kStrikePauses = 6;
+// The win page follows the town's fall by a moment; a decided stage gets this long to show it.
+constexpr double kPageSeconds = 3;
+
+// By the board's direction codes: 0 right, 1 down, 2 left, 3 up.
+constexpr mt::Vec3 kSwipes[4] = {{1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {0, 1, 0}};
+
+bool shown(const mt::GameObject* page) {
+    return page && page->activeSelf();
+}
+
+bool decided(const PassControl& pass) {
+    return pass.Decided || shown(pass.Win_page) || shown(pass.Lose_page);
+}
+
 } // namespace
 
 int ScriptRunner::run(std::istream& script) {
@@ -81,6 +103,18 @@ void ScriptRunner::frames(int n) {
         engine_.step();
 }
 
+void ScriptRunner::waitFor(double seconds) {
+    if (engine_.headless()) {
+        frames(static_cast<int>(std::lround(seconds * 60)));
+        return;
+    }
+    // The window's frames last as long as they really take: wait game time instead.
+    mt::World& w = engine_.world();
+    double until = w.timeExact() + seconds;
+    while (w.timeExact() + 1e-6 < until)
+        engine_.step();
+}
+
 void ScriptRunner::pointer(bool down, float x, float y) {
     engine_.step([&](mt::World& w) {
         mt::Vec2 s = w.camera().worldToScreen({x, y, 0});
@@ -89,6 +123,60 @@ void ScriptRunner::pointer(bool down, float x, float y) {
         else
             w.input().pointerUp(s);
     });
+}
+
+void ScriptRunner::swipe(mt::Vec3 dir) {
+    mt::Vec3 c = engine_.world().input().keySwipeCentre.value_or(mt::Vec3{0, -0.6f, 0});
+    pointer(true, c.x, c.y);
+    pointer(false, c.x + dir.x, c.y + dir.y);
+}
+
+void ScriptRunner::waitForPage(const PassControl& pass) {
+    mt::World& w = engine_.world();
+    double until = w.timeExact() + kPageSeconds;
+    while (!shown(pass.Win_page) && !shown(pass.Lose_page) && w.timeExact() + 1e-6 < until)
+        engine_.step();
+}
+
+void ScriptRunner::autoplay(GameControl& board, PassControl& pass, int limit) {
+    autoplayer::TownWatch town(engine_.world().findObjectOfType<tower_control>());
+    int moves = 0, idle = 0; // idle: pauses of kMoveSeconds since the last swipe
+    std::string why = "undecided";
+    while (moves < limit && !decided(pass)) {
+        if (!board.enabled) {
+            why = "the board is not taking swipes";
+            break;
+        }
+        autoplayer::Board b = autoplayer::readBoard(board);
+        autoplayer::Rules rules = autoplayer::readRules(board, pass);
+        // A strike on its way fells the town: a careful player waits for it rather than spend
+        // steps. Otherwise it waits only for spawns on their way, the opening two above all.
+        bool falling = !rules.target && town.left() <= 0;
+        int dir =
+            falling && idle < kStrikePauses ? -1 : autoplayer::carefulMove(b, rules, town.left());
+        if (dir < 0 && idle < (falling ? kStrikePauses : 1)) {
+            waitFor(kMoveSeconds);
+            ++idle;
+            continue;
+        }
+        if (dir < 0) {
+            why = autoplayer::anyMoveChanges(b, rules) ? "stuck: only merges past the cap are left"
+                                                       : "stuck: no move changes the board";
+            break;
+        }
+        autoplayer::Board after = b;
+        town.sent(autoplayer::play(after, dir, rules).damage + rules.atk[0]);
+        swipe(kSwipes[dir]);
+        ++moves;
+        idle = 0;
+        waitFor(kMoveSeconds);
+    }
+    if (decided(pass)) {
+        waitForPage(pass);
+        // Only a defeat shows the loss page; a victory may still be on its way to its page.
+        why = shown(pass.Lose_page) ? "lost" : "won";
+    }
+    out_ << "autoplay: " << moves << (moves == 1 ? " move, " : " moves, ") << why << "\n";
 }
 
 bool ScriptRunner::command(const std::string& line, std::string& error) {
@@ -120,14 +208,10 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
                     words[1] + "'";
             return false;
         }
-        if (cmd == "wait" && !engine_.headless()) {
-            // The window's frames last as long as they really take: wait game time instead.
-            double until = w.timeExact() + amount;
-            while (w.timeExact() + 1e-6 < until)
-                engine_.step();
-            return true;
-        }
-        frames(static_cast<int>(std::lround(cmd == "wait" ? amount * 60 : amount)));
+        if (cmd == "wait")
+            waitFor(amount);
+        else
+            frames(static_cast<int>(std::lround(amount)));
         return true;
     }
     if (cmd == "down" || cmd == "up") {
@@ -142,7 +226,6 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
     }
     if (cmd == "swipe") {
         if (!need(1)) return false;
-        mt::Vec3 c = w.input().keySwipeCentre.value_or(mt::Vec3{0, -0.6f, 0});
         mt::Vec3 d = words[1] == "left"    ? mt::Vec3{-1, 0, 0}
                      : words[1] == "right" ? mt::Vec3{1, 0, 0}
                      : words[1] == "up"    ? mt::Vec3{0, 1, 0}
@@ -152,8 +235,7 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
             error = "bad direction '" + words[1] + "'";
             return false;
         }
-        pointer(true, c.x, c.y);
-        pointer(false, c.x + d.x, c.y + d.y);
+        swipe(d);
         return true;
     }
     if (cmd == "click") {
@@ -173,11 +255,27 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
         pointer(false, p.x, p.y);
         return true;
     }
-    if (cmd == "tiles" || cmd == "board") {
+    if (cmd == "tiles" || cmd == "board" || cmd == "autoplay") {
         auto* board = w.findObjectOfType<GameControl>();
         if (!board) {
             error = "this screen has no board";
             return false;
+        }
+        if (cmd == "autoplay") {
+            if (!need(1)) return false;
+            // The player goes by the stage's goal, which its judge holds.
+            auto* pass = w.findObjectOfType<PassControl>();
+            if (!pass) {
+                error = "this screen has no stage judge";
+                return false;
+            }
+            int limit;
+            if (!toInt32(words[1], limit) || limit <= 0) {
+                error = "bad move count '" + words[1] + "'";
+                return false;
+            }
+            autoplay(*board, *pass, limit);
+            return true;
         }
         if (cmd == "board") {
             if (!need(0)) return false;

@@ -6,9 +6,13 @@
 
 namespace mt {
 class Engine;
-}
+struct Vec3;
+} // namespace mt
 
 namespace game {
+
+class GameControl;
+class PassControl;
 
 class ScriptRunner {
   public:
@@ -21,7 +25,14 @@ class ScriptRunner {
   private:
     bool command(const std::string& line, std::string& error);
     void frames(int n);
+    // Game time: whole frames headless, the clock in a window.
+    void waitFor(double seconds);
     void pointer(bool down, float x, float y);
+    void swipe(mt::Vec3 dir);
+    // Plays up to `limit` swipes with the careful player and prints how the stage stands.
+    void autoplay(GameControl& board, PassControl& pass, int limit);
+    // Runs frames until the stage's win or loss page shows, a few seconds at most.
+    void waitForPage(const PassControl& pass);
 
     mt::Engine& engine_;
     std::ostream& out_;
