@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -237,6 +238,35 @@ TEST(Copies, CarryCurrentValuesAndPointIntoTheCopy) {
     copy.setActive(false);
     copy.setActive(true);
     EXPECT_EQ(copyHolder->awakened, woken + 1);
+}
+
+TEST(Slider, HoldsItsValueWithinItsEndsAndShowsItOnItsFill) {
+    test::TestGame g;
+    mt::World& w = g.world();
+    mt::GameObject& barObj = w.create("bar");
+    auto& fill = w.create("fill", &barObj).add<mt::Sprite>();
+    auto& bar = barObj.add<mt::Slider>();
+    bar.fill = &fill;
+    const std::vector<std::pair<float, float>> cases = {
+        {0.25f, 0.25f}, {1.3f, 1}, {-0.5f, 0}, {1, 1}, {std::nanf(""), 0}, {0, 0}};
+    for (auto [set, shown] : cases) {
+        bar.setValue(set);
+        EXPECT_FLOAT_EQ(bar.value(), shown) << set;
+        EXPECT_FLOAT_EQ(fill.fillAmount, shown) << set;
+    }
+    // A value set before the bar wakes reaches the fill when it does.
+    mt::GameObject& later = w.create("later");
+    later.setActive(false);
+    auto& laterFill = w.create("later_fill", &later).add<mt::Sprite>();
+    auto& laterBar = later.add<mt::Slider>();
+    laterBar.setValue(0.5f);
+    laterBar.fill = &laterFill;
+    later.setActive(true);
+    EXPECT_FLOAT_EQ(laterFill.fillAmount, 0.5f);
+    // No fill: nothing to show, nothing to break.
+    mt::Slider& bare = w.create("bare").add<mt::Slider>();
+    bare.setValue(2);
+    EXPECT_FLOAT_EQ(bare.value(), 1);
 }
 
 class Tweens : public ::testing::Test {

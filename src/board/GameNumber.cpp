@@ -7,6 +7,7 @@
 #include "board/GameControl.h"
 #include "board/NumberDisplay.h"
 #include "board/PoolBoxEffect.h"
+#include "hub/Task_control.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -65,6 +66,13 @@ void GameNumber::resetFlags() {
 void GameNumber::summon(int32_t value) {
     if (!Pool_Monster) return;
     if (Monster_attack* m = Pool_Monster->getobj(monsterId(value))) m->tower_shake = town;
+}
+
+// The summon tasks count every monster the board sends: one a merge, one a new tile.
+void GameNumber::countSummon() {
+    if (!Task) return;
+    for (int i = 0; i < 3; ++i)
+        Task->AddCurValue(i);
 }
 
 void GameNumber::Combine(int _Dir) {
@@ -134,6 +142,7 @@ void GameNumber::Double(GameNumber* _Target) {
     Num = value;
     if (Coins) Coins->AddCoins(clamped(int64_t(value) * 10));
     summon(value);
+    countSummon();
     if (Pass) Pass->GetWin_value(value);
 }
 
@@ -156,6 +165,7 @@ void GameNumber::Spawn() {
     Num = 2;
     Number_Display->Spawn();
     summon(Num);
+    countSummon();
 }
 
 bool GameNumber::contrast() const {

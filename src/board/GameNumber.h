@@ -14,6 +14,7 @@ class NumberDisplay;
 class PassControl;
 class PoolBoxEffect;
 class PoolMonster;
+class Task_control;
 class tower_control;
 
 class GameNumber : public mt::Component<GameNumber> {
@@ -30,6 +31,7 @@ class GameNumber : public mt::Component<GameNumber> {
     bool CanCombie = true;
     bool Buff = false;
     Coin_Control* Coins = nullptr;
+    Task_control* Task = nullptr;
     int32_t star = 0;
     int32_t M_id = 0;
     PoolMonster* Pool_Monster = nullptr;
@@ -54,6 +56,7 @@ class GameNumber : public mt::Component<GameNumber> {
   private:
     void resetFlags();
     void summon(int32_t value);
+    void countSummon();
 };
 
 } // namespace game

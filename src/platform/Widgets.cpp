@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 #include "platform/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mt {
@@ -65,6 +66,16 @@ bool Button::contains(Vec3 w) const {
 
 Button::~Button() {
     gameObject().world().removeButton(this);
+}
+
+void Slider::setValue(float v) {
+    // A NaN (a count over a target of 0) reads as empty rather than poisoning the fill.
+    value_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+    if (fill) fill->fillAmount = value_;
+}
+
+void Slider::awake() {
+    if (fill) fill->fillAmount = value_;
 }
 
 } // namespace mt

@@ -1,4 +1,4 @@
-// Drawn and pressed things: sprites (images), text labels and buttons.
+// Drawn and pressed things: sprites (images), text labels, buttons and sliders.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -110,6 +110,23 @@ class EscapeAction : public Component<EscapeAction> {
   public:
     int order = 0;
     std::function<void()> act;
+};
+
+// A progress bar: a value from 0 to 1, shown by how much of its fill sprite is drawn.
+class Slider : public Component<Slider> {
+  public:
+    // Drawn from the left by the value's share; may be unset.
+    Sprite* fill = nullptr;
+
+    float value() const { return value_; }
+    // Values beyond either end hold the bar at that end.
+    void setValue(float v);
+
+    void awake() override;
+    void remap(const CloneMap& map) override { remapRef(fill, map); }
+
+  private:
+    float value_ = 0;
 };
 
 } // namespace mt

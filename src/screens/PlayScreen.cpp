@@ -18,6 +18,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
@@ -207,6 +208,8 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
 
     auto& coins = w.create("Coins").add<Coin_Control>();
     buildHud(w, coins);
+    // The board only counts summons into the store; the hub shows and pays them.
+    Task_control& tasks = buildTaskCounters(w, countingTaskSpecs());
     IconControl& icons = buildIcons(w);
     PoolBoxEffect& effects = buildEffectPool(w);
 
@@ -265,6 +268,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
         cellObj.localPosition = cellPosition(k);
         auto& cell = cellObj.add<GameNumber>();
         cell.Coins = &coins;
+        cell.Task = &tasks;
         cell.town = &town;
         cell.Pass = &pass;
         // Star totals above the table keep the widest cap rather than refusing every merge.
