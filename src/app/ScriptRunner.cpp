@@ -370,6 +370,20 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
         engine_.step();
         return true;
     }
+    if (cmd == "key") {
+        if (!need(1)) return false;
+        static const std::pair<const char*, mt::Key> keys[] = {
+            {"escape", mt::Key::Escape}, {"f1", mt::Key::LogWindow}, {"f2", mt::Key::DevPanel},
+            {"left", mt::Key::Left},     {"right", mt::Key::Right},  {"up", mt::Key::Up},
+            {"down", mt::Key::Down}};
+        for (auto [name, k] : keys)
+            if (words[1] == name) {
+                engine_.step([k](mt::World& world) { world.input().keyDown(k); });
+                return true;
+            }
+        error = "bad key '" + words[1] + "'";
+        return false;
+    }
     if (cmd == "current") {
         if (!need(0)) return false;
         out_ << w.currentScreen() << "\n";

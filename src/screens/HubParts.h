@@ -31,6 +31,7 @@ enum Order : int {
     kCloud = -10,
     kHud = 50,
     kPanel = 100,
+    kPurse = 190,
     kWelcome = 200,
     kDevPanel = 300,
 };

@@ -3,10 +3,13 @@
 #include "hub/HubData.h"
 #include "hub/Level_all_control.h"
 #include "hub/Star_control.h"
+#include "hub/Task_control.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/HubParts.h"
+#include "screens/HubTasks.h"
+#include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/ReStart_Control.h"
 
@@ -21,6 +24,9 @@ using namespace hub;
 using layout::button;
 using layout::label;
 using layout::pictureObject;
+
+// The task that counts items bought in the shop.
+constexpr int kBuyTask = 3;
 
 // Sky above and meadow below the map, for windows taller than the design frame.
 void buildBackdrop(mt::World& w) {
@@ -45,11 +51,12 @@ Star_control& buildStarTotal(mt::World& w) {
     return stars;
 }
 
+// Above the panels' veils: buying, upgrading and collecting are seen to change the purse.
 Coin_Control& buildPurse(mt::World& w) {
     auto& coins = w.create("Coins").add<Coin_Control>();
-    pictureObject(w, "Coin_plate", "ui/hud_plate", {4.9f, 4.3f, 0}, kHud);
-    pictureObject(w, "Coin_icon", "ui/coin", {3.85f, 4.3f, 0}, kHud + 1);
-    auto& text = label(w, "Coin_text", "0", {5.2f, 4.28f, 0}, 0.42f, kHud + 1);
+    pictureObject(w, "Coin_plate", "ui/hud_plate", {4.9f, 4.3f, 0}, kPurse);
+    pictureObject(w, "Coin_icon", "ui/coin", {3.85f, 4.3f, 0}, kPurse + 1);
+    auto& text = label(w, "Coin_text", "0", {5.2f, 4.28f, 0}, 0.42f, kPurse + 1);
     text.outline = 0.1f;
     coins.Coin_text = &text;
     return coins;
@@ -78,15 +85,19 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     Star_control& stars = buildStarTotal(w);
     Coin_Control& coins = buildPurse(w);
 
-    mt::GameObject& shop = buildShop(w, coins, nullptr);
+    Task_control& tasks = buildTaskCounters(w, hub.tasks);
+    mt::GameObject& taskPanel = buildTaskPanel(w, tasks, coins, hub.tasks, kPanel);
+    mt::GameObject& shop = buildShop(w, coins, [&tasks] { tasks.AddCurValue(kBuyTask); });
     ReStart_Control& restart = buildWelcome(w);
     mt::GameObject& confirm = buildNewGameConfirm(w, restart);
     mt::GameObject& sound = buildSoundPanel(w, confirm);
-    std::vector<mt::GameObject*> coverings = {&shop, &sound, &confirm, restart.Fist_mask};
+    std::vector<mt::GameObject*> coverings = {&taskPanel, &shop, &sound, &confirm,
+                                              restart.Fist_mask};
     Level_all_control& map = buildMap(w, hub, stages, stars, coverings);
     mt::GameObject& dev = buildDevPanel(w, map, stars, restart);
     (void)dev;
 
+    barButton(w, "Task_button", "hub/icon_tasks", "任務", -1.4f, &taskPanel);
     barButton(w, "Shop_button", "hub/icon_shop", "商店", 1.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "設定", 4.6f, &sound);
 }

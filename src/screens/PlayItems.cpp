@@ -159,13 +159,15 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
             asker.ItemQuestion_yes();
         },
         &root);
-    button(
-        w, "Game_contuine", "ui/button_red", "取消", {1.3f, -1.05f, 0}, kQuestionOrder + 2,
-        [&asker, panel] {
-            panel->setActive(false);
-            asker.Game_contuine();
-        },
-        &root);
+    auto cancel = [&asker, panel] {
+        panel->setActive(false);
+        asker.Game_contuine();
+    };
+    button(w, "Game_contuine", "ui/button_red", "取消", {1.3f, -1.05f, 0}, kQuestionOrder + 2,
+           cancel, &root);
+    auto& esc = root.add<mt::EscapeAction>();
+    esc.order = kQuestionOrder;
+    esc.act = cancel;
     root.setActive(false);
     parts.question = &root;
     parts.asker = &asker;

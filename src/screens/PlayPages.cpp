@@ -207,6 +207,43 @@ mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_C
     return cav;
 }
 
+// Escape on a stage in play: a pause with the warning panel's two ways out and a way back in.
+void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
+                Play_Score_Control& score) {
+    const int o = kPanel + 25;
+    mt::GameObject& pause = page(w, "Pause_page", "pages/caveat", o);
+    text(w, pause, "Pause_text", "遊戲暫停中", {0, 0.3f, 0}, 0.4f, o + 3);
+    mt::GameObject* pauseObj = &pause;
+    // The board is wired to the judge after the pages are built: ask for it when needed.
+    auto resume = [pauseObj, &pass] {
+        pauseObj->setActive(false);
+        if (pass.Game_control) pass.Game_control->Wake();
+    };
+    const float y = -0.86f;
+    button(w, "Pause_resume", "ui/button_gold", "繼續", {-1.75f, y, 0}, o + 3, resume, &pause);
+    button(
+        w, "Pause_retry", "ui/button", stage.Screen == "Play_limit" ? "重新開始" : "重新挑戰",
+        {0, y, 0}, o + 3, [&w] { restartScreen(w); }, &pause);
+    button(
+        w, "Pause_back_main", "ui/button_red", "回到地圖", {1.75f, y, 0}, o + 3,
+        [&score] { score.back_main(); }, &pause);
+    for (const char* name : {"Pause_resume", "Pause_retry", "Pause_back_main"})
+        w.find(name)->localScale = {0.62f, 0.62f, 1};
+    auto& close = pause.add<mt::EscapeAction>();
+    close.order = o;
+    close.act = resume;
+    pause.setActive(false);
+
+    // Only while the board takes swipes: a panel, the tutorial or a decided stage keep theirs.
+    auto& open = w.create("Pause_escape").add<mt::EscapeAction>();
+    open.act = [pauseObj, &pass] {
+        GameControl* board = pass.Game_control;
+        if (!board || !board->enabled) return;
+        board->enabled = false;
+        pauseObj->setActive(true);
+    };
+}
+
 } // namespace
 
 Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
@@ -215,6 +252,7 @@ Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
     p.win = &buildWin(w, stage, pass, score);
     p.lose = &buildLose(w, stage, score);
     p.caveat = &buildCaveat(w, stage, score);
+    buildPause(w, stage, pass, score);
     return p;
 }
 

@@ -1,6 +1,8 @@
 // The task list's counters, built alike on every screen that carries the list.
 #pragma once
 
+#include "hub/HubData.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +17,7 @@ namespace game {
 class Task_control;
 
 // One task as the hub data lays it out.
-struct TaskSpec {
-    int32_t type = 0;
-    int32_t target = 1;
-    std::string info;
-    bool IsReset = false;
-    int32_t TaskCoins = 0;
-};
+using TaskSpec = HubTask;
 
 // Twelve tasks in four groups of three: summons, challenges, unlocked kinds, the story.
 constexpr int kTaskCount = 12;

@@ -1,0 +1,346 @@
+// The hub: its data file's checks, the level map by frontier, clouds, the way a point leads
+// on, the star total and badges, and the hub's own habits (the endless flag, drags, Escape).
+#include "hub/HubData.h"
+#include "hub/Level_all_control.h"
+#include "hub/MapScroll.h"
+#include "hub/Star_control.h"
+#include "hub/Stars_Tower.h"
+#include "hub/level_cloud.h"
+#include "hub/level_point.h"
+#include "platform/DataFile.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "stage/StageData.h"
+#include "support/StageFixture.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+std::string hubPath() {
+    return test::dataPath("hub.json");
+}
+
+// ---------------------------------------------------------------- the data file
+
+std::string writeTemp(const std::string& text) {
+    std::string path = testing::TempDir() + "hub_case.json";
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string loadError(const std::string& text) {
+    try {
+        game::loadHub(writeTemp(text));
+    } catch (const mt::DataError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The shipped file with one change, written one record a line as the shipped one is.
+std::string variant(const std::function<void(json&)>& change) {
+    json doc = json::parse(mt::readDataText(hubPath()));
+    change(doc);
+    std::string out = "{\n";
+    bool firstList = true;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        out += std::string(firstList ? "" : ",\n") + "  \"" + it.key() + "\": [\n";
+        firstList = false;
+        for (size_t i = 0; i < it->size(); ++i)
+            out += "    " + (*it)[i].dump() + (i + 1 < it->size() ? ",\n" : "\n");
+        out += "  ]";
+    }
+    return out + "\n}\n";
+}
+
+TEST(HubData, TheShippedFileLoadsAndMatchesTheStages) {
+    game::HubData hub = game::loadHub(hubPath());
+    EXPECT_EQ(hub.points.size(), 20u);
+    EXPECT_EQ(hub.kinds.size(), 16u);
+    EXPECT_EQ(hub.tasks.size(), 12u);
+    EXPECT_LE(hub.clouds.size(), 7u);
+    EXPECT_EQ(hub.kinds[0].M_Stars, 0);
+    EXPECT_EQ(hub.kinds[1].M_Stars, 0);
+    EXPECT_NO_THROW(game::checkHubAgainstStages(hubPath(), hub,
+                                                game::loadStages(test::stagesPath())));
+}
+
+// "LINE:5:" of record `index` in `list` of a file written by variant(): one record a line.
+std::string lineOf(const std::string& text, const std::string& list, size_t index) {
+    size_t at = text.find("\"" + list + "\": [");
+    for (size_t i = 0; i <= index; ++i)
+        at = text.find('\n', at) + 1;
+    return ":" + std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1) + ":5:";
+}
+
+TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* message;
+        const char* list; // where the record stands, or nullptr when none is named
+        size_t index;
+    };
+    const std::vector<Case> cases = {
+        {"a point too few", [](json& d) { d["points"].erase(19); }, "\"points\" holds 19",
+         nullptr, 0},
+        {"an unknown member", [](json& d) { d["kinds"][3]["Colour"] = 1; },
+         "kinds 3): unknown member \"Colour\"", "kinds", 3},
+        {"a story section beyond the story",
+         [](json& d) { d["points"][4]["StoryIndex"] = 9; }, "points 4): \"StoryIndex\"",
+         "points", 4},
+        {"a recounted task that restarts",
+         [](json& d) { d["tasks"][7]["IsReset"] = true; }, "tasks 7): tasks 6 to 11", "tasks",
+         7},
+        {"a task with no target", [](json& d) { d["tasks"][0]["target"] = 0; },
+         "tasks 0): \"target\" must be above 0", "tasks", 0},
+        {"a band that runs backwards", [](json& d) { d["ranks"][1]["to"] = 10; },
+         "ranks 1): a band runs", "ranks", 1},
+        {"a cloud the map lacks", [](json& d) { d["points"][2]["cloud"] = 7; },
+         "points 2): \"cloud\" names a cloud", "points", 2},
+        {"a number too large for the map", [](json& d) { d["clouds"][0]["x"] = 1e39; },
+         "clouds 0): \"x\" is out of range", "clouds", 0},
+        {"a name that is not a text", [](json& d) { d["kinds"][0]["Name"] = 5; },
+         "kinds 0): \"Name\" must be a text", "kinds", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = variant(c.change);
+        std::string error = loadError(text);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        std::string where = c.list ? lineOf(text, c.list, c.index) : ":";
+        EXPECT_NE(error.find("hub_case.json" + where), std::string::npos) << error;
+    }
+    EXPECT_NE(loadError("{\"points\": [}").find("hub_case.json:1:"), std::string::npos);
+}
+
+TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
+    game::HubData hub = game::loadHub(hubPath());
+    hub.points[4].StoryIndex = 3; // Play_4 is followed by section 2
+    try {
+        game::checkHubAgainstStages(hubPath(), hub, game::loadStages(test::stagesPath()));
+        FAIL() << "accepted";
+    } catch (const mt::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("points 4): tells story section 3"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// ---------------------------------------------------------------- the map
+
+class Hub : public ::testing::Test {
+  protected:
+    test::TestGame g;
+
+    void open(const std::map<std::string, int>& keys = {}, float storySchedule = 0) {
+        for (auto& [k, v] : keys)
+            g.store().setInt(k, v);
+        g.store().setFloat("Story_schedule", storySchedule);
+        g.open("Main");
+        g.frames(2);
+        g.logLines();
+    }
+    game::Level_all_control& map() {
+        return *g.world().findObjectOfType<game::Level_all_control>();
+    }
+    game::level_point& point(int i) { return *map().points[static_cast<size_t>(i)]; }
+    bool shown(const std::string& name) { return test::shown(g.world(), name); }
+    std::string text(const std::string& name) {
+        return g.world().find(name)->get<mt::TextLabel>()->text();
+    }
+};
+
+TEST_F(Hub, AFreshStoreShowsTheFirstPointCurrentAndClearsTheFirstCloud) {
+    open();
+    EXPECT_TRUE(shown("points_0"));
+    EXPECT_EQ(point(0).circle->picture(), point(0).big_circle);
+    for (int i = 1; i < 20; ++i)
+        EXPECT_FALSE(shown("points_" + std::to_string(i))) << i;
+    mt::Vec3 hero = map().herowalk->worldPosition(), at = point(0).gameObject().worldPosition();
+    EXPECT_NEAR(hero.x, at.x, 1e-4);
+    EXPECT_NEAR(hero.y, at.y + 0.83f, 1e-4);
+    EXPECT_EQ(g.store().getInt("cloud_IsFirst_0"), 1) << "written as the fade starts";
+    g.seconds(1.5f);
+    EXPECT_TRUE(shown("clouds_arr_0")) << "the fade takes three seconds";
+    g.seconds(1.6f);
+    EXPECT_FALSE(shown("clouds_arr_0"));
+    for (int i = 1; i < 7; ++i)
+        EXPECT_TRUE(shown("clouds_arr_" + std::to_string(i))) << i;
+}
+
+TEST_F(Hub, TheFrontierLaysOutPointsCloudsAndTheFinalArea) {
+    struct Case {
+        int frontier;
+        int clearedClouds;
+        bool finalArea, gate;
+    };
+    for (Case c : {Case{5, 2, false, false}, Case{6, 3, false, false}, Case{18, 7, false, true},
+                   Case{19, 7, true, false}}) {
+        SCOPED_TRACE(c.frontier);
+        test::TestGame fresh;
+        fresh.store().setInt("Pass_level", c.frontier);
+        for (int n = 0; n < 6; ++n)
+            fresh.store().setInt("Stars_" + std::to_string(n), n < 5 ? 3 : 2); // 17
+        fresh.open("Main");
+        fresh.seconds(3.2f);
+        auto& m = *fresh.world().findObjectOfType<game::Level_all_control>();
+        for (int i = 0; i < 20; ++i) {
+            game::level_point& p = *m.points[static_cast<size_t>(i)];
+            EXPECT_EQ(p.gameObject().activeSelf(), i <= c.frontier) << i;
+            if (i < c.frontier) {
+                EXPECT_EQ(p.circle->picture(), p.small_circle) << i;
+            }
+        }
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(test::shown(fresh.world(), "clouds_arr_" + std::to_string(i)),
+                      i >= c.clearedClouds)
+                << i;
+        EXPECT_EQ(test::shown(fresh.world(), "Skyind"), c.finalArea);
+        EXPECT_EQ(test::shown(fresh.world(), "Final_lock"), c.gate);
+        if (c.gate) {
+            EXPECT_EQ(fresh.world().find("Final_need")->get<mt::TextLabel>()->text(),
+                      "★ 21\n目前 ★ 17");
+        }
+    }
+}
+
+TEST_F(Hub, ACloudClearedOnAnEarlierVisitIsSimplyAbsent) {
+    open({{"cloud_IsFirst_0", 1}, {"cloud_IsFirst_3", 1}});
+    EXPECT_FALSE(shown("clouds_arr_0"));
+    EXPECT_FALSE(shown("clouds_arr_3")) << "cleared before, whatever the frontier";
+    EXPECT_TRUE(shown("clouds_arr_1"));
+}
+
+TEST_F(Hub, APointLeadsToItsStoryOnceAndToItsStageAfter) {
+    struct Case {
+        int point;
+        float schedule;
+        const char* screen;
+        int chapter, section;
+    };
+    // Point 2 tells section 1 before its stage.
+    const std::vector<Case> cases = {
+        {2, 0, "Story", 0, 1},    {2, 0.5f, "Play_2", -1, -1}, {2, 1, "Play_2", -1, -1},
+        {3, 0, "Play_3", -1, -1}, {0, 0, "Play_0", -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.point) + " at " + std::to_string(c.schedule));
+        test::TestGame fresh;
+        fresh.store().setInt("Pass_level", 5);
+        fresh.store().setInt("GameStart", 1);
+        fresh.store().setInt("ChapterAB", -1);
+        fresh.store().setInt("Section", -1);
+        fresh.store().setFloat("Story_schedule", c.schedule);
+        fresh.open("Main");
+        fresh.seconds(3.2f); // the clouds over the first points clear
+        fresh.logLines();
+        fresh.click("points_" + std::to_string(c.point));
+        auto log = fresh.logLines();
+        bool toStory = test::countOf(log, "Screen 'Story' has no layout; staying on 'Main'") == 1;
+        EXPECT_EQ(toStory ? std::string("Story") : fresh.world().currentScreen(), c.screen);
+        EXPECT_EQ(fresh.store().getInt("ChapterAB"), c.chapter);
+        EXPECT_EQ(fresh.store().getInt("Section"), c.section);
+        EXPECT_EQ(fresh.store().getInt("Play_point"), c.point) << "the point pressed is kept";
+    }
+}
+
+TEST_F(Hub, TheTestButtonMovesTheFrontierButClearsNoCloud) {
+    open({{"Pass_level", 2}});
+    map().testadd_pass_level(1);
+    EXPECT_EQ(g.store().getInt("Pass_level"), 3);
+    EXPECT_EQ(point(3).circle->picture(), point(3).big_circle);
+    EXPECT_EQ(point(2).circle->picture(), point(2).small_circle);
+    g.seconds(3.2f);
+    EXPECT_TRUE(shown("clouds_arr_1")) << "clouds clear at the next hub load";
+}
+
+// ---------------------------------------------------------------- stars
+
+TEST_F(Hub, TheStarTotalAddsTheNineRatingsAndEachBadgeShowsItsOwn) {
+    const int ratings[9] = {3, 3, 2, 0, 0, 0, 0, 0, 1};
+    std::map<std::string, int> keys = {{"Stars", 40}, {"Pass_level", 19}};
+    for (int n = 0; n < 9; ++n)
+        keys["Stars_" + std::to_string(n)] = ratings[n];
+    open(keys);
+    EXPECT_EQ(g.store().getInt("Stars"), 9) << "a stale total is corrected";
+    EXPECT_EQ(text("star_value"), "9");
+    for (int n = 0; n < 9; ++n)
+        for (int k = 0; k <= 3; ++k)
+            EXPECT_EQ(shown("Stars_Style_" + std::to_string(n) + "_" + std::to_string(k)),
+                      k == ratings[n])
+                << n << " " << k;
+    auto& stars = *g.world().findObjectOfType<game::Star_control>();
+    stars.AddTestStar(2);
+    EXPECT_EQ(g.store().getInt("Stars_0"), 5);
+    EXPECT_EQ(g.store().getInt("Stars"), 11);
+    EXPECT_EQ(text("star_value"), "11");
+}
+
+TEST(StarBadge, ARatingOutsideZeroToThreeShowsTheNearestLook) {
+    test::TestGame g;
+    g.world().registerScreen("Badge", [](mt::World& w) {
+        auto& badge = w.create("badge").add<game::Stars_Tower>();
+        for (int k = 0; k <= 3; ++k)
+            badge.Stars_Style_arr.push_back(&w.create("look_" + std::to_string(k)));
+    });
+    g.open("Badge");
+    auto& badge = *g.world().findObjectOfType<game::Stars_Tower>();
+    for (auto [rating, look] : {std::pair{5, 3}, {-2, 0}, {2, 2}}) {
+        SCOPED_TRACE(rating);
+        badge.ShowStars(rating);
+        for (int k = 0; k <= 3; ++k)
+            EXPECT_EQ(badge.Stars_Style_arr[static_cast<size_t>(k)]->activeSelf(), k == look);
+    }
+}
+
+// ---------------------------------------------------------------- the hub's habits
+
+TEST_F(Hub, OpeningTheHubEndsTheEndlessMode) {
+    open({{"Limit_game", 1}});
+    EXPECT_EQ(g.store().getInt("Limit_game"), 0);
+}
+
+TEST_F(Hub, ADragScrollsTheMapAndPressesNoPoint) {
+    open({{"Pass_level", 19}, {"GameStart", 1}});
+    mt::GameObject& view = *map().MapView;
+    float before = view.localPosition.x;
+    mt::Vec3 p = point(18).gameObject().worldPosition();
+    g.down(p.x, p.y);
+    g.engine().step([&](mt::World& w) { w.input().pointerMove(w.camera().worldToScreen(
+                                            {p.x + 1.5f, p.y, 0})); });
+    g.up(p.x + 3, p.y);
+    g.frames(2);
+    EXPECT_EQ(g.world().currentScreen(), "Main") << "a drag is no press";
+    EXPECT_GT(view.localPosition.x, before) << "the map follows the finger";
+    auto& scroll = *g.world().findObjectOfType<game::MapScroll>();
+    EXPECT_LE(view.localPosition.x, scroll.maxX);
+    scroll.scrollBy(1000);
+    EXPECT_EQ(view.localPosition.x, scroll.maxX) << "the map stops at its end";
+}
+
+TEST_F(Hub, EscapeClosesTheTopmostPanel) {
+    open({{"GameStart", 1}});
+    g.click("Sound_button");
+    g.click("NewGame");
+    ASSERT_TRUE(shown("NewGame_confirm"));
+    auto escape = [&] { g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); }); };
+    escape();
+    EXPECT_FALSE(shown("NewGame_confirm"));
+    EXPECT_TRUE(shown("Sound_panel"));
+    escape();
+    EXPECT_FALSE(shown("Sound_panel"));
+}
+
+} // namespace
