@@ -1,0 +1,29 @@
+// The star total of the nine rated stages, its label, and each stage's badge on the map.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mt {
+class TextLabel;
+}
+
+namespace game {
+
+class Stars_Tower;
+
+class Star_control : public mt::Component<Star_control> {
+  public:
+    mt::TextLabel* star_value = nullptr;
+    std::vector<Stars_Tower*> Star_town_arr;
+    int32_t Stats_Sum = 0;
+
+    void awake() override;
+    void Stars_Init();
+    void Map_stars_init();
+    void AddTestStar(int _value);
+};
+
+} // namespace game
