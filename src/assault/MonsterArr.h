@@ -12,10 +12,12 @@ class GameObject;
 
 namespace game {
 
+class Main_level_control;
 class Monster_attack;
 
 class MonsterArr : public mt::Component<MonsterArr> {
   public:
+    Main_level_control* m_main_Level_Control = nullptr;
     std::array<mt::GameObject*, 16> M_stay_array{};
     std::array<mt::GameObject*, 16> M_anim{};
     mt::GameObject* call_display = nullptr;

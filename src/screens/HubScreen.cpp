@@ -1,18 +1,24 @@
 #include "screens/HubScreen.h"
 
+#include "assault/Monster_attack.h"
+#include "hub/Button_Control.h"
 #include "hub/HubData.h"
 #include "hub/Level_all_control.h"
+#include "hub/Main_level_control.h"
 #include "hub/Star_control.h"
 #include "hub/Task_control.h"
+#include "hub/Task_data.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/HubMonsters.h"
 #include "screens/HubParts.h"
 #include "screens/HubTasks.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/ReStart_Control.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +31,30 @@ using layout::button;
 using layout::label;
 using layout::pictureObject;
 
-// The task that counts items bought in the shop.
+// The tasks that count items bought in the shop and monsters upgraded.
 constexpr int kBuyTask = 3;
+constexpr int kUpgradeTasks[] = {4, 5};
+
+// The page asks the star total and the task list; an upgrade that raised a level counts.
+void wireMonsterPage(Button_Control& page, Star_control& stars, Task_control& tasks) {
+    page.StarControl = &stars;
+    page.Task = &tasks;
+    page.Task_6 = tasks.Data_list[6];
+    page.Task_7 = tasks.Data_list[7];
+    page.Task_8 = tasks.Data_list[8];
+    Main_level_control* card = page.InfoDisplay;
+    if (!card || !card->Level_button) return;
+    auto before = std::make_shared<int>(0);
+    auto& presses = card->Level_button->onClick;
+    presses.insert(presses.begin(), [card, before] {
+        *before = card->Monster_data ? card->Monster_data->level : 0;
+    });
+    presses.push_back([card, before, &tasks] {
+        if (!card->Monster_data || card->Monster_data->level <= *before) return;
+        for (int t : kUpgradeTasks)
+            tasks.AddCurValue(t);
+    });
+}
 
 // Sky above and meadow below the map, for windows taller than the design frame.
 void buildBackdrop(mt::World& w) {
@@ -86,13 +114,15 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     Coin_Control& coins = buildPurse(w);
 
     Task_control& tasks = buildTaskCounters(w, hub.tasks);
+    mt::GameObject& monsters = buildMonsterPage(w, coins, hub.kinds, hub.ranks, kPanel);
+    wireMonsterPage(*w.findObjectOfType<Button_Control>(), stars, tasks);
     mt::GameObject& taskPanel = buildTaskPanel(w, tasks, coins, hub.tasks, kPanel);
     mt::GameObject& shop = buildShop(w, coins, [&tasks] { tasks.AddCurValue(kBuyTask); });
     ReStart_Control& restart = buildWelcome(w);
     mt::GameObject& confirm = buildNewGameConfirm(w, restart);
     mt::GameObject& sound = buildSoundPanel(w, confirm);
-    std::vector<mt::GameObject*> coverings = {&taskPanel, &shop, &sound, &confirm,
-                                              restart.Fist_mask};
+    std::vector<mt::GameObject*> coverings = {&monsters, &taskPanel, &shop,
+                                              &sound,    &confirm,   restart.Fist_mask};
     Level_all_control& map = buildMap(w, hub, stages, stars, coverings);
     mt::GameObject& dev = buildDevPanel(w, map, stars, restart);
     (void)dev;

@@ -1,0 +1,327 @@
+#include "screens/HubMonsters.h"
+
+#include "assault/MonsterArr.h"
+#include "assault/Monster_attack.h"
+#include "hub/Button_Control.h"
+#include "hub/M_button.h"
+#include "hub/M_star_level.h"
+#include "hub/M_stay_date.h"
+#include "hub/Main_level_control.h"
+#include "platform/Animator.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/PlayParts.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+namespace game {
+
+namespace {
+
+using namespace layout;
+
+const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+const mt::Color kWhite{1, 1, 1, 1};
+const mt::Color kWarm{0.85f, 0.3f, 0.1f, 1};
+
+// The grid of kinds on the left half, the card on the right half.
+constexpr mt::Vec3 kGridCentre{-3.35f, -0.45f, 0};
+constexpr float kPitch = 1.34f;
+constexpr float kButtonSize = 1.16f;
+constexpr mt::Vec3 kCardCentre{3.3f, -0.65f, 0};
+constexpr mt::Vec2 kCardSize{5.9f, 7.7f};
+// Card rows, from the card's centre.
+constexpr float kPictureY = 2.0f, kNameY = 0.55f, kLevelY = -0.15f, kAtkY = -0.75f;
+constexpr float kInfoY = -1.55f, kCostY = -2.45f, kUpgradeY = -3.25f;
+constexpr float kCaptionX = -2.55f, kValueX = -1.1f;
+constexpr float kStandingScale = 2.0f;
+// Where the entry button waits until the hub's bar places it.
+constexpr mt::Vec3 kEntryPosition{-4.4f, -3.95f, 0};
+
+// Kind 15's attack is fixed, so its price is too: the layout's, not the roster formula's.
+constexpr int32_t kTopKindPrice = 99999;
+
+// A band past the last name keeps the last name and picture.
+constexpr size_t kRankLooks = 4;
+
+mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name,
+                    const std::string& s, mt::Vec3 pos, float size, int order,
+                    mt::Color color = kInk, mt::Align align = mt::Align::Center) {
+    auto& l = label(w, name, s, pos, size, order, &parent);
+    l.color = color;
+    l.align = align;
+    return l;
+}
+
+mt::TextLabel& caption(mt::World& w, mt::GameObject& parent, const std::string& name,
+                       const std::string& s, float y, int order) {
+    return text(w, parent, name, s, {kCaptionX, y, 0}, 0.28f, order, kInk, mt::Align::Left);
+}
+
+mt::TextLabel& value(mt::World& w, mt::GameObject& parent, const std::string& name, float x,
+                     float y, int order) {
+    return text(w, parent, name, "", {x, y, 0}, 0.36f, order, kWarm, mt::Align::Left);
+}
+
+std::string noMoneyMessage(int32_t need, int32_t have) {
+    return "金幣不夠了！\n升級需要 " + std::to_string(need) + " 金幣，\n你現在有 " +
+           std::to_string(have) + " 金幣。";
+}
+
+// Three seconds: the circle spins up, the kind grows in over it, its name comes last.
+std::shared_ptr<const mt::AnimClip> summonClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "summon";
+    clip->length = 3.0f;
+    clip->tracks = {
+        {"circle", mt::AnimProperty::Rotation, {{0, 0}, {3.0f, -540}}},
+        {"circle", mt::AnimProperty::Scale, {{0, 0.2f}, {0.5f, 1.1f}, {0.7f, 1.0f}}},
+        {"circle", mt::AnimProperty::Alpha, {{0, 0}, {0.3f, 1}, {2.6f, 1}, {3.0f, 0.4f}}},
+        {"monster", mt::AnimProperty::Scale, {{0, 0}, {0.6f, 0}, {1.4f, 2.9f}, {1.7f, 2.5f}}},
+        {"caption", mt::AnimProperty::Alpha, {{0, 0}, {1.5f, 0}, {1.9f, 1}}},
+    };
+    return clip;
+}
+
+void buildKinds(mt::World& w, mt::GameObject& gallery, MonsterArr& arr,
+                const std::vector<KindSpec>& kinds) {
+    for (int i = 0; i < 16; ++i) {
+        auto& kind = w.create("M_array_" + std::to_string(i), &gallery).add<Monster_attack>();
+        kind.id = i;
+        if (static_cast<size_t>(i) < kinds.size()) {
+            kind.Name = kinds[i].Name;
+            kind.Info = kinds[i].Info;
+            kind.M_Stars = kinds[i].M_Stars;
+        }
+        kind.Icon = w.pictures().get(monsterPicture(i));
+        if (i == 15) kind.needCoins = kTopKindPrice;
+        arr.M_array[i] = &kind;
+    }
+}
+
+// The veil, the frame and the sixteen animations of a summon, above everything on the page.
+void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) {
+    mt::GameObject& mask = w.create("Mask_call_system", &gallery);
+    dimmer(w, mask, o, 0.8f);
+    mask.setActive(false);
+    arr.Mask_call_system = &mask;
+
+    mt::GameObject& frame = w.create("call_display", &gallery);
+    text(w, frame, "call_display_text", "新的魔物加入了！", {0, 3.4f, 0}, 0.55f, o + 4, kWhite)
+        .outline = 0.14f;
+    frame.setActive(false);
+    arr.call_display = &frame;
+
+    auto clip = summonClip();
+    for (int i = 0; i < 16; ++i) {
+        mt::GameObject& anim = w.create("M_anim_" + std::to_string(i), &gallery);
+        anim.localPosition = {0, 0.35f, 0};
+        pictureObject(w, "circle", "hub/summon_circle", {}, o + 1, &anim)
+            .get<mt::Sprite>()
+            ->setSize({4.6f, 4.6f});
+        pictureObject(w, "monster", monsterPicture(i), {}, o + 2, &anim).localScale = {0, 0, 1};
+        const std::string& name = arr.M_array[i]->Name;
+        text(w, anim, "caption", "召喚了「" + name + "」！", {0, -2.5f, 0}, 0.42f, o + 3, kWhite)
+            .outline = 0.14f;
+        anim.add<mt::Animator>().addClip(clip);
+        anim.setActive(false);
+        arr.M_anim[i] = &anim;
+    }
+}
+
+void buildGrid(mt::World& w, mt::GameObject& page, Button_Control& control,
+               const std::vector<KindSpec>& kinds, int o) {
+    text(w, page, "Monster_grid_hint", "點一下魔物，看看牠的資料", {kGridCentre.x, 2.55f, 0}, 0.28f,
+         o);
+    for (int i = 0; i < 16; ++i) {
+        std::string name = "Button_arr_" + std::to_string(i);
+        int row = i / 4, col = i % 4;
+        mt::Vec3 pos{kGridCentre.x + (col - 1.5f) * kPitch, kGridCentre.y + (1.5f - row) * kPitch,
+                     0};
+        mt::GameObject& obj = pictureObject(w, name, "hub/mbutton_lock", pos, o + 1, &page);
+        obj.add<mt::Button>().size = {kButtonSize, kButtonSize};
+        pictureObject(w, name + "_frame", "hub/mbutton_frame", {}, o, &obj);
+        // The stars a kind waits for, so a locked button says how far away it is.
+        int32_t stars = static_cast<size_t>(i) < kinds.size() ? kinds[i].M_Stars : 0;
+        if (stars > 0)
+            text(w, obj, name + "_stars", "★" + std::to_string(stars), {0.3f, -0.45f, 0}, 0.2f,
+                 o + 2, kWhite)
+                .outline = 0.22f;
+        control.Button_arr[i] = &obj.add<M_button>();
+    }
+    text(w, page, "Monster_star_hint", "贏得越多星星，能召喚的魔物越多！",
+         {kGridCentre.x, -3.6f, 0}, 0.26f, o);
+}
+
+M_star_level& buildRank(mt::World& w, mt::GameObject& parent, const std::vector<HubRank>& ranks,
+                        int o) {
+    mt::GameObject& badge = w.create("StarSetLevel", &parent);
+    badge.localPosition = {0.75f, kLevelY, 0};
+    auto& rank = badge.add<M_star_level>();
+    for (size_t i = 0; i < ranks.size(); ++i) {
+        size_t look = std::min(i, kRankLooks - 1);
+        std::string name = "Star_level_arr_" + std::to_string(i);
+        mt::GameObject& obj = w.create(name, &badge);
+        pictureObject(w, name + "_badge", "hub/rank_" + std::to_string(look), {}, o, &obj)
+            .localScale = {0.6f, 0.6f, 1};
+        text(w, obj, name + "_name", ranks[i].name, {0.45f, 0, 0}, 0.3f, o, kInk, mt::Align::Left);
+        obj.setActive(false);
+        rank.Star_level_arr.push_back(&obj);
+        rank.Range_arr.push_back(
+            {static_cast<float>(ranks[i].from), static_cast<float>(ranks[i].to)});
+    }
+    return rank;
+}
+
+// What only a known kind shows: its level and rank, the price of the next level, the upgrade.
+mt::Button& buildKnownPart(mt::World& w, mt::GameObject& card, Main_level_control& info,
+                           const std::vector<HubRank>& ranks, int o) {
+    mt::GameObject& known = w.create("M_nodate", &card);
+    info.M_nodate = &known;
+    caption(w, known, "MonsterLevel_caption", "等級", kLevelY, o);
+    info.MonsterLevel = &value(w, known, "MonsterLevel", kValueX, kLevelY, o);
+    info.StarSetLevel = &buildRank(w, known, ranks, o);
+    caption(w, known, "MonsterNeedCoins_caption", "升級費用", kCostY, o);
+    pictureObject(w, "MonsterNeedCoins_coin", "ui/coin", {kValueX + 0.2f, kCostY, 0}, o, &known)
+        .localScale = {0.5f, 0.5f, 1};
+    info.MonsterNeedCoins = &value(w, known, "MonsterNeedCoins", kValueX + 0.5f, kCostY, o);
+    mt::Button& upgrade =
+        button(w, "Level_button", "ui/button_gold", "升級", {0, kUpgradeY, 0}, o, nullptr, &known);
+    info.Level_button = &upgrade;
+    return upgrade;
+}
+
+Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& arr,
+                              Coin_Control& coins, const std::vector<HubRank>& ranks, int o) {
+    mt::GameObject& card = w.create("InfoDisplay", &page);
+    card.localPosition = kCardCentre;
+    picture(w, card, "hub/card", o).setSize(kCardSize);
+    auto& info = card.add<Main_level_control>();
+    text(w, card, "InfoDisplay_title", "魔物資料", {0, 3.45f, 0}, 0.3f, o + 1);
+
+    // A question mark under the standing pictures: a locked kind pressed after a known one
+    // leaves MonsterImage hidden, and the card must not show an empty frame then.
+    pictureObject(w, "MonsterImage_back", "hub/question", {0, kPictureY, 0}, o, &card)
+        .get<mt::Sprite>()
+        ->setSize({1.8f, 1.8f});
+    for (int i = 0; i < 16; ++i) {
+        mt::GameObject& stand = pictureObject(w, "M_stay_array_" + std::to_string(i),
+                                              monsterPicture(i), {0, kPictureY, 0}, o + 1, &card);
+        stand.localScale = {kStandingScale, kStandingScale, 1};
+        stand.setActive(false);
+        arr.M_stay_array[i] = &stand;
+    }
+    info.MonsterImage = &picture(w, w.create("MonsterImage", &card), "hub/question", o + 1);
+    info.MonsterImage->gameObject().localPosition = {0, kPictureY, 0};
+    mt::GameObject& icon =
+        pictureObject(w, "MonsterIcon", "hub/question_icon", {-2.3f, kNameY, 0}, o + 1, &card);
+    icon.localScale = {0.6f, 0.6f, 1};
+    info.MonsterIcon = icon.get<mt::Sprite>();
+    info.MonsterName = &text(w, card, "MonsterName", "?????", {0.2f, kNameY, 0}, 0.42f, o + 1);
+    caption(w, card, "MonsterAtk_caption", "攻擊力", kAtkY, o + 1);
+    info.MonsterAtk = &value(w, card, "MonsterAtk", kValueX, kAtkY, o + 1);
+    info.MonsterInfo = &text(w, card, "MonsterInfo", "", {0, kInfoY, 0}, 0.25f, o + 1);
+    info.MonsterInfo->wrapWidth = kCardSize.x - 0.8f;
+    info.MonsterInfo->bold = false;
+
+    buildKnownPart(w, card, info, ranks, o + 1);
+    info.Monster_data = arr.M_array[0];
+    info.Coins = &coins;
+    info.Question = w.pictures().get("hub/question");
+    info.Question_icon = w.pictures().get("hub/question_icon");
+    info.m_arr = &arr;
+    return info;
+}
+
+// A small panel over the page with its title, its message and a close button.
+mt::GameObject& messagePanel(mt::World& w, mt::GameObject& page, const std::string& name,
+                             const std::string& title, const std::string& message, int o) {
+    mt::GameObject& root = w.create(name, &page);
+    dimmer(w, root, o, 0.45f);
+    auto& back = picture(w, w.create(name + "_panel", &root), "hub/panel_small", o + 1);
+    back.setSize({5.6f, 3.3f});
+    back.blocksPointer = true;
+    text(w, root, name + "_title", title, {0, 1.2f, 0}, 0.36f, o + 2);
+    text(w, root, name + "_text", message, {0, 0.2f, 0}, 0.3f, o + 2).wrapWidth = 4.8f;
+    auto& stay = root.add<M_stay_date>();
+    button(
+        w, name + "_close", "ui/button", "知道了", {0, -1.05f, 0}, o + 2, [&stay] { stay.close(); },
+        &root);
+    root.setActive(false);
+    return root;
+}
+
+void buildMessages(mt::World& w, mt::GameObject& page, Main_level_control& info, int o) {
+    info.No_money = &messagePanel(w, page, "No_money", "金幣不足", noMoneyMessage(0, 0), o);
+    info.Full_level = &messagePanel(
+        w, page, "Full_level", "等級已滿",
+        "已經是最高等級 " + std::to_string(Main_level_control::kMaxLevel) + " 了！", o);
+    // The panel says what this upgrade costs: the figures are taken as the button is pressed.
+    mt::TextLabel* note = info.No_money->findChild("No_money_text")->get<mt::TextLabel>();
+    mt::World* world = &w;
+    info.Level_button->bind([world, &info, note] {
+        if (info.Monster_data)
+            note->setText(
+                noMoneyMessage(info.Monster_data->needCoins, world->store().getInt("Coins")));
+        info.Level_M();
+    });
+}
+
+mt::Sprite& buildEntry(mt::World& w, M_stay_date& page) {
+    mt::Button& entry = button(w, "Monster_icon", "hub/icon_monsters_locked", "", kEntryPosition,
+                               kHud, [&page] { page.open(); });
+    entry.size = {1.2f, 1.2f};
+    text(w, entry.gameObject(), "Monster_icon_label", "魔物圖鑑", {0, -0.78f, 0}, 0.24f, kHud + 1,
+         kWhite)
+        .outline = 0.2f;
+    return *entry.gameObject().get<mt::Sprite>();
+}
+
+} // namespace
+
+mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
+                                 const std::vector<KindSpec>& kinds,
+                                 const std::vector<HubRank>& ranks, int order) {
+    const int o = order;
+    auto& control = w.create("Monster_control").add<Button_Control>();
+
+    mt::GameObject& page = w.create("Monster_page");
+    dimmer(w, page, o);
+    picture(w, w.create("Monster_page_panel", &page), "ui/panel", o + 1).setSize({12.9f, 9.5f});
+    text(w, page, "Monster_page_title", "魔物圖鑑", {0, 3.95f, 0}, 0.55f, o + 2);
+    auto& stay = page.add<M_stay_date>();
+    button(
+        w, "Monster_page_close", "ui/button_red", "關閉", {5.05f, 3.95f, 0}, o + 2,
+        [&stay] { stay.close(); }, &page)
+        .gameObject()
+        .localScale = {0.7f, 0.7f, 1};
+
+    // The gallery comes before the card: its kinds take their stored levels first.
+    mt::GameObject& gallery = w.create("M_date", &page);
+    auto& arr = gallery.add<MonsterArr>();
+    buildKinds(w, gallery, arr, kinds);
+    buildSummon(w, gallery, arr, o + 30);
+
+    buildGrid(w, page, control, kinds, o + 2);
+    Main_level_control& info = buildCard(w, page, arr, coins, ranks, o + 2);
+    arr.m_main_Level_Control = &info;
+    buildMessages(w, page, info, o + 20);
+
+    auto& pictures = w.pictures();
+    control.Lock = pictures.get("hub/mbutton_lock");
+    control.LockOn = pictures.get("hub/mbutton_ready");
+    control.InfoDisplay = &info;
+    control.M_date = &arr;
+    control.Monster_icon = &buildEntry(w, stay);
+    control.Icon_normal = pictures.get("hub/icon_monsters");
+    control.Icon_readyunlock = pictures.get("hub/icon_monsters_ready");
+
+    page.setActive(false);
+    return page;
+}
+
+} // namespace game
