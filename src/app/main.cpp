@@ -118,7 +118,12 @@ int main(int argc, char** argv) {
         mt::World& world = engine.world();
         game::registerScreens(world);
         mt::LogWindow::create(world);
-        game::openNamedScreen(world, o.screen.empty() ? game::firstScreen() : o.screen);
+        // A script says where it starts, so what the first screen draws from the seeded random
+        // source cannot shift the rest of the run.
+        if (!o.screen.empty())
+            game::openNamedScreen(world, o.screen);
+        else if (o.script.empty())
+            game::openNamedScreen(world, game::firstScreen());
         if (!o.script.empty()) {
             game::ScriptRunner runner(engine, std::cout);
             runner.settle();
