@@ -72,8 +72,8 @@ TEST(HubData, TheShippedFileLoadsAndMatchesTheStages) {
     EXPECT_LE(hub.clouds.size(), 7u);
     EXPECT_EQ(hub.kinds[0].M_Stars, 0);
     EXPECT_EQ(hub.kinds[1].M_Stars, 0);
-    EXPECT_NO_THROW(game::checkHubAgainstStages(hubPath(), hub,
-                                                game::loadStages(test::stagesPath())));
+    EXPECT_NO_THROW(
+        game::checkHubAgainstStages(hubPath(), hub, game::loadStages(test::stagesPath())));
 }
 
 // "LINE:5:" of record `index` in `list` of a file written by variant(): one record a line.
@@ -93,16 +93,14 @@ TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
         size_t index;
     };
     const std::vector<Case> cases = {
-        {"a point too few", [](json& d) { d["points"].erase(19); }, "\"points\" holds 19",
-         nullptr, 0},
+        {"a point too few", [](json& d) { d["points"].erase(19); }, "\"points\" holds 19", nullptr,
+         0},
         {"an unknown member", [](json& d) { d["kinds"][3]["Colour"] = 1; },
          "kinds 3): unknown member \"Colour\"", "kinds", 3},
-        {"a story section beyond the story",
-         [](json& d) { d["points"][4]["StoryIndex"] = 9; }, "points 4): \"StoryIndex\"",
-         "points", 4},
-        {"a recounted task that restarts",
-         [](json& d) { d["tasks"][7]["IsReset"] = true; }, "tasks 7): tasks 6 to 11", "tasks",
-         7},
+        {"a story section beyond the story", [](json& d) { d["points"][4]["StoryIndex"] = 9; },
+         "points 4): \"StoryIndex\"", "points", 4},
+        {"a recounted task that restarts", [](json& d) { d["tasks"][7]["IsReset"] = true; },
+         "tasks 7): tasks 6 to 11", "tasks", 7},
         {"a task with no target", [](json& d) { d["tasks"][0]["target"] = 0; },
          "tasks 0): \"target\" must be above 0", "tasks", 0},
         {"a band that runs backwards", [](json& d) { d["ranks"][1]["to"] = 10; },
@@ -132,8 +130,7 @@ TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
         game::checkHubAgainstStages(hubPath(), hub, game::loadStages(test::stagesPath()));
         FAIL() << "accepted";
     } catch (const mt::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("points 4): tells story section 3"),
-                  std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("points 4): tells story section 3"), std::string::npos)
             << e.what();
     }
 }
@@ -178,6 +175,13 @@ TEST_F(Hub, AFreshStoreShowsTheFirstPointCurrentAndClearsTheFirstCloud) {
     EXPECT_FALSE(shown("clouds_arr_0"));
     for (int i = 1; i < 7; ++i)
         EXPECT_TRUE(shown("clouds_arr_" + std::to_string(i))) << i;
+}
+
+TEST_F(Hub, AFadingCloudLetsThePointBeneathItBePressed) {
+    open({{"GameStart", 1}});
+    ASSERT_TRUE(shown("clouds_arr_0")) << "still fading";
+    g.click("points_0");
+    EXPECT_EQ(g.world().currentScreen(), "Play_0");
 }
 
 TEST_F(Hub, TheFrontierLaysOutPointsCloudsAndTheFinalArea) {
@@ -318,8 +322,9 @@ TEST_F(Hub, ADragScrollsTheMapAndPressesNoPoint) {
     float before = view.localPosition.x;
     mt::Vec3 p = point(18).gameObject().worldPosition();
     g.down(p.x, p.y);
-    g.engine().step([&](mt::World& w) { w.input().pointerMove(w.camera().worldToScreen(
-                                            {p.x + 1.5f, p.y, 0})); });
+    g.engine().step([&](mt::World& w) {
+        w.input().pointerMove(w.camera().worldToScreen({p.x + 1.5f, p.y, 0}));
+    });
     g.up(p.x + 3, p.y);
     g.frames(2);
     EXPECT_EQ(g.world().currentScreen(), "Main") << "a drag is no press";
@@ -330,12 +335,28 @@ TEST_F(Hub, ADragScrollsTheMapAndPressesNoPoint) {
     EXPECT_EQ(view.localPosition.x, scroll.maxX) << "the map stops at its end";
 }
 
+TEST_F(Hub, TheTaskListShowsTheUpgradesAndPurchasesOfThisVisit) {
+    open({{"GameStart", 1}, {"MonsterUnlock_0", 1}, {"Coins", 5000}});
+    g.click("Monster_icon");
+    g.click("Button_arr_0");
+    g.click("Level_button");
+    g.click("Monster_page_close");
+    g.click("Shop_button");
+    g.click("Buy_A");
+    g.click("Shop_panel_close");
+    g.click("Task_button");
+    EXPECT_EQ(text("Rate_text_3"), "1 / 3");
+    EXPECT_EQ(text("Rate_text_4"), "1 / 5");
+}
+
 TEST_F(Hub, EscapeClosesTheTopmostPanel) {
     open({{"GameStart", 1}});
     g.click("Sound_button");
     g.click("NewGame");
     ASSERT_TRUE(shown("NewGame_confirm"));
-    auto escape = [&] { g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); }); };
+    auto escape = [&] {
+        g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); });
+    };
     escape();
     EXPECT_FALSE(shown("NewGame_confirm"));
     EXPECT_TRUE(shown("Sound_panel"));

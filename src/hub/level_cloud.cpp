@@ -16,6 +16,8 @@ void level_cloud::close() {
 
 void level_cloud::fade_out() {
     if (!cloud_image) return;
+    // A cloud on its way out no longer hides the points beneath it from the finger.
+    cloud_image->blocksPointer = false;
     world()
         .tweens()
         .colorTo(cloud_image->gameObject(), cloud_image->color, {0, 0, 0, 0}, kFadeSeconds)

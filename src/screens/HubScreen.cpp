@@ -127,7 +127,9 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     mt::GameObject& dev = buildDevPanel(w, map, stars, restart);
     (void)dev;
 
-    barButton(w, "Task_button", "hub/icon_tasks", "任務", -1.4f, &taskPanel);
+    // Counts made on this visit (upgrades, purchases) show as soon as the list opens.
+    barButton(w, "Task_button", "hub/icon_tasks", "任務", -1.4f, &taskPanel)
+        .onClick.push_back([&tasks] { tasks.Task_init(); });
     barButton(w, "Shop_button", "hub/icon_shop", "商店", 1.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "設定", 4.6f, &sound);
 }
