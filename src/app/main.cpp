@@ -24,9 +24,9 @@
 namespace {
 
 const char* kUsage =
-    "usage: monstile [--log] [--store PATH] [--seed N] [--screen NAME]\n"
+    "usage: monstile [--log] [--store PATH] [--seed N] [--screen NAME] [--window WxH]\n"
     "                [--screenshot FILE.png --frames N]\n"
-    "       monstile [--headless] --script FILE [--seed N] [--store PATH] [--log]\n";
+    "       monstile [--headless] --script FILE [--seed N] [--store PATH] [--log] [--window WxH]\n";
 
 struct Options {
     bool headless = false;
@@ -34,7 +34,18 @@ struct Options {
     std::string script, store, screen, screenshot;
     std::optional<uint32_t> seed;
     int frames = 0;
+    int width = 1024, height = 768;
 };
+
+bool parseSize(const std::string& v, int& width, int& height) {
+    unsigned w = 0, h = 0;
+    char x = 0, tail = 0;
+    if (std::sscanf(v.c_str(), "%u%c%u%c", &w, &x, &h, &tail) != 3 || x != 'x') return false;
+    if (w < 200 || h < 200 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -60,6 +71,12 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.screen)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (!parseSize(v, o.width, o.height)) {
+                error = "--window takes WIDTHxHEIGHT from 200x200 to 8192x8192, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--seed" || a == "--frames") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -108,6 +125,8 @@ int main(int argc, char** argv) {
     config.headless = o.headless;
     config.seed = o.seed;
     config.logEcho = o.log;
+    config.windowWidth = o.width;
+    config.windowHeight = o.height;
     config.assetRoot = MONSTILE_ASSET_DIR;
     config.audioRoot = MONSTILE_AUDIO_DIR;
     // A script never touches the player's save unless it names a store.

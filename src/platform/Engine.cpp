@@ -17,7 +17,8 @@ Engine::Engine(const EngineConfig& config) {
         headlessAudio_ = &headless->audio();
         backend_ = std::move(headless);
     } else {
-        backend_ = std::make_unique<SdlBackend>(config.audioRoot, log_);
+        backend_ = std::make_unique<SdlBackend>(config.audioRoot, log_, config.windowWidth,
+                                                config.windowHeight);
     }
     pictures_ = std::make_unique<PictureLibrary>(config.assetRoot, log_);
     Services s;

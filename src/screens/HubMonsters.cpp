@@ -34,10 +34,11 @@ constexpr float kPitch = 1.34f;
 constexpr float kButtonSize = 1.16f;
 constexpr mt::Vec3 kCardCentre{3.3f, -0.65f, 0};
 constexpr mt::Vec2 kCardSize{5.9f, 7.7f};
-// Card rows, from the card's centre.
-constexpr float kPictureY = 2.0f, kNameY = 0.55f, kLevelY = -0.15f, kAtkY = -0.75f;
-constexpr float kInfoY = -1.55f, kCostY = -2.45f, kUpgradeY = -3.25f;
-constexpr float kCaptionX = -2.55f, kValueX = -1.1f;
+// Card rows, from the card's centre: the picture in the sky, the name on the ribbon, the
+// figures in the white box, the upgrade button on the card's lower edge.
+constexpr float kTitleY = 3.05f, kPictureY = 1.55f, kNameY = -0.57f, kLevelY = -1.35f;
+constexpr float kAtkY = -1.85f, kInfoY = -2.4f, kCostY = -2.95f, kUpgradeY = -3.72f;
+constexpr float kCaptionX = -2.2f, kValueX = -0.95f;
 constexpr float kStandingScale = 2.0f;
 // Where the entry button waits until the hub's bar places it.
 constexpr mt::Vec3 kEntryPosition{-4.4f, -3.95f, 0};
@@ -201,7 +202,7 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     card.localPosition = kCardCentre;
     picture(w, card, "hub/card", o).setSize(kCardSize);
     auto& info = card.add<Main_level_control>();
-    text(w, card, "InfoDisplay_title", "魔物資料", {0, 3.45f, 0}, 0.3f, o + 1);
+    text(w, card, "InfoDisplay_title", "魔物資料", {0, kTitleY, 0}, 0.28f, o + 1);
 
     // A question mark under the standing pictures: a locked kind pressed after a known one
     // leaves MonsterImage hidden, and the card must not show an empty frame then.
@@ -294,8 +295,9 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     picture(w, w.create("Monster_page_panel", &page), "ui/panel", o + 1).setSize({12.9f, 9.5f});
     text(w, page, "Monster_page_title", "魔物圖鑑", {0, 3.95f, 0}, 0.55f, o + 2);
     auto& stay = page.add<M_stay_date>();
+    // Top left: the purse keeps the top right while coins are spent here.
     button(
-        w, "Monster_page_close", "ui/button_red", "關閉", {5.05f, 3.95f, 0}, o + 2,
+        w, "Monster_page_close", "ui/button_red", "關閉", {-5.05f, 3.95f, 0}, o + 2,
         [&stay] { stay.close(); }, &page)
         .gameObject()
         .localScale = {0.7f, 0.7f, 1};

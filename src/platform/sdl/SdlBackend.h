@@ -40,7 +40,7 @@ class SdlAudio : public AudioDevice {
 class SdlBackend : public Backend {
   public:
     // Throws std::runtime_error when no window or no font can be had.
-    SdlBackend(const std::string& audioRoot, Log& log);
+    SdlBackend(const std::string& audioRoot, Log& log, int width = 1024, int height = 768);
     ~SdlBackend() override;
 
     AudioDevice& audio() override { return *audio_; }
