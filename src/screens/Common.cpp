@@ -58,6 +58,18 @@ mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {
     return dim;
 }
 
+void skyAndGrass(mt::World& w, int order, mt::Color grass) {
+    auto band = [&](const char* name, float y, mt::Color color) {
+        auto& s = w.create(name).add<mt::Sprite>();
+        s.gameObject().localPosition = {0, y, 0};
+        s.setSize({80, 40});
+        s.color = color;
+        s.order = order;
+    };
+    band("sky", 20, {0.55f, 0.79f, 0.94f, 1});
+    band("grass", -20, grass);
+}
+
 void restartScreen(mt::World& w) {
     w.loadScreen(w.currentScreen());
 }

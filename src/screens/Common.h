@@ -41,6 +41,9 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 
 // A dimmed veil over the whole screen that takes every press: the back of a panel.
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);
+// Sky above and grass below a landscape, behind it at ORDER, for windows taller or wider than
+// the design frame.
+void skyAndGrass(mt::World& w, int order, mt::Color grass);
 // Loads the current screen again: a stage started over whole.
 void restartScreen(mt::World& w);
 

@@ -56,19 +56,6 @@ void wireMonsterPage(Button_Control& page, Star_control& stars, Task_control& ta
     });
 }
 
-// Sky above and meadow below the map, for windows taller than the design frame.
-void buildBackdrop(mt::World& w) {
-    auto band = [&](const char* name, float y, mt::Color color) {
-        auto& s = w.create(name).add<mt::Sprite>();
-        s.gameObject().localPosition = {0, y, 0};
-        s.setSize({80, 40});
-        s.color = color;
-        s.order = kMap - 1;
-    };
-    band("sky", 20, {0.55f, 0.79f, 0.94f, 1});
-    band("grass", -20, {0.3f, 0.55f, 0.3f, 1});
-}
-
 Star_control& buildStarTotal(mt::World& w) {
     pictureObject(w, "Star_plate", "ui/hud_plate", {-4.9f, 4.3f, 0}, kHud);
     pictureObject(w, "Star_icon", "hub/star_icon", {-5.95f, 4.3f, 0}, kHud + 1);
@@ -108,7 +95,7 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     layout::ensureAudioPlayers(w);
     // Only the title opens the endless mode; every point pressed here plays a story stage.
     w.store().setInt("Limit_game", 0);
-    buildBackdrop(w);
+    layout::skyAndGrass(w, kMap - 1, {0.3f, 0.55f, 0.3f, 1});
     // The total is recomputed first: the monster page tests its thresholds against it.
     Star_control& stars = buildStarTotal(w);
     Coin_Control& coins = buildPurse(w);

@@ -62,17 +62,8 @@ std::shared_ptr<const mt::AnimClip> mergeBurstClip() {
     return clip;
 }
 
-// The landscape, with sky above and grass below it for screens taller or wider than 4:3.
 void buildBackground(mt::World& w) {
-    auto band = [&](const char* name, float y, mt::Color color) {
-        auto& s = w.create(name).add<mt::Sprite>();
-        s.gameObject().localPosition = {0, y, 0};
-        s.setSize({80, 40});
-        s.color = color;
-        s.order = kBackground - 1;
-    };
-    band("sky", 20, {0.55f, 0.79f, 0.94f, 1});
-    band("grass", -20, {0.26f, 0.49f, 0.26f, 1});
+    skyAndGrass(w, kBackground - 1, {0.26f, 0.49f, 0.26f, 1});
     auto& bg = pictureObject(w, "background", "ui/background_play", {}, kBackground);
     bg.get<mt::Sprite>()->setSize({13.34f, 10.0f});
 }
