@@ -6,10 +6,13 @@
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
 #include "platform/Engine.h"
+#include "platform/RichText.h"
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "stage/PassControl.h"
+#include "story/StoryData.h"
+#include "story/Story_Play.h"
 
 #include <cmath>
 #include <cstdio>
@@ -384,6 +387,21 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
         error = "bad key '" + words[1] + "'";
         return false;
     }
+    if (cmd == "read") {
+        if (!need(1)) return false;
+        auto* play = w.findObjectOfType<Story_Play>();
+        if (!play) {
+            error = "this screen tells no story";
+            return false;
+        }
+        int limit;
+        if (!toInt32(words[1], limit) || limit <= 0) {
+            error = "bad tap count '" + words[1] + "'";
+            return false;
+        }
+        read(*play, limit);
+        return true;
+    }
     if (cmd == "current") {
         if (!need(0)) return false;
         out_ << w.currentScreen() << "\n";
@@ -391,6 +409,37 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
     }
     error = "unknown command '" + cmd + "'";
     return false;
+}
+
+void ScriptRunner::read(Story_Play& play, int limit) {
+    mt::World& w = engine_.world();
+    // The opening fade takes no taps; a reader waits for the first line.
+    for (int i = 0; i < 4 * 60 && !play.begun() && !play.leaving(); ++i)
+        frames(1);
+    int taps = 0, lines = 1, last = play.index;
+    while (taps < limit && !play.leaving() && !shown(play.Choose)) {
+        // On the picture: never on the skip control or a choice.
+        pointer(true, 0, 1.45f);
+        pointer(false, 0, 1.45f);
+        ++taps;
+        if (play.index != last) ++lines, last = play.index;
+    }
+    out_ << "read: " << lines << (lines == 1 ? " line" : " lines");
+    if (shown(play.Choose)) {
+        const auto& said = play.cur_Chapter->StoryData_List[static_cast<size_t>(play.index)];
+        out_ << ", choice \"" << mt::stripRichText(said.Story_info) << "\"\n";
+        return;
+    }
+    if (!play.leaving()) {
+        out_ << ", unfinished\n";
+        return;
+    }
+    out_ << ", end\n";
+    // The closing wait and fade, then the next screen: what the next command finds.
+    const std::string here = w.currentScreen();
+    for (int i = 0; i < 6 * 60 && w.currentScreen() == here; ++i)
+        frames(1);
+    settle();
 }
 
 } // namespace game

@@ -13,6 +13,7 @@ namespace game {
 
 class GameControl;
 class PassControl;
+class Story_Play;
 
 class ScriptRunner {
   public:
@@ -33,6 +34,8 @@ class ScriptRunner {
     void autoplay(GameControl& board, PassControl& pass, int limit);
     // Runs frames until the stage's win or loss page shows, a few seconds at most.
     void waitForPage(const PassControl& pass);
+    // Taps through the story as a reader would, up to `limit` taps, and prints where it stopped.
+    void read(Story_Play& play, int limit);
 
     mt::Engine& engine_;
     std::ostream& out_;

@@ -48,6 +48,7 @@ nlohmann::json loadDataFile(const std::string& path) {
 // count.
 std::string recordPosition(const std::string& text, const std::string& list, size_t index) {
     int depth = 0;
+    const int listDepth = list.empty() ? 0 : 1;
     bool inList = false;
     size_t seen = 0;
     std::string lastKey;
@@ -61,12 +62,13 @@ std::string recordPosition(const std::string& text, const std::string& list, siz
             continue;
         }
         if (c == '[' || c == '{') {
-            if (c == '[' && depth == 1 && lastKey == list) inList = true;
-            if (c == '{' && inList && depth == 2 && seen++ == index) return position(text, i);
+            if (c == '[' && depth == listDepth && (list.empty() || lastKey == list)) inList = true;
+            if (c == '{' && inList && depth == listDepth + 1 && seen++ == index)
+                return position(text, i);
             ++depth;
         } else if (c == ']' || c == '}') {
             --depth;
-            if (depth == 1) inList = false;
+            if (depth == listDepth) inList = false;
         }
     }
     return "";

@@ -45,7 +45,7 @@ struct RecordReader {
 // The file's text, for the positions below; throws DataError when it cannot be read.
 std::string readDataText(const std::string& path);
 // Where record `index` of the list under the top-level member `list` begins, as "LINE:COLUMN",
-// or "" when the text has no such record.
+// or "" when the text has no such record. An empty `list` is a top-level array.
 std::string recordPosition(const std::string& text, const std::string& list, size_t index);
 
 } // namespace mt

@@ -91,6 +91,51 @@ std::vector<TextRun> parseRichText(const std::string& text) {
     return runs;
 }
 
+namespace {
+
+// The length of the tag of the subset starting at `at`, or 0 when no such tag starts there.
+size_t tagLength(const std::string& text, size_t at, std::vector<Style>& stack) {
+    if (text[at] != '<') return 0;
+    auto close = text.find('>', at);
+    if (close == std::string::npos) return 0;
+    std::vector<Style> trial = stack;
+    if (!applyTag(text.substr(at + 1, close - at - 1), trial)) return 0;
+    stack = std::move(trial);
+    return close - at + 1;
+}
+
+bool startsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+} // namespace
+
+size_t richTextLength(const std::string& text) {
+    std::vector<Style> stack(1);
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (size_t tag = tagLength(text, i, stack)) {
+            i += tag - 1;
+            continue;
+        }
+        if (startsCharacter(text[i])) ++n;
+    }
+    return n;
+}
+
+std::string richTextPrefix(const std::string& text, size_t shown) {
+    std::vector<Style> stack(1);
+    size_t n = 0, i = 0;
+    for (; i < text.size(); ++i) {
+        if (size_t tag = tagLength(text, i, stack)) {
+            i += tag - 1;
+            continue;
+        }
+        if (startsCharacter(text[i]) && n++ == shown) break;
+    }
+    return text.substr(0, i);
+}
+
 std::string stripRichText(const std::string& text) {
     std::string out;
     for (auto& r : parseRichText(text)) {

@@ -22,5 +22,10 @@ struct TextRun {
 std::vector<TextRun> parseRichText(const std::string& text);
 // The text without its tags.
 std::string stripRichText(const std::string& text);
+// How many characters (code points, line breaks included) the text shows.
+size_t richTextLength(const std::string& text);
+// The text cut after its first `shown` characters, keeping every tag met on the way: what a
+// typewriter shows part way, styled as the whole line will be.
+std::string richTextPrefix(const std::string& text, size_t shown);
 
 } // namespace mt

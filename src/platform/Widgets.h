@@ -77,6 +77,9 @@ class TextLabel : public Component<TextLabel>, public Renderable {
     float outline = 0; // outline thickness as a share of the font size
     Color outlineColor{0.17f, 0.13f, 0.25f, 1};
     float wrapWidth = 0; // world units; 0 = no wrapping
+    // The position is the text's top edge rather than its middle: text that grows line by line
+    // (a typewriter) keeps its first line in place.
+    bool topAnchored = false;
 
     ~TextLabel() override;
 

@@ -64,6 +64,8 @@ class World {
     void loadScreen(const std::string& name);
     bool loadPending() const { return !pendingScreen_.empty(); }
     const std::string& currentScreen() const { return current_; }
+    // The button a press at this world position would reach, or none (a panel in the way).
+    Button* hitTest(Vec3 world) const;
 
     // One frame of `dt` seconds: frame steps, buttons, tweens, tasks, then deferred changes.
     void frame(float dt);
@@ -110,7 +112,6 @@ class World {
     };
 
     void awakePending();
-    Button* hitTest(Vec3 world) const;
     void awake(Behaviour* b);
     void handleButtons();
     void handleEscape();

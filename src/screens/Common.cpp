@@ -58,6 +58,14 @@ mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {
     return dim;
 }
 
+mt::Sprite& screenFill(mt::World& w, const std::string& name, mt::Color color, int order) {
+    auto& s = w.create(name).add<mt::Sprite>();
+    s.setSize({80, 40});
+    s.color = color;
+    s.order = order;
+    return s;
+}
+
 void skyAndGrass(mt::World& w, int order, mt::Color grass) {
     auto band = [&](const char* name, float y, mt::Color color) {
         auto& s = w.create(name).add<mt::Sprite>();

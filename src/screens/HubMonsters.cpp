@@ -41,7 +41,7 @@ constexpr float kAtkY = -1.85f, kInfoY = -2.4f, kCostY = -2.95f, kUpgradeY = -3.
 constexpr float kCaptionX = -2.2f, kValueX = -0.95f;
 constexpr float kStandingScale = 2.0f;
 // Where the entry button waits until the hub's bar places it.
-constexpr mt::Vec3 kEntryPosition{-4.4f, -3.95f, 0};
+constexpr mt::Vec3 kEntryPosition{-5.2f, -3.95f, 0};
 
 // Kind 15's attack is fixed, so its price is too: the layout's, not the roster formula's.
 constexpr int32_t kTopKindPrice = 99999;

@@ -141,7 +141,7 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
         w, "RestartGame", "ui/button_red", "重新開始", {-1.2f, -0.95f, 0}, o + 3,
         [&w, &restart] {
             restart.RestartGame();
-            // Until the splash screen exists, the new game starts on the hub again.
+            // Until the splash screen exists, the new game starts on the first screen.
             if (!w.hasScreen("Logo")) w.loadScreen(firstScreen());
         },
         ask, 0.7f);

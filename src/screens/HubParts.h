@@ -15,6 +15,7 @@ class World;
 namespace game {
 
 class Coin_Control;
+class Game_End_Control;
 class Level_all_control;
 class ReStart_Control;
 class Star_control;
@@ -34,6 +35,7 @@ enum Order : int {
     kPurse = 190,
     kWelcome = 200,
     kDevPanel = 300,
+    kEnding = 400,
 };
 
 // The map's width in world units: three panels of the design frame's width.
@@ -59,6 +61,13 @@ ReStart_Control& buildWelcome(mt::World& w);
 mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart);
 mt::GameObject& buildDevPanel(mt::World& w, Level_all_control& map, Star_control& stars,
                               ReStart_Control& test);
+
+// The endings' closing pictures over everything, played when the hub starts.
+Game_End_Control& buildClosingSequences(mt::World& w);
+// The trophy in the top bar and the endings page it opens.
+mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings);
+// The gallery of the first `pictures` story pictures, each shown once the story has.
+mt::GameObject& buildGallery(mt::World& w, int pictures);
 
 } // namespace hub
 } // namespace game

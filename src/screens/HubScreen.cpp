@@ -91,7 +91,8 @@ mt::Button& barButton(mt::World& w, const std::string& name, const std::string& 
 
 } // namespace
 
-void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages) {
+void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
+                    int storyPictures) {
     layout::ensureAudioPlayers(w);
     // Only the title opens the endless mode; every point pressed here plays a story stage.
     w.store().setInt("Limit_game", 0);
@@ -108,17 +109,21 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     ReStart_Control& restart = buildWelcome(w);
     mt::GameObject& confirm = buildNewGameConfirm(w, restart);
     mt::GameObject& sound = buildSoundPanel(w, confirm);
-    std::vector<mt::GameObject*> coverings = {&monsters, &taskPanel, &shop,
-                                              &sound,    &confirm,   restart.Fist_mask};
+    Game_End_Control& endings = buildClosingSequences(w);
+    mt::GameObject& endingsPage = buildEndingsPage(w, endings);
+    mt::GameObject& gallery = buildGallery(w, storyPictures);
+    std::vector<mt::GameObject*> coverings = {&monsters, &taskPanel,        &shop,    &sound,
+                                              &confirm,  restart.Fist_mask, &gallery, &endingsPage};
     Level_all_control& map = buildMap(w, hub, stages, stars, coverings);
     mt::GameObject& dev = buildDevPanel(w, map, stars, restart);
     (void)dev;
 
     // Counts made on this visit (upgrades, purchases) show as soon as the list opens.
-    barButton(w, "Task_button", "hub/icon_tasks", "任務", -1.4f, &taskPanel)
+    barButton(w, "Task_button", "hub/icon_tasks", "任務", -2.6f, &taskPanel)
         .onClick.push_back([&tasks] { tasks.Task_init(); });
-    barButton(w, "Shop_button", "hub/icon_shop", "商店", 1.6f, &shop);
-    barButton(w, "Sound_button", "hub/icon_sound", "設定", 4.6f, &sound);
+    barButton(w, "Gallery_button", "gallery/icon_gallery", "相簿", 0, &gallery);
+    barButton(w, "Shop_button", "hub/icon_shop", "商店", 2.6f, &shop);
+    barButton(w, "Sound_button", "hub/icon_sound", "設定", 5.2f, &sound);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 // The hub ("Main"): the level map, the stars, the monster page, the tasks, the shop, the sound
-// panel, the first-play welcome and the new game, built from the hub and stage data.
+// panel, the first-play welcome and the new game, the endings and the story gallery, built
+// from the hub and stage data.
 #pragma once
 
 #include <vector>
@@ -13,6 +14,8 @@ namespace game {
 struct HubData;
 struct StageRecord;
 
-void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages);
+// `storyPictures` is how many story pictures the gallery holds.
+void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
+                    int storyPictures);
 
 } // namespace game

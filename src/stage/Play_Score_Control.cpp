@@ -84,8 +84,11 @@ void Play_Score_Control::Story_GO_EndC() {
         return;
     }
     mt::Store& store = world().store();
-    store.setInt("Game_FinlEnd_C", 1);
-    store.setInt("End_Trip", 1);
+    // Earned once: a replay of the final stage must not bring a played ending back to 1.
+    if (store.getInt("Game_FinlEnd_C") == 0) {
+        store.setInt("Game_FinlEnd_C", 1);
+        store.setInt("End_Trip", 1);
+    }
     store.setFloat("Story_schedule", 8.0f);
     world().loadScreen("Main");
 }

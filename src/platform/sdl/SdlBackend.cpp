@@ -466,6 +466,20 @@ void SdlBackend::TextTex::release() const {
     if (letters) SDL_DestroyTexture(letters);
 }
 
+namespace {
+
+// Punctuation that never starts a line: it stays at the end of the line before, a little past
+// the wrap width.
+bool closesPhrase(const std::string& piece) {
+    static const char* const marks[] = {"，", "。", "？", "！", "、", "；", "：",
+                                        "」", "』", "）", "…",  "．", "〉", "》"};
+    for (const char* m : marks)
+        if (piece == m) return true;
+    return false;
+}
+
+} // namespace
+
 void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     cache.release();
     cache = {t.revision, pixelSize, nullptr, nullptr, 0, 0, frame_};
@@ -529,7 +543,9 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
             }
             int w = edge ? edge->w : fill->w;
             int h = edge ? edge->h : fill->h;
-            if (wrap > 0 && lineWidth.back() > 0 && lineWidth.back() + w > wrap) newLine();
+            if (wrap > 0 && lineWidth.back() > 0 && lineWidth.back() + w > wrap &&
+                !closesPhrase(word))
+                newLine();
             pieces.push_back({fill, edge, lineWidth.back(), int(lineWidth.size()) - 1});
             lineWidth.back() += edge ? w - 2 * outline : w;
             lineHeight.back() = std::max(lineHeight.back(), h);
@@ -594,7 +610,7 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     float w = cache.w * std::abs(scale.x), h = cache.h * std::abs(scale.y);
     Vec2 c = cam.worldToScreen(obj.worldPosition());
     float x = t.align == Align::Left ? c.x : t.align == Align::Right ? c.x - w : c.x - w / 2;
-    SDL_FRect dst{x, c.y - h / 2, w, h};
+    SDL_FRect dst{x, t.topAnchored ? c.y : c.y - h / 2, w, h};
     auto u8 = [](float v) {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
     };

@@ -1,0 +1,120 @@
+#include "screens/StoryScreen.h"
+
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "story/StoryDataManager.h"
+#include "story/Story_Play.h"
+
+namespace game {
+
+namespace {
+
+using namespace layout;
+
+// Draw orders of the story screen, back to front.
+enum Order : int {
+    kBack = -100,
+    kPicture = 0,
+    kFrame = 2,
+    kBox = 10,
+    kBoxText = 12,
+    kChoice = 30,
+    kMask = 500,
+};
+
+constexpr mt::Vec3 kPictureAt{0, 1.45f, 0};
+constexpr float kBoxY = -3.1f;
+const mt::Color kInk{0.2f, 0.13f, 0.28f, 1};
+
+// What the top corner says this visit is.
+std::string chapterCaption(int chapterAB, int section) {
+    if (chapterAB == 0 && section == 0) return "序章";
+    if (chapterAB == 1 && section == kStorySections) return "最終審判";
+    return "第 " + std::to_string(section) + " 章　" + (chapterAB == 1 ? "戰後" : "戰前");
+}
+
+void buildBackdrop(mt::World& w) {
+    screenFill(w, "Story_night", {0.078f, 0.047f, 0.157f, 1}, kBack - 1);
+    pictureObject(w, "Story_backdrop", "storyui/backdrop", {}, kBack);
+}
+
+mt::TextLabel& buildTextBox(mt::World& w, Story_Play& play) {
+    pictureObject(w, "Story_box", "storyui/textbox", {0, kBoxY, 0}, kBox);
+    mt::GameObject& plate =
+        pictureObject(w, "Name_plate", "storyui/nameplate", {-4.25f, -1.78f, 0}, kBox + 1);
+    auto& name = label(w, "Name_text", "", {0, 0.02f, 0}, 0.34f, kBoxText, &plate);
+    name.outline = 0.12f;
+    play.Name_text = &name;
+
+    auto& text = label(w, "Story_text", "", {-5.55f, kBoxY + 0.78f, 0}, 0.36f, kBoxText);
+    text.align = mt::Align::Left;
+    text.topAnchored = true;
+    text.wrapWidth = 11.1f;
+    text.color = kInk;
+    text.bold = false;
+    play.Story_text = &text;
+
+    mt::GameObject& point =
+        pictureObject(w, "point", "storyui/next", {5.55f, kBoxY - 0.8f, 0}, kBoxText);
+    point.setActive(false);
+    play.point = &point;
+    return text;
+}
+
+void buildChoice(mt::World& w, Story_Play& play) {
+    mt::GameObject& choose =
+        pictureObject(w, "Choose", "storyui/choice_bg", {0, -0.35f, 0}, kChoice);
+    // Over the foot of the picture, so the faces of the scene stay in view.
+    choose.localScale = {0.8f, 0.8f, 1};
+    choose.get<mt::Sprite>()->blocksPointer = true;
+    auto& ask =
+        label(w, "Choose_title", "你的決定是？", {0, 0.62f, 0}, 0.34f, kChoice + 1, &choose);
+    ask.outline = 0.12f;
+    // Always the same two answers: every choice line asks whether to show mercy.
+    button(
+        w, "choose_a", "ui/button", "放過", {-1.8f, -0.3f, 0}, kChoice + 1,
+        [&play] { play.choose_a(); }, &choose);
+    button(
+        w, "choose_b", "ui/button_red", "不放過", {1.8f, -0.3f, 0}, kChoice + 1,
+        [&play] { play.choose_b(); }, &choose);
+    choose.setActive(false);
+    play.Choose = &choose;
+}
+
+} // namespace
+
+void buildStoryScreen(mt::World& w, const StoryScripts& story) {
+    ensureAudioPlayers(w);
+    buildBackdrop(w);
+    auto& manager = w.create("StoryDataManager").add<StoryDataManager>();
+    manager.B_Chapter_list = story.B;
+    manager.A_Chapter_list = story.A;
+
+    auto& play = w.create("Story_Play").add<Story_Play>();
+    play.m_manager = &manager;
+    mt::GameObject& image = w.create("Story_image");
+    image.localPosition = kPictureAt;
+    play.Story_image = &picture(w, image, "story/1", kPicture);
+    pictureObject(w, "Story_frame", "storyui/frame", kPictureAt, kFrame);
+    buildTextBox(w, play);
+    buildChoice(w, play);
+
+    mt::Store& store = w.store();
+    auto& where =
+        label(w, "Story_title", chapterCaption(store.getInt("ChapterAB"), store.getInt("Section")),
+              {-6.3f, 4.55f, 0}, 0.34f, kBoxText);
+    where.align = mt::Align::Left;
+    where.outline = 0.12f;
+    auto& skip = button(w, "Skip_button", "storyui/skip", "", {5.45f, 4.5f, 0}, kBoxText,
+                        [&play] { play.Skip(); });
+    auto& skipWord = label(w, "Skip_button_label", "跳過", {0.25f, 0.02f, 0}, 0.3f, kBoxText + 1,
+                           &skip.gameObject());
+    skipWord.outline = 0.1f;
+    play.Skip_button = &skip;
+
+    play.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
+}
+
+} // namespace game

@@ -1,0 +1,115 @@
+#include "screens/TitleScreen.h"
+
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "story/Title_control.h"
+
+namespace game {
+
+namespace {
+
+using namespace layout;
+
+enum Order : int {
+    kBack = -100,
+    kPlate = 10,
+    kWords = 12,
+    kMenu = 40,
+    kMask = 500,
+};
+
+constexpr mt::Color kClear{0, 0, 0, 0};
+
+mt::Sprite& fadingPicture(mt::World& w, const std::string& name, const std::string& art,
+                          mt::Vec3 at, int order, mt::GameObject* parent = nullptr) {
+    auto& s = *pictureObject(w, name, art, at, order, parent).get<mt::Sprite>();
+    s.color = kClear;
+    return s;
+}
+
+mt::TextLabel& fadingWords(mt::World& w, const std::string& name, const std::string& text,
+                           mt::Vec3 at, float size, int order, mt::GameObject* parent = nullptr) {
+    auto& l = label(w, name, text, at, size, order, parent);
+    l.color = kClear;
+    return l;
+}
+
+void buildTitleWords(mt::World& w, Title_control& title) {
+    title.title_plate = &fadingPicture(w, "title_plate", "title/banner", {0, 2.45f, 0}, kPlate);
+    auto& word = fadingWords(w, "title_word", "魔物方塊", {0, 2.45f, 0}, 1.05f, kWords);
+    word.outline = 0.16f;
+    title.title_word = &word;
+    title.extitle_plate =
+        &fadingPicture(w, "extitle_plate", "title/subtitle", {0, 0.95f, 0}, kPlate);
+    auto& sub =
+        fadingWords(w, "title_extitle", "合成魔物，攻陷城池！", {0, 0.95f, 0}, 0.36f, kWords);
+    sub.outline = 0.12f;
+    title.title_extitle = &sub;
+}
+
+// Before the start tap: the blinking prompt over a press area as large as the screen.
+void buildFirst(mt::World& w, Title_control& title) {
+    mt::GameObject& first = w.create("First");
+    auto& area = first.add<mt::Button>();
+    area.size = {80, 40};
+    area.order = kPlate - 1;
+    area.bind([&title] { title.Mask_over(); });
+    title.Start_bg =
+        &fadingPicture(w, "Start_bg", "title/start_bg", {0, -2.75f, 0}, kPlate, &first);
+    auto& prompt =
+        fadingWords(w, "Start_word", "點擊畫面開始", {0, -2.75f, 0}, 0.38f, kWords, &first);
+    // White letters on a white pill: a strong outline carries them.
+    prompt.outline = 0.18f;
+    prompt.outlineColor = {0.36f, 0.23f, 0.62f, 1};
+    title.Start_word = &prompt;
+    title.First = &first;
+}
+
+mt::TextLabel& menuChoice(mt::World& w, mt::GameObject& menu, const std::string& name,
+                          const std::string& art, const std::string& caption, float y,
+                          std::function<void()> onPress) {
+    auto& b = button(w, name, art, "", {0, y, 0}, kMenu + 1, std::move(onPress), &menu);
+    b.gameObject().localScale = {1.25f, 1.25f, 1};
+    auto& words =
+        fadingWords(w, name + "_label", caption, {0, 0.02f, 0}, 0.3f, kMenu + 2, &b.gameObject());
+    words.outline = 0.08f;
+    return words;
+}
+
+// Once an ending is earned: the story game or the endless mode.
+void buildSecond(mt::World& w, Title_control& title) {
+    mt::GameObject& second = w.create("Second");
+    mt::GameObject& back =
+        pictureObject(w, "Second_bg", "title/menu_bg", {0, -1.7f, 0}, kMenu, &second);
+    back.get<mt::Sprite>()->blocksPointer = true;
+    back.localScale = {1, 0, 1};
+    title.Load_gmae = &menuChoice(w, back, "Load_gmae", "ui/button", "故事模式", 0.6f,
+                                  [&title] { title.limit_to_game(); });
+    title.Limit = &menuChoice(w, back, "Limit", "ui/button_gold", "無盡模式", -0.6f,
+                              [&title] { title.readytogoLimit(); });
+    if (int32_t best = w.store().getInt("BestScore"); best > 0) {
+        auto& record = label(w, "Limit_best", "最佳紀錄：" + std::to_string(best) + " 步",
+                             {0, -1.3f, 0}, 0.26f, kMenu + 2, &back);
+        record.color = {0.45f, 0.3f, 0.1f, 1};
+    }
+    second.setActive(false);
+    title.Second = &second;
+    title.Second_bg = &back;
+}
+
+} // namespace
+
+void buildTitleScreen(mt::World& w) {
+    ensureAudioPlayers(w);
+    skyAndGrass(w, kBack - 1, {0.3f, 0.55f, 0.3f, 1});
+    pictureObject(w, "Title_background", "title/background", {}, kBack);
+    auto& title = w.create("Title_control").add<Title_control>();
+    buildTitleWords(w, title);
+    buildFirst(w, title);
+    buildSecond(w, title);
+    title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
+}
+
+} // namespace game

@@ -1,0 +1,44 @@
+// The story's chapters, read and checked once at start-up, and their pictures by name.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "story/StoryData.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mt {
+struct Picture;
+}
+
+namespace game {
+
+// The two series: B chapters 0 (the prologue) to 7 play before a stage, A chapters 1 to 7
+// after it, A chapter 7 being the final judgement.
+struct StoryScripts {
+    std::vector<Chapter> B;
+    std::vector<Chapter> A;
+};
+
+constexpr int kStorySections = 7;
+// A player spares more than this many times before the final judgement to earn ending A.
+constexpr int kMercyForEndingA = 5;
+
+// Reads B0.json ... B7.json and A1.json ... A7.json from `dir`. `hasPicture(name)` says
+// whether a story picture of that name exists. Throws mt::DataError naming the file, its
+// line and the story line's index for a script that is malformed or cannot be played through.
+StoryScripts loadStory(const std::string& dir,
+                       const std::function<bool(const std::string&)>& hasPicture);
+
+class StoryDataManager : public mt::Component<StoryDataManager> {
+  public:
+    std::vector<Chapter> B_Chapter_list;
+    std::vector<Chapter> A_Chapter_list;
+
+    // The chapter of "ChapterAB" 0/1 and "Section" s, or none when the section has none.
+    const Chapter* chapter(int chapterAB, int section) const;
+    const mt::Picture* GetSprite(const std::string& _name) const;
+};
+
+} // namespace game

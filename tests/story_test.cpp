@@ -1,0 +1,607 @@
+// The story: the scripts' checks, the player (typing, taps, choices, the final judgement, the
+// hand-over), the endings on the hub, the endings page, the gallery and the title screen.
+#include "platform/DataFile.h"
+#include "platform/GameObject.h"
+#include "platform/RichText.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/StoryScreen.h"
+#include "stage/Play_Score_Control.h"
+#include "story/EndPage_Control.h"
+#include "story/Game_End_Control.h"
+#include "story/StoryDataManager.h"
+#include "story/Story_Play.h"
+#include "story/Title_control.h"
+#include "support/StageFixture.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+json line(const std::string& picture, const std::string& text, int isEnd = 0) {
+    return {{"Storyimgs", picture}, {"Names_info", "旁白"}, {"Story_info", text}, {"IsEnd", isEnd}};
+}
+
+json choice(int a, int b) {
+    json l = line("2", "要放過他嗎？");
+    l["IsSelect"] = 1;
+    l["SelectA"] = "放過";
+    l["SelectB"] = "不放過";
+    l["A_index"] = a;
+    l["B_index"] = b;
+    return l;
+}
+
+// A chapter with one choice: 0 the question, 1 the merciful branch (ends), 2 the harsh one.
+json choiceChapter() {
+    return json::array({choice(1, 2), line("3", "放過了。", 1), line("4", "沒有放過。")});
+}
+
+// The smallest story the loader takes: six chapters with a choice before the judgement.
+std::map<std::string, json> smallStory() {
+    std::map<std::string, json> files;
+    for (int s = 0; s <= 7; ++s)
+        files["B" + std::to_string(s)] =
+            s < 6 ? choiceChapter() : json::array({line("1", "前篇。"), line("1", "完。")});
+    for (int s = 1; s <= 7; ++s)
+        files["A" + std::to_string(s)] =
+            s == 7 ? choiceChapter() : json::array({line("1", "後篇。"), line("1", "完。")});
+    return files;
+}
+
+// Writes each chapter one line of the file per story line, so positions are predictable.
+std::string writeStory(const std::map<std::string, json>& files) {
+    fs::path dir = fs::path(testing::TempDir()) / "story_case";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (auto& [name, doc] : files) {
+        std::ofstream out(dir / (name + ".json"));
+        if (!doc.is_array()) {
+            out << doc.dump();
+            continue;
+        }
+        out << "[\n";
+        for (size_t i = 0; i < doc.size(); ++i)
+            out << "  " << doc[i].dump() << (i + 1 < doc.size() ? ",\n" : "\n");
+        out << "]\n";
+    }
+    return dir.string();
+}
+
+bool anyPicture(const std::string& name) {
+    return name != "99";
+}
+
+std::string loadError(const std::map<std::string, json>& files) {
+    try {
+        game::loadStory(writeStory(files), anyPicture);
+    } catch (const mt::DataError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(StoryScripts, TheShippedStoryLoadsInTwoSeries) {
+    std::string art = std::string(MONSTILE_ASSET_DIR) + "/art/story/";
+    game::StoryScripts story = game::loadStory(test::dataPath("story"), [&](const std::string& n) {
+        return fs::exists(art + n + ".svg");
+    });
+    EXPECT_EQ(story.B.size(), 8u);
+    EXPECT_EQ(story.A.size(), 7u);
+}
+
+TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
+    struct Case {
+        const char* what;
+        std::function<void(std::map<std::string, json>&)> change;
+        const char* file;
+        const char* where; // ":LINE:" of the file, or "" for a fault of the whole story
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a picture that is no number", [](auto& f) { f["B2"][2]["Storyimgs"] = "four"; },
+         "B2.json", ":4:", "record 2 (story line): \"Storyimgs\" must be a picture number"},
+        {"a picture that does not exist", [](auto& f) { f["A3"][1]["Storyimgs"] = "99"; },
+         "A3.json", ":3:", "there is no story picture 99"},
+        {"a choice that leaves its chapter", [](auto& f) { f["B1"][0]["B_index"] = 3; }, "B1.json",
+         ":2:", "a choice jumps to line 3, outside the chapter's 3 lines"},
+        {"a loop with no way out",
+         [](auto& f) {
+             f["B4"][1]["IsEnd"] = 0;
+             f["B4"][1]["IsSelect"] = 1;
+             f["B4"][2] = line("4", "又回來了。");
+             f["B4"][1]["A_index"] = 1;
+             f["B4"][1]["B_index"] = 1;
+         },
+         "B4.json", ":3:", "never reaches the chapter's end"},
+        {"a line of the wrong shape", [](auto& f) { f["B0"][1]["IsEnd"] = "yes"; }, "B0.json",
+         ":3:", "\"IsEnd\" must be a whole number"},
+        {"an unknown member", [](auto& f) { f["A1"][0]["Speaker"] = "x"; }, "A1.json",
+         ":2:", "unknown member \"Speaker\""},
+        {"an empty chapter", [](auto& f) { f["A2"] = json::array(); }, "A2.json", "",
+         "the chapter has no lines"},
+        {"a chapter that is no list", [](auto& f) { f["B7"] = json::object(); }, "B7.json", "",
+         "must be a list of story lines"},
+        {"a judgement with two choices", [](auto& f) { f["A7"][2] = choice(1, 1); }, "A7.json", "",
+         "exactly one choice line, not 2"},
+        {"too few choices for mercy to count", [](auto& f) { f["B5"] = f["B6"]; }, "story", "",
+         "a merciful player meets 5 choices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = smallStory();
+        c.change(files);
+        std::string error = loadError(files);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(c.file) + c.where), std::string::npos) << error;
+    }
+    EXPECT_EQ(loadError(smallStory()), "");
+
+    fs::path broken = fs::path(writeStory(smallStory())) / "B3.json";
+    std::ofstream(broken) << "[\n  {\"Storyimgs\": \"1\",}\n]\n";
+    try {
+        game::loadStory(broken.parent_path().string(), anyPicture);
+        FAIL() << "accepted";
+    } catch (const mt::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("B3.json:2:"), std::string::npos) << e.what();
+    }
+}
+
+TEST(RichText, APrefixKeepsItsTagsAndCountsOnlyWhatShows) {
+    const std::string s = "<color=#d0342c>紅色</color>的字";
+    EXPECT_EQ(mt::richTextLength(s), 4u);
+    EXPECT_EQ(mt::richTextPrefix(s, 0), "<color=#d0342c>");
+    EXPECT_EQ(mt::richTextPrefix(s, 1), "<color=#d0342c>紅");
+    EXPECT_EQ(mt::richTextPrefix(s, 3), "<color=#d0342c>紅色</color>的");
+    EXPECT_EQ(mt::richTextPrefix(s, 4), s);
+    EXPECT_EQ(mt::richTextPrefix("a<oops>b", 2), "a<") << "text that is no tag is typed";
+}
+
+// ---------------------------------------------------------------- the player
+
+// Chapters for the player's cases: B1 plain, B2 with a choice, A7 the judgement.
+game::StoryScripts playerStory() {
+    game::StoryScripts s;
+    auto plain = [](std::vector<std::string> texts) {
+        game::Chapter c;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            game::StoryData d;
+            d.Storyimgs = std::to_string(i + 1);
+            d.Names_info = "噗噗";
+            d.Story_info = texts[i];
+            c.StoryData_List.push_back(d);
+        }
+        return c;
+    };
+    auto withChoice = [&] {
+        game::Chapter c = plain({"開場。", "再一句。", "要放過他嗎？", "放過了。", "沒有放過。"});
+        c.StoryData_List[2].IsSelect = 1;
+        c.StoryData_List[2].A_index = 3;
+        c.StoryData_List[2].B_index = 4;
+        c.StoryData_List[3].IsEnd = 1;
+        return c;
+    };
+    for (int i = 0; i <= 7; ++i)
+        s.B.push_back(i == 2 ? withChoice()
+                             : plain({"<color=#d0342c>紅色</color>的字", "第二句。"}));
+    for (int i = 1; i <= 7; ++i)
+        s.A.push_back(i == 7 ? withChoice() : plain({"後篇。", "完。"}));
+    return s;
+}
+
+class StoryPlayer : public ::testing::Test {
+  protected:
+    std::unique_ptr<test::TestGame> game_ = std::make_unique<test::TestGame>();
+    test::TestGame& g() { return *game_; }
+    void fresh() { game_ = std::make_unique<test::TestGame>(); }
+
+    void open(int chapterAB, int section, const std::map<std::string, int>& keys = {}) {
+        g().world().registerScreen(
+            "Story", [story = playerStory()](mt::World& w) { game::buildStoryScreen(w, story); });
+        g().store().setInt("ChapterAB", chapterAB);
+        g().store().setInt("Section", section);
+        for (auto& [k, v] : keys)
+            g().store().setInt(k, v);
+        g().open("Story");
+        g().frames(1);
+        g().logLines();
+    }
+    game::Story_Play& play() { return *g().world().findObjectOfType<game::Story_Play>(); }
+    std::string text() { return play().Story_text->text(); }
+    bool shown(const std::string& name) { return test::shown(g().world(), name); }
+    void tap() {
+        g().down(0, 2);
+        g().up(0, 2);
+    }
+    // Past the opening fade and the line's typing.
+    void untilTyped() { g().seconds(game::Story_Play::kFadeSeconds + 3.1f); }
+    void finishLine() {
+        if (!play().isover) tap();
+    }
+};
+
+TEST_F(StoryPlayer, TapsWaitForTheFirstLineThenCompleteAndAdvance) {
+    open(0, 1, {{"GameStart", 1}});
+    tap();
+    tap();
+    EXPECT_EQ(play().index, 0) << "the opening fade takes no taps";
+    EXPECT_EQ(text(), "");
+    g().seconds(game::Story_Play::kFadeSeconds + 1.5f);
+    std::string part = text();
+    EXPECT_FALSE(part.empty());
+    EXPECT_EQ(part.rfind("<color=#d0342c>", 0), 0u) << "the markup is applied, never typed";
+    EXPECT_FALSE(play().isover);
+    g().sounds();
+    tap();
+    EXPECT_EQ(text(), "<color=#d0342c>紅色</color>的字");
+    EXPECT_TRUE(play().isover);
+    EXPECT_TRUE(shown("point"));
+    EXPECT_EQ(test::countOf(g().sounds(), "pic_click"), 1);
+    tap();
+    EXPECT_EQ(play().index, 1);
+    EXPECT_FALSE(shown("point"));
+    EXPECT_EQ(play().Name_text->text(), "噗噗");
+    EXPECT_EQ(g().store().getInt("Story_Altes1"), 1) << "picture 2 opens gallery entry 1";
+}
+
+TEST_F(StoryPlayer, AChoiceBlocksTapsUntilAnswered) {
+    struct Case {
+        const char* button;
+        int index, storyEnd;
+    };
+    for (Case c : {Case{"choose_a", 3, 4}, Case{"choose_b", 4, 3}}) {
+        SCOPED_TRACE(c.button);
+        fresh();
+        open(0, 2, {{"GameStart", 1}, {"StoryEnd", 3}});
+        untilTyped();
+        finishLine();
+        tap();
+        finishLine();
+        tap();
+        ASSERT_EQ(play().index, 2);
+        EXPECT_TRUE(shown("Choose")) << "the panel shows as the line starts";
+        for (int i = 0; i < 4; ++i)
+            tap();
+        g().seconds(3.2f);
+        tap();
+        EXPECT_EQ(play().index, 2) << "taps never leave a choice line";
+        EXPECT_FALSE(play().leaving());
+        g().click(c.button);
+        EXPECT_EQ(play().index, c.index);
+        EXPECT_EQ(g().store().getInt("StoryEnd"), c.storyEnd);
+        EXPECT_FALSE(shown("Choose"));
+    }
+}
+
+TEST_F(StoryPlayer, TheFinalJudgementWeighsTheMercyShownBefore) {
+    struct Case {
+        int storyEnd;
+        const char* button;
+        int index;
+        const char* earned;
+    };
+    const std::vector<Case> cases = {
+        {6, "choose_a", 3, "Game_FinlEnd_A"},
+        {5, "choose_a", 4, "Game_FinlEnd_B"},
+        {9, "choose_b", 4, "Game_FinlEnd_B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storyEnd) + c.button);
+        fresh();
+        open(1, 7, {{"GameStart", 1}, {"StoryEnd", c.storyEnd}});
+        untilTyped();
+        tap();
+        finishLine();
+        tap();
+        finishLine();
+        ASSERT_EQ(play().index, 2);
+        g().click(c.button);
+        EXPECT_EQ(play().index, c.index);
+        EXPECT_EQ(g().store().getInt(c.earned), 1);
+        EXPECT_EQ(g().store().getInt("Game_FinlEnd_A") + g().store().getInt("Game_FinlEnd_B"), 1);
+        EXPECT_EQ(g().store().getInt("End_Trip"), 1);
+        EXPECT_EQ(g().store().getInt("StoryEnd"), c.storyEnd) << "the judgement counts nothing";
+    }
+}
+
+TEST_F(StoryPlayer, AnEndingOnceEarnedNeverFallsBack) {
+    open(1, 7, {{"GameStart", 1}, {"StoryEnd", 2}, {"Game_FinlEnd_B", 2}});
+    untilTyped();
+    tap();
+    finishLine();
+    tap();
+    finishLine();
+    g().click("choose_b");
+    EXPECT_EQ(g().store().getInt("Game_FinlEnd_B"), 2);
+    EXPECT_EQ(g().store().getInt("End_Trip"), 0) << "nothing new to see";
+}
+
+TEST_F(StoryPlayer, TheHandOverRecordsHowFarTheStoryGotAndLoadsTheNextScreen) {
+    struct Case {
+        int chapterAB, section, gameStart;
+        std::map<std::string, int> keys;
+        float schedule;
+        const char* screen;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, {}, 0, "Main"},
+        {1, 3, 1, {}, 3, "Main"},
+        {0, 3, 1, {{"Play_point", 6}, {"Pass_level", 9}}, 2.5f, "Play_6"},
+        {0, 3, 1, {{"Pass_level", 9}}, 2.5f, "Play_9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chapterAB) + "/" + std::to_string(c.section));
+        fresh();
+        auto keys = c.keys;
+        keys["GameStart"] = c.gameStart;
+        open(c.chapterAB, c.section, keys);
+        untilTyped();
+        finishLine();
+        tap();
+        finishLine();
+        tap();
+        EXPECT_TRUE(play().leaving());
+        for (int i = 0; i < 5; ++i)
+            tap();
+        g().seconds(game::Story_Play::kCloseWait + game::Story_Play::kFadeSeconds + 0.2f);
+        EXPECT_EQ(test::countOf(g().logLines(), "over"), 1) << "the chapter closes once";
+        EXPECT_EQ(g().world().currentScreen(), c.screen);
+        EXPECT_FLOAT_EQ(g().store().getFloat("Story_schedule"), c.schedule);
+    }
+}
+
+TEST_F(StoryPlayer, SkipStopsAtTheNextChoiceAndEndsAChapterWithoutOne) {
+    open(0, 2, {{"GameStart", 1}});
+    untilTyped();
+    g().click("Skip_button");
+    EXPECT_EQ(play().index, 2) << "skipped to the choice, never past it";
+    EXPECT_TRUE(shown("Choose"));
+    g().click("Skip_button");
+    EXPECT_EQ(play().index, 2);
+    EXPECT_FALSE(play().leaving());
+    g().click("choose_b");
+    g().click("Skip_button");
+    EXPECT_TRUE(play().leaving()) << "no choice ahead: the chapter ends";
+}
+
+// ---------------------------------------------------------------- endings on the hub
+
+class Endings : public ::testing::Test {
+  protected:
+    std::unique_ptr<test::TestGame> game_ = std::make_unique<test::TestGame>();
+    test::TestGame& g() { return *game_; }
+    void fresh() { game_ = std::make_unique<test::TestGame>(); }
+
+    void open(const std::map<std::string, int>& keys) {
+        g().store().setInt("GameStart", 1);
+        for (auto& [k, v] : keys)
+            g().store().setInt(k, v);
+        g().open("Main");
+        g().frames(1);
+    }
+    bool shown(const std::string& name) { return test::shown(g().world(), name); }
+    float y(const std::string& name) { return g().world().find(name)->worldPosition().y; }
+    game::EndPage_Control& page() { return *g().world().findObjectOfType<game::EndPage_Control>(); }
+};
+
+TEST_F(Endings, AnEarnedEndingRisesOnceAndIsMarkedPlayedAsItStarts) {
+    open({{"Game_FinlEnd_B", 1}});
+    EXPECT_TRUE(shown("End_b"));
+    EXPECT_EQ(g().store().getInt("Game_FinlEnd_B"), 2);
+    g().seconds(2);
+    EXPECT_LT(y("End_b"), -0.1f);
+    g().seconds(2.1f);
+    EXPECT_FALSE(shown("End_b"));
+    for (const char* p : {"End_a", "End_c1", "End_c2", "End_c3"})
+        EXPECT_FALSE(shown(p)) << p;
+
+    test::TestGame again;
+    again.store().setInt("GameStart", 1);
+    again.store().setInt("Game_FinlEnd_B", 2);
+    again.open("Main");
+    again.frames(1);
+    EXPECT_FALSE(test::shown(again.world(), "End_b")) << "played once";
+}
+
+TEST_F(Endings, EndingCShowsThreePicturesInTurn) {
+    open({{"Game_FinlEnd_C", 1}});
+    EXPECT_TRUE(shown("End_c1"));
+    EXPECT_FALSE(shown("End_c2"));
+    g().seconds(0.75f);
+    EXPECT_TRUE(shown("End_c2"));
+    EXPECT_FALSE(shown("End_c3"));
+    g().seconds(0.7f);
+    EXPECT_TRUE(shown("End_c3"));
+    g().seconds(4.1f);
+    EXPECT_FALSE(shown("End_c1"));
+    EXPECT_FALSE(shown("End_c3"));
+}
+
+TEST_F(Endings, TwoEndingsEarnedTogetherPlayOneAfterTheOther) {
+    open({{"Game_FinlEnd_A", 1}, {"Game_FinlEnd_C", 1}});
+    EXPECT_TRUE(shown("End_a"));
+    EXPECT_FALSE(shown("End_c1"));
+    EXPECT_EQ(g().store().getInt("Game_FinlEnd_C"), 1) << "waits its turn";
+    g().seconds(4.1f);
+    EXPECT_TRUE(shown("End_c1"));
+    EXPECT_FALSE(shown("End_a"));
+    EXPECT_EQ(g().store().getInt("Game_FinlEnd_C"), 2);
+}
+
+TEST_F(Endings, ThePageMarksThePlayedEndingsAndTheTrophyShinesForANewOne) {
+    struct Case {
+        int a, b, c, trip;
+        bool marked[3];
+        bool trophy;
+        const char* trophyArt;
+    };
+    const std::vector<Case> cases = {
+        {2, 0, 0, 1, {true, false, false}, true, "ending/trophy_new"},
+        {1, 1, 1, 1, {false, false, false}, false, "ending/trophy"},
+        {0, 2, 2, 0, {false, true, true}, true, "ending/trophy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + std::to_string(c.b) + std::to_string(c.c));
+        fresh();
+        // Values of 1 would start their sequences, which turn them into 2 first.
+        g().store().setInt("GameStart", 1);
+        g().store().setInt("Game_FinlEnd_A", c.a);
+        g().store().setInt("Game_FinlEnd_B", c.b);
+        g().store().setInt("Game_FinlEnd_C", c.c);
+        g().store().setInt("End_Trip", c.trip);
+        g().open("Main");
+        g().frames(1);
+        game::EndPage_Control& p = page();
+        EXPECT_EQ(p.EndA_temp, c.a == 1 ? 1 : c.a);
+        const char* comps[] = {"Comp_a", "Comp_b", "Comp_c"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(g().world().find(comps[i])->activeSelf(), c.marked[i]) << comps[i];
+        EXPECT_EQ(p.Trophy_button->interactable, c.trophy);
+        EXPECT_EQ(p.Trophy_Image->picture(), g().world().pictures().get(c.trophyArt));
+    }
+}
+
+TEST_F(Endings, ASlotShowsTheCrossedFieldWhichHoldsItsOwnEndingsArt) {
+    open({{"Game_FinlEnd_A", 2}, {"End_Trip", 1}});
+    game::EndPage_Control& p = page();
+    EXPECT_EQ(p.End_a_Image->picture(), p.End_b_pic) << "slot A takes the B field";
+    EXPECT_EQ(p.End_a_Image->picture(), g().world().pictures().get("ending/end_a_pic"));
+    EXPECT_TRUE(p.End_a_btn->interactable);
+    EXPECT_FALSE(p.End_b_btn->interactable);
+    g().click("Trophy_button");
+    EXPECT_TRUE(shown("Ending_page"));
+    EXPECT_EQ(g().store().getInt("End_Trip"), 0);
+    EXPECT_EQ(p.Trophy_Image->picture(), p.Trophy1);
+    g().click("End_a_btn");
+    EXPECT_TRUE(shown("End_a")) << "a played ending can be watched again";
+    EXPECT_EQ(g().store().getInt("Game_FinlEnd_A"), 2);
+}
+
+TEST_F(Endings, ReplayingTheFinalStageRecordsEndingCOnlyOnce) {
+    g().store().setInt("Game_FinlEnd_C", 2);
+    g().open("Play_19");
+    g().frames(1);
+    auto& score = *g().world().findObjectOfType<game::Play_Score_Control>();
+    score.Win_AddCoins();
+    EXPECT_EQ(g().store().getInt("Game_FinlEnd_C"), 2);
+    EXPECT_EQ(g().store().getInt("End_Trip"), 0);
+    EXPECT_FLOAT_EQ(g().store().getFloat("Story_schedule"), 8);
+}
+
+TEST_F(Endings, TheGalleryShowsThePicturesAlreadySeen) {
+    open({{"Story_Altes0", 1}, {"Story_Altes5", 1}});
+    g().click("Gallery_button");
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(shown("StoryImage_" + std::to_string(i)), i == 0 || i == 5) << i;
+    g().logLines();
+    g().click("StoryImage_5");
+    EXPECT_TRUE(shown("pic"));
+    EXPECT_EQ(g().world().find("APi_pic")->get<mt::Sprite>()->picture(),
+              g().world().pictures().get("story/6"));
+    EXPECT_EQ(test::countOf(g().logLines(), "pic_6"), 1);
+    g().click("pic_close");
+    EXPECT_FALSE(shown("pic"));
+    EXPECT_TRUE(shown("Gallery_panel"));
+}
+
+// ---------------------------------------------------------------- the title
+
+class Title : public ::testing::Test {
+  protected:
+    std::unique_ptr<test::TestGame> game_ = std::make_unique<test::TestGame>();
+    test::TestGame& g() { return *game_; }
+    void fresh() { game_ = std::make_unique<test::TestGame>(); }
+
+    void open(const std::map<std::string, int>& keys = {}) {
+        for (auto& [k, v] : keys)
+            g().store().setInt(k, v);
+        g().store().setInt("Limit_game", 7);
+        g().open("Title");
+        g().seconds(5);
+        g().sounds();
+    }
+    game::Title_control& title() { return *g().world().findObjectOfType<game::Title_control>(); }
+    void start() {
+        g().down(0, 0);
+        g().up(0, 0);
+    }
+};
+
+TEST_F(Title, TheStartTapLeadsIntoTheStoryGame) {
+    struct Case {
+        std::map<std::string, int> keys;
+        const char* screen;
+        int chapterAB, section;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Story", 0, 0},
+        {{{"GameStart", 1}, {"ChapterAB", 1}, {"Section", 4}}, "Main", 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        fresh();
+        open(c.keys);
+        start();
+        start();
+        g().seconds(0.5f);
+        EXPECT_EQ(g().world().currentScreen(), "Title") << "the mask covers the screen first";
+        g().seconds(0.6f);
+        EXPECT_EQ(g().world().currentScreen(), c.screen);
+        EXPECT_EQ(g().store().getInt("Limit_game"), 0);
+        EXPECT_EQ(g().store().getInt("ChapterAB"), c.chapterAB);
+        EXPECT_EQ(g().store().getInt("Section"), c.section);
+    }
+}
+
+TEST_F(Title, AnEarnedEndingOpensTheMenuWithTheEndlessMode) {
+    struct Case {
+        const char* choice;
+        const char* screen;
+        int limit, clicks;
+    };
+    for (Case c : {Case{"Limit", "Play_limit", 1, 2}, Case{"Load_gmae", "Main", 0, 1}}) {
+        SCOPED_TRACE(c.choice);
+        fresh();
+        open({{"Game_FinlEnd_C", 2}, {"GameStart", 1}});
+        start();
+        EXPECT_TRUE(test::shown(g().world(), "Second"));
+        EXPECT_FALSE(test::shown(g().world(), "First"));
+        EXPECT_EQ(test::countOf(g().sounds(), "button-3"), 1);
+        g().seconds(0.6f);
+        g().click(c.choice);
+        // The other choice, pressed while the first covers the screen, does nothing.
+        g().click(std::string(c.choice) == "Limit" ? "Load_gmae" : "Limit");
+        g().seconds(1.1f);
+        EXPECT_EQ(g().world().currentScreen(), c.screen);
+        EXPECT_EQ(g().store().getInt("Limit_game"), c.limit);
+        EXPECT_EQ(test::countOf(g().sounds(), "button-3"), c.clicks);
+    }
+}
+
+TEST_F(Title, ThePromptBlinksOnceTheTitleIsIn) {
+    g().open("Title");
+    auto& t = title();
+    EXPECT_FLOAT_EQ(t.Mask->color.a, 1);
+    g().seconds(1.05f);
+    EXPECT_FALSE(t.Mask->gameObject().activeSelf());
+    g().seconds(1.0f);
+    EXPECT_FLOAT_EQ(t.title_word->color.a, 1);
+    EXPECT_LT(t.Start_word->color.a, 0.05f) << "the prompt waits for its backing";
+    g().seconds(1.9f); // the backing is in at 3 s, the prompt at 4 s
+    EXPECT_GT(t.Start_word->color.a, 0.95f);
+    g().seconds(0.85f);
+    EXPECT_LT(t.Start_word->color.a, 0.05f) << "out again in 0.8 s";
+}
+
+} // namespace
