@@ -23,8 +23,9 @@ mt::GameObject& closingPicture(mt::World& w, const std::string& name, const std:
                                float y, int order, const std::string& caption) {
     mt::GameObject& obj = pictureObject(w, name, art, {0, y, 0}, order);
     obj.get<mt::Sprite>()->blocksPointer = true;
+    // At the top: it is the first part of the picture to rise into view.
     if (!caption.empty()) {
-        auto& words = label(w, name + "_caption", caption, {0, -4.2f, 0}, 0.46f, order + 1, &obj);
+        auto& words = label(w, name + "_caption", caption, {0, 4.0f, 0}, 0.46f, order + 1, &obj);
         words.outline = 0.16f;
     }
     obj.setActive(false);
