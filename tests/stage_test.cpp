@@ -739,8 +739,8 @@ TEST_F(Hub, ANewGameClearsTheStoryProgressAndKeepsTheRest) {
     for (auto& [k, was] : before)
         EXPECT_EQ(key(k), was) << k;
     EXPECT_EQ(g.store().getFloat("Story_schedule"), 0.0f);
-    auto log = g.logLines();
-    EXPECT_EQ(test::countOf(log, "Screen 'Logo' has no layout; staying on 'Hub'"), 1);
+    g.frames(1);
+    EXPECT_EQ(g.world().currentScreen(), "Logo") << "a new game starts from the splash";
 
     // The next hub visit welcomes again.
     int itemA = key("ItemA");

@@ -9,7 +9,6 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/HubParts.h"
-#include "screens/Screens.h"
 #include "services/Main_SE_Control.h"
 #include "stage/ReStart_Control.h"
 
@@ -139,11 +138,7 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     mt::GameObject* askPtr = &ask;
     smallButton(
         w, "RestartGame", "ui/button_red", "重新開始", {-1.2f, -0.95f, 0}, o + 3,
-        [&w, &restart] {
-            restart.RestartGame();
-            // Until the splash screen exists, the new game starts on the first screen.
-            if (!w.hasScreen("Logo")) w.loadScreen(firstScreen());
-        },
+        [&restart] { restart.RestartGame(); },
         ask, 0.7f);
     smallButton(
         w, "NewGame_cancel", "ui/button", "取消", {1.2f, -0.95f, 0}, o + 3,

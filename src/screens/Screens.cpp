@@ -4,6 +4,7 @@
 #include "items/RouletteData.h"
 #include "platform/World.h"
 #include "screens/HubScreen.h"
+#include "screens/LogoScreen.h"
 #include "screens/PlayScreen.h"
 #include "screens/StoryScreen.h"
 #include "screens/TitleScreen.h"
@@ -49,6 +50,7 @@ void registerScreens(mt::World& w) {
     });
     w.registerScreen("Story", [story](mt::World& world) { buildStoryScreen(world, story); });
     w.registerScreen("Title", [](mt::World& world) { buildTitleScreen(world); });
+    w.registerScreen("Logo", [](mt::World& world) { buildLogoScreen(world); });
 }
 
 void openNamedScreen(mt::World& w, const std::string& name) {
@@ -57,7 +59,7 @@ void openNamedScreen(mt::World& w, const std::string& name) {
 }
 
 const char* firstScreen() {
-    return "Title";
+    return "Logo";
 }
 
 } // namespace game

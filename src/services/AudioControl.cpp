@@ -22,6 +22,11 @@ AudioControl::~AudioControl() {
 }
 
 void AudioControl::awake() {
+    // One effect player for the whole game: a later one (a reloaded first screen) goes.
+    if (auto* first = world().findObjectOfType<AudioControl>(); first && first != this) {
+        world().destroy(gameObject());
+        return;
+    }
     Audio_Source = gameObject().get<mt::AudioSource>();
     GetSEstuats();
     gameObject().survivesLoads = true;

@@ -27,6 +27,11 @@ BGMControl::~BGMControl() {
 }
 
 void BGMControl::awake() {
+    // One music player for the whole game: a later one (a reloaded first screen) goes.
+    if (auto* first = world().findObjectOfType<BGMControl>(); first && first != this) {
+        world().destroy(gameObject());
+        return;
+    }
     Audio_Source = gameObject().get<mt::AudioSource>();
     FadeStatus = 0;
     GetBGMstuats();
