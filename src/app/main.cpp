@@ -24,13 +24,14 @@
 namespace {
 
 const char* kUsage =
-    "usage: monstile [--log] [--store PATH] [--seed N] [--screen NAME] [--window WxH]\n"
+    "usage: monstile [--log] [--fps] [--store PATH] [--seed N] [--screen NAME] [--window WxH]\n"
     "                [--screenshot FILE.png --frames N]\n"
     "       monstile [--headless] --script FILE [--seed N] [--store PATH] [--log] [--window WxH]\n";
 
 struct Options {
     bool headless = false;
     bool log = false;
+    bool fps = false;
     std::string script, store, screen, screenshot;
     std::optional<uint32_t> seed;
     int frames = 0;
@@ -63,6 +64,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             o.headless = true;
         } else if (a == "--log") {
             o.log = true;
+        } else if (a == "--fps") {
+            o.fps = true;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--store") {
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
     try {
         mt::Engine engine(config);
         mt::World& world = engine.world();
+        world.showFrameRate = o.fps;
         game::registerScreens(world);
         mt::LogWindow::create(world);
         // A script says where it starts, so what the first screen draws from the seeded random

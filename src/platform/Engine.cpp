@@ -17,8 +17,10 @@ Engine::Engine(const EngineConfig& config) {
         headlessAudio_ = &headless->audio();
         backend_ = std::move(headless);
     } else {
-        backend_ = std::make_unique<SdlBackend>(config.audioRoot, log_, config.windowWidth,
+        auto sdl = std::make_unique<SdlBackend>(config.audioRoot, log_, config.windowWidth,
                                                 config.windowHeight);
+        sdl->setIcon(config.assetRoot + "/art/icon/icon.svg");
+        backend_ = std::move(sdl);
     }
     pictures_ = std::make_unique<PictureLibrary>(config.assetRoot, log_);
     Services s;

@@ -22,7 +22,11 @@ void Input::pointerUp(Vec2 screen) {
     upPos_ = position_ = screen;
 }
 
-void Camera::fitDesignFrame(float baseWidth, float baseHeight, float baseSize) {
+void Camera::fitDesignFrame() {
+    if (!(screenSize.x > 0) || !(screenSize.y > 0) || !(baseHeight > 0)) {
+        orthographicSize = baseSize;
+        return;
+    }
     float r = screenSize.y / screenSize.x;
     float s = baseSize * ((baseWidth * r) / baseHeight);
     orthographicSize = std::max(s, baseSize);

@@ -8,7 +8,19 @@
 
 namespace mt {
 
-enum class Key : uint8_t { Left, Right, Up, Down, Escape, LogWindow, DevPanel, Count };
+enum class Key : uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    Escape,
+    LogWindow,
+    DevPanel,
+    FrameRate,
+    PageUp,
+    PageDown,
+    Count
+};
 
 class Input {
   public:
@@ -29,6 +41,12 @@ class Input {
     // The primary pointer is down now (pressed in this frame or earlier, not yet released).
     bool pointerHeld() const { return held_; }
     float wheel() const { return wheel_; }
+    // The wheel's notches, which no later reader this frame sees (an overlay that scrolls).
+    float takeWheel() {
+        float w = wheel_;
+        wheel_ = 0;
+        return w;
+    }
     bool keyPressed(Key k) const { return keys_[static_cast<int>(k)]; }
 
     // Where the arrow keys swipe from (world units): set by a play screen, cleared on a load.
@@ -46,9 +64,12 @@ class Camera {
   public:
     float orthographicSize = 5;
     Vec2 screenSize{1024, 768};
+    // The design frame the fit keeps whole: a screen's layout may set its own.
+    float baseWidth = 1024, baseHeight = 768, baseSize = 5;
 
-    // Keeps the design frame's full width visible on any screen shape.
-    void fitDesignFrame(float baseWidth = 1024, float baseHeight = 768, float baseSize = 5);
+    // Keeps the design frame's full width visible on any screen shape (and the base size on a
+    // screen with no width, as a minimised window reports).
+    void fitDesignFrame();
     float pixelsPerUnit() const { return screenSize.y / (2 * orthographicSize); }
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;

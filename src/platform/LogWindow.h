@@ -18,10 +18,16 @@ class LogWindow : public Component<LogWindow> {
     static LogWindow& create(World& world);
     void update(float dt) override;
 
+    bool shown() const { return shown_; }
+    // Lines scrolled back from the newest.
+    size_t scrolled() const { return back_; }
+
   private:
     void refresh();
+    void scroll(float lines);
     bool shown_ = false;
     unsigned revision_ = ~0u;
+    size_t back_ = 0;
 };
 
 } // namespace mt

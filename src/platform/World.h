@@ -76,6 +76,8 @@ class World {
     unsigned frameCount() const { return frames_; }
     int targetFrameRate = 60;
     bool keepScreenOn = false;
+    // The frame-rate readout is drawn (F3 or --fps).
+    bool showFrameRate = false;
 
     Input& input() { return input_; }
     Camera& camera() { return camera_; }

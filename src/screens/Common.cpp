@@ -5,6 +5,8 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
+#include "services/NewBehaviourScript.h"
+#include "services/fix_camera.h"
 
 namespace game::layout {
 
@@ -80,6 +82,31 @@ void skyAndGrass(mt::World& w, int order, mt::Color grass) {
 
 void restartScreen(mt::World& w) {
     w.loadScreen(w.currentScreen());
+}
+
+namespace {
+
+void frameRateReadout(mt::World& w) {
+    mt::GameObject& obj = w.create("NewBehaviour");
+    auto& readout = obj.add<NewBehaviourScript>();
+    mt::GameObject& text = w.create("fps_text", &obj);
+    text.localPosition = {-6.5f, -4.75f, 0};
+    auto& l = text.add<mt::TextLabel>();
+    l.align = mt::Align::Left;
+    l.fontSize = 0.24f;
+    l.outline = 0.15f;
+    l.order = 9000;
+    text.setActive(false);
+    readout.fps_text = &l;
+}
+
+} // namespace
+
+void screenServices(mt::World& w) {
+    ensureAudioPlayers(w);
+    frameRateReadout(w);
+    auto& fit = w.create("fix_camera").add<fix_camera>();
+    fit.camera = &w.camera();
 }
 
 void ensureAudioPlayers(mt::World& w) {

@@ -49,7 +49,10 @@ void skyAndGrass(mt::World& w, int order, mt::Color grass);
 // Loads the current screen again: a stage started over whole.
 void restartScreen(mt::World& w);
 
-// The effect and music players: made by the first screen, kept by every later one.
+// What every screen holds: the effect and music players and the frame-rate readout (made by
+// the first screen, kept by every later one) and the camera fit.
+void screenServices(mt::World& w);
+// The effect and music players alone.
 void ensureAudioPlayers(mt::World& w);
 
 } // namespace game::layout

@@ -138,8 +138,7 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     mt::GameObject* askPtr = &ask;
     smallButton(
         w, "RestartGame", "ui/button_red", "重新開始", {-1.2f, -0.95f, 0}, o + 3,
-        [&restart] { restart.RestartGame(); },
-        ask, 0.7f);
+        [&restart] { restart.RestartGame(); }, ask, 0.7f);
     smallButton(
         w, "NewGame_cancel", "ui/button", "取消", {1.2f, -0.95f, 0}, o + 3,
         [askPtr] { askPtr->setActive(false); }, ask, 0.7f);

@@ -93,7 +93,7 @@ mt::Button& barButton(mt::World& w, const std::string& name, const std::string& 
 
 void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
                     int storyPictures) {
-    layout::ensureAudioPlayers(w);
+    layout::screenServices(w);
     // Only the title opens the endless mode; every point pressed here plays a story stage.
     w.store().setInt("Limit_game", 0);
     layout::skyAndGrass(w, kMap - 1, {0.3f, 0.55f, 0.3f, 1});

@@ -66,7 +66,7 @@ logo_fade& buildLogo(mt::World& w) {
 
 void buildLogoScreen(mt::World& w) {
     // The first screen makes the two audio players; every later one keeps them.
-    ensureAudioPlayers(w);
+    screenServices(w);
     screenFill(w, "Logo_back", {1.0f, 0.96f, 0.88f, 1}, kBack - 1);
     pictureObject(w, "Logo_background", "splash/background", {}, kBack);
     auto& eggs = w.create("eggcontrol").add<eggcontrol>();

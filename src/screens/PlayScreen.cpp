@@ -190,7 +190,7 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
 
 void buildPlayScreen(mt::World& w, const StageRecord& stage,
                      const std::vector<RandomObject>& roulette) {
-    ensureAudioPlayers(w);
+    screenServices(w);
     w.input().keySwipeCentre = kBoardCentre;
     bool endless = stage.Screen == "Play_limit";
 

@@ -86,7 +86,7 @@ void buildChoice(mt::World& w, Story_Play& play) {
 } // namespace
 
 void buildStoryScreen(mt::World& w, const StoryScripts& story) {
-    ensureAudioPlayers(w);
+    screenServices(w);
     buildBackdrop(w);
     auto& manager = w.create("StoryDataManager").add<StoryDataManager>();
     manager.B_Chapter_list = story.B;

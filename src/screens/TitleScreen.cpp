@@ -102,7 +102,7 @@ void buildSecond(mt::World& w, Title_control& title) {
 } // namespace
 
 void buildTitleScreen(mt::World& w) {
-    ensureAudioPlayers(w);
+    screenServices(w);
     skyAndGrass(w, kBack - 1, {0.3f, 0.55f, 0.3f, 1});
     pictureObject(w, "Title_background", "title/background", {}, kBack);
     auto& title = w.create("Title_control").add<Title_control>();

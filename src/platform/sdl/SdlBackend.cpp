@@ -116,6 +116,17 @@ SdlAudio::SdlAudio(std::string root, Log& log) : root_(std::move(root)), log_(&l
     Mix_AllocateChannels(32);
 }
 
+void SdlAudio::pause(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+}
+
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltMusic();
@@ -195,8 +206,8 @@ SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int he
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window_ = SDL_CreateWindow("Monstile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("魔物方塊 Monstile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -244,6 +255,10 @@ bool SdlBackend::pump(World& world) {
         switch (e.type) {
         case SDL_QUIT:
             return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) audio_->pause(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) audio_->pause(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT)
                 in.pointerDown({e.button.x * sx, e.button.y * sy});
@@ -295,6 +310,21 @@ bool SdlBackend::pump(World& world) {
             case SDLK_F2:
                 in.keyDown(Key::DevPanel);
                 break;
+            case SDLK_F3:
+                in.keyDown(Key::FrameRate);
+                break;
+            case SDLK_PAGEUP:
+                in.keyDown(Key::PageUp);
+                break;
+            case SDLK_PAGEDOWN:
+                in.keyDown(Key::PageDown);
+                break;
+            case SDLK_F11:
+                toggleFullScreen();
+                break;
+            case SDLK_RETURN:
+                if (e.key.keysym.mod & KMOD_ALT) toggleFullScreen();
+                break;
             default:
                 break;
             }
@@ -317,6 +347,21 @@ float SdlBackend::frameDelta(World& world) {
     double dt = double(now - lastCounter_) / double(freq);
     lastCounter_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+void SdlBackend::toggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::setIcon(const std::string& file) {
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        log_->write("no window icon " + file + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::openUrl(const std::string& url) {

@@ -29,6 +29,8 @@ class SdlAudio : public AudioDevice {
     ~SdlAudio() override;
     std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
     std::unique_ptr<AudioVoice> createVoice(bool music) override;
+    // Music and effects hold still while the window is minimised.
+    void pause(bool paused);
 
   private:
     std::string root_;
@@ -48,10 +50,14 @@ class SdlBackend : public Backend {
     void present(World& world) override;
     float frameDelta(World& world) override;
     void openUrl(const std::string& url) override;
+    // The window's picture in the task bar and title bar; a picture that cannot be read is
+    // logged and the window keeps the system's.
+    void setIcon(const std::string& file);
     // The next presented frame is also written to this PNG (or BMP) file.
     void requestScreenshot(const std::string& path) { screenshot_ = path; }
 
   private:
+    void toggleFullScreen();
     struct SpriteTex {
         const Picture* picture = nullptr;
         int w = 0, h = 0;

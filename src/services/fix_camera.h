@@ -1,0 +1,22 @@
+// Fits the screen's camera once, as the screen is built, so the design frame stays whole.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace mt {
+class Camera;
+}
+
+namespace game {
+
+class fix_camera : public mt::Component<fix_camera> {
+  public:
+    float baseWidth = 1024;
+    float baseHeight = 768;
+    float baseOrthographicSize = 5;
+    mt::Camera* camera = nullptr;
+
+    void awake() override;
+};
+
+} // namespace game

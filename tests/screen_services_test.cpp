@@ -1,0 +1,74 @@
+// What every screen holds: the camera fit, the one frame-rate readout, and the log window's
+// keys and wheel.
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/LogWindow.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "services/NewBehaviourScript.h"
+#include "services/fix_camera.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(CameraFit, KeepsTheDesignFramesWidthOnEveryShape) {
+    struct Case {
+        float w, h, size;
+    };
+    const Case cases[] = {
+        {1024, 768, 5},        {1920, 1080, 5},      {768, 1024, 8.889f},
+        {1080, 1920, 11.852f}, {720, 1280, 11.852f}, {1080, 2340, 14.444f},
+        {800, 800, 6.667f},    {0, 600, 5}, // a minimised window: the base size, never NaN
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        test::TestGame g;
+        mt::Camera& cam = g.world().camera();
+        cam.screenSize = {c.w, c.h};
+        g.world().create("fit").add<game::fix_camera>().camera = &cam;
+        g.frames(1);
+        EXPECT_NEAR(cam.orthographicSize, c.size, 1e-3);
+    }
+}
+
+TEST(FrameRateReadout, OneSurvivesEveryScreenLoad) {
+    test::TestGame g;
+    for (const char* screen : {"Logo", "Title", "Main", "Play_3"}) {
+        g.open(screen);
+        g.frames(1);
+    }
+    EXPECT_NE(g.world().find("fpsdisplay"), nullptr);
+    EXPECT_EQ(g.world().find("NewBehaviour"), nullptr);
+    auto* readout = g.world().findObjectOfType<game::NewBehaviourScript>();
+    ASSERT_NE(readout, nullptr);
+    EXPECT_EQ(&readout->gameObject(), g.world().find("fpsdisplay"));
+    EXPECT_FALSE(readout->fps_text->gameObject().activeSelf()) << "hidden unless asked for";
+    g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::FrameRate); });
+    EXPECT_TRUE(readout->fps_text->gameObject().activeSelf());
+    EXPECT_EQ(readout->fps_text->text().rfind("FPS: ", 0), 0u);
+}
+
+TEST(LogWindow, ScrollsWhileShownAndTakesNothingWhileHidden) {
+    test::TestGame g;
+    auto& win = mt::LogWindow::create(g.world());
+    for (int i = 0; i < 40; ++i)
+        g.world().log().write("line " + std::to_string(i));
+    g.engine().step([](mt::World& w) { w.input().wheelBy(3); });
+    EXPECT_EQ(win.scrolled(), 0u) << "hidden: the wheel is the game's";
+    g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::LogWindow); });
+    ASSERT_TRUE(win.shown());
+    g.engine().step([](mt::World& w) { w.input().wheelBy(3); });
+    EXPECT_EQ(win.scrolled(), 3u);
+    g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::PageDown); });
+    EXPECT_EQ(win.scrolled(), 0u) << "never past the newest line";
+    g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::PageUp); });
+    EXPECT_EQ(win.scrolled(), static_cast<size_t>(mt::LogWindow::kLines - 1));
+    EXPECT_NE(win.label->text().find("newer lines below"), std::string::npos);
+}
+
+} // namespace
