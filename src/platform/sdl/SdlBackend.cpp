@@ -213,9 +213,6 @@ SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int he
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     audio_ = std::make_unique<SdlAudio>(audioRoot, log);
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -256,6 +253,8 @@ bool SdlBackend::pump(World& world) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
+            // Whatever the window went through, the next frame is drawn whole.
+            redraw_ = true;
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) audio_->pause(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) audio_->pause(false);
             break;
@@ -338,9 +337,9 @@ bool SdlBackend::pump(World& world) {
 
 float SdlBackend::frameDelta(World& world) {
     Uint64 freq = SDL_GetPerformanceFrequency();
-    // With vsync the display paces the frames and the game's own target is not needed; some
-    // displays claim vsync and do not block, so never run faster than 60 frames a second.
-    double target = vsync_ ? 1.0 / 60 : 1.0 / std::max(1, world.targetFrameRate);
+    // The screen's own target, never faster than 60 frames a second: with vsync a skipped
+    // (unchanged) frame does not wait for the display.
+    double target = 1.0 / std::clamp(world.targetFrameRate, 1, 60);
     double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / double(freq);
     if (spent + 0.001 < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
     Uint64 now = SDL_GetPerformanceCounter();
@@ -674,9 +673,44 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
                       SDL_FLIP_NONE);
 }
 
+uint64_t SdlBackend::sceneSignature(World& world) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const Camera& cam = world.camera();
+    mix(&cam.orthographicSize, sizeof cam.orthographicSize);
+    mix(&cam.screenSize, sizeof cam.screenSize);
+    for (auto& [key, entry] : order_) {
+        auto* r = static_cast<const Renderable*>(entry.first);
+        Vec3 p = entry.second->worldPosition(), s = entry.second->worldScale();
+        mix(&key, sizeof key);
+        mix(&r->serial, sizeof r->serial);
+        mix(&r->revision, sizeof r->revision);
+        mix(&p, sizeof p);
+        mix(&s, sizeof s);
+        if (r->kind == Renderable::Kind::Sprite) {
+            auto* sp = static_cast<const Sprite*>(r);
+            const Picture* pic = sp->picture();
+            Vec2 size = sp->size();
+            mix(&pic, sizeof pic);
+            mix(&size, sizeof size);
+            mix(&sp->color, sizeof sp->color);
+            mix(&sp->fillAmount, sizeof sp->fillAmount);
+            bool flags[2] = {sp->dimmed, sp->enabled};
+            mix(flags, sizeof flags);
+        } else {
+            auto* t = static_cast<const TextLabel*>(r);
+            mix(&t->color, sizeof t->color);
+            mix(&t->enabled, sizeof t->enabled);
+        }
+    }
+    return h;
+}
+
 void SdlBackend::present(World& world) {
-    SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
-    SDL_RenderClear(renderer_);
     order_.clear();
     const auto& list = world.drawList();
     for (size_t i = 0; i < list.size(); ++i) {
@@ -687,6 +721,13 @@ void SdlBackend::present(World& world) {
     }
     std::sort(order_.begin(), order_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Nothing moved, changed or was asked for: the frame on screen is still right.
+    uint64_t scene = sceneSignature(world);
+    if (!redraw_ && screenshot_.empty() && scene == shownScene_) return;
+    shownScene_ = scene;
+    redraw_ = false;
+    SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
+    SDL_RenderClear(renderer_);
     for (auto& [key, entry] : order_) {
         auto* r = static_cast<Renderable*>(entry.first);
         if (r->clipped) {

@@ -58,6 +58,7 @@ class SdlBackend : public Backend {
 
   private:
     void toggleFullScreen();
+    uint64_t sceneSignature(World& world) const;
     struct SpriteTex {
         const Picture* picture = nullptr;
         int w = 0, h = 0;
@@ -89,13 +90,15 @@ class SdlBackend : public Backend {
     std::unique_ptr<SdlAudio> audio_;
     std::string fontFile_;
     int fontIndex_ = 0;
-    bool vsync_ = false;
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
     std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
     std::unordered_map<unsigned long long, TextTex> textCache_;
     std::string screenshot_;
     unsigned frame_ = 0;
+    // What the last presented frame showed: an unchanged scene is not drawn again.
+    uint64_t shownScene_ = 0;
+    bool redraw_ = true;
     std::map<std::pair<int, int>, _TTF_Font*> fonts_;
     std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
 };
