@@ -81,6 +81,7 @@ class World {
 
     Input& input() { return input_; }
     Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
     TweenManager& tweens() { return tweens_; }
     Store& store() const { return *services_.store; }
     AudioDevice& audio() const { return *services_.audio; }

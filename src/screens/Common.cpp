@@ -80,6 +80,33 @@ void skyAndGrass(mt::World& w, int order, mt::Color grass) {
     band("grass", -20, grass);
 }
 
+bool portrait(const mt::World& w) {
+    mt::Vec2 s = w.camera().screenSize;
+    return s.x > 0 && s.y > s.x * 1.1f;
+}
+
+void fitFrame(mt::World& w, float width, float height) {
+    auto* fit = w.findObjectOfType<fix_camera>();
+    if (!fit) {
+        fit = &w.create("fix_camera").add<fix_camera>();
+        fit->camera = &w.camera();
+    }
+    // The fit keeps the width of a frame of this shape, at the camera's half-height for it.
+    fit->baseWidth = width * 100;
+    fit->baseHeight = height * 100;
+    fit->baseOrthographicSize = height / 2;
+}
+
+void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
+             float scale) {
+    for (const std::string& n : names) {
+        mt::GameObject* obj = w.find(n);
+        if (!obj) continue;
+        obj->localPosition = to + (obj->localPosition - from) * scale;
+        obj->localScale = obj->localScale * scale;
+    }
+}
+
 void restartScreen(mt::World& w) {
     w.loadScreen(w.currentScreen());
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mt {
 class Button;
@@ -46,6 +47,15 @@ mt::Sprite& screenFill(mt::World& w, const std::string& name, mt::Color color, i
 // Sky above and grass below a landscape, behind it at ORDER, for windows taller or wider than
 // the design frame.
 void skyAndGrass(mt::World& w, int order, mt::Color grass);
+// The window is taller than wide: the screen arranges itself for a phone held upright.
+bool portrait(const mt::World& w);
+// The design frame the camera keeps whole on this screen (width and height in world units);
+// call it while the screen is being built.
+void fitFrame(mt::World& w, float width, float height);
+// Moves the named root objects as one group: each keeps its place relative to `from`, scaled
+// by `scale`, around `to`. Names that are not there are skipped.
+void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
+             float scale);
 // Loads the current screen again: a stage started over whole.
 void restartScreen(mt::World& w);
 

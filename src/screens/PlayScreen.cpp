@@ -293,6 +293,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     control.item = &items;
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
+    if (portrait(w)) arrangePlayForPortrait(w);
 }
 
 } // namespace game
