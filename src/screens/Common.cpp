@@ -95,6 +95,7 @@ void fitFrame(mt::World& w, float width, float height) {
     fit->baseWidth = width * 100;
     fit->baseHeight = height * 100;
     fit->baseOrthographicSize = height / 2;
+    fit->apply();
 }
 
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
@@ -134,6 +135,7 @@ void screenServices(mt::World& w) {
     frameRateReadout(w);
     auto& fit = w.create("fix_camera").add<fix_camera>();
     fit.camera = &w.camera();
+    fit.apply();
 }
 
 void ensureAudioPlayers(mt::World& w) {

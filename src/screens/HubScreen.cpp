@@ -14,6 +14,7 @@
 #include "screens/HubMonsters.h"
 #include "screens/HubParts.h"
 #include "screens/HubTasks.h"
+#include "screens/Portrait.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/ReStart_Control.h"
@@ -94,6 +95,8 @@ mt::Button& barButton(mt::World& w, const std::string& name, const std::string& 
 void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
                     int storyPictures) {
     layout::screenServices(w);
+    bool upright = layout::portrait(w);
+    if (upright) fitHubForPortrait(w);
     // Only the title opens the endless mode; every point pressed here plays a story stage.
     w.store().setInt("Limit_game", 0);
     layout::skyAndGrass(w, kMap - 1, {0.3f, 0.55f, 0.3f, 1});
@@ -124,6 +127,7 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     barButton(w, "Gallery_button", "gallery/icon_gallery", "相簿", 0, &gallery);
     barButton(w, "Shop_button", "hub/icon_shop", "商店", 2.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "設定", 5.2f, &sound);
+    if (upright) arrangeHubForPortrait(w);
 }
 
 } // namespace game

@@ -48,7 +48,6 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
                        Coin_Control& coins, const std::vector<struct RandomObject>& weights);
 
 std::string monsterPicture(int id);
-// Moves the built screen's side parts into an upright window's frame.
-void arrangePlayForPortrait(mt::World& w);
+
 
 } // namespace game

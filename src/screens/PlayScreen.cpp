@@ -18,6 +18,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "screens/Portrait.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/LevelControl.h"

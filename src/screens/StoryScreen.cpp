@@ -4,6 +4,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/Portrait.h"
 #include "story/StoryDataManager.h"
 #include "story/Story_Play.h"
 
@@ -115,6 +116,7 @@ void buildStoryScreen(mt::World& w, const StoryScripts& story) {
     play.Skip_button = &skip;
 
     play.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
+    if (portrait(w)) arrangeStoryForPortrait(w);
 }
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/Portrait.h"
 #include "story/Title_control.h"
 
 namespace game {
@@ -110,6 +111,7 @@ void buildTitleScreen(mt::World& w) {
     buildFirst(w, title);
     buildSecond(w, title);
     title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
+    if (portrait(w)) arrangeTitleForPortrait(w);
 }
 
 } // namespace game

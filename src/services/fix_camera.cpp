@@ -6,6 +6,10 @@ namespace game {
 
 void fix_camera::awake() {
     enabled = false;
+    apply();
+}
+
+void fix_camera::apply() {
     if (!camera) return;
     // The window keeps this frame when it is resized later, too.
     camera->baseWidth = baseWidth;

@@ -17,6 +17,9 @@ class fix_camera : public mt::Component<fix_camera> {
     mt::Camera* camera = nullptr;
 
     void awake() override;
+    // Fits the camera now: a layout that measures the visible area while it is being built
+    // sees the frame it will have.
+    void apply();
 };
 
 } // namespace game
