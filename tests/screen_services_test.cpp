@@ -72,3 +72,34 @@ TEST(LogWindow, ScrollsWhileShownAndTakesNothingWhileHidden) {
 }
 
 } // namespace
+
+namespace {
+
+// Every screen in a phone held upright: each button that shows lies wholly inside the view.
+TEST(Upright, EveryShownButtonLiesInsideTheView) {
+    for (const char* screen :
+         {"Logo", "Title", "Main", "Story", "Play_0", "Play_3", "Play_limit"}) {
+        SCOPED_TRACE(screen);
+        test::TestGame g;
+        g.store().setInt("GameStart", 1);
+        g.world().camera().screenSize = {540, 1170};
+        g.open(screen);
+        g.frames(2);
+        const mt::Camera& cam = g.world().camera();
+        float halfW = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
+        float halfH = cam.orthographicSize;
+        EXPECT_LT(halfW, 4) << "an upright frame, not the landscape one";
+        for (auto [r, obj] : g.world().drawList()) {
+            auto* b = obj->get<mt::Button>();
+            if (!b || !obj->activeInHierarchy() || b->size.x > 20) continue;
+            mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
+            float w = b->size.x * std::abs(s.x) / 2, h = b->size.y * std::abs(s.y) / 2;
+            EXPECT_GE(p.x - w, -halfW - 0.01f) << obj->name;
+            EXPECT_LE(p.x + w, halfW + 0.01f) << obj->name;
+            EXPECT_GE(p.y - h, -halfH - 0.01f) << obj->name;
+            EXPECT_LE(p.y + h, halfH + 0.01f) << obj->name;
+        }
+    }
+}
+
+} // namespace

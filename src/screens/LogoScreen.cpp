@@ -4,6 +4,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/Portrait.h"
 #include "services/LogoControl.h"
 #include "services/eggcontrol.h"
 #include "services/logo_egg.h"
@@ -80,6 +81,7 @@ void buildLogoScreen(mt::World& w) {
     skip.size = {80, 40};
     skip.order = kMask + 1;
     skip.bind([&control] { control.ChangeToMain(); });
+    if (portrait(w)) arrangeLogoForPortrait(w);
 }
 
 } // namespace game

@@ -49,5 +49,4 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
 
 std::string monsterPicture(int id);
 
-
 } // namespace game

@@ -5,7 +5,9 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -49,8 +51,9 @@ void arrangeTitleForPortrait(mt::World& w) {
 // The story: the picture on top at the width, the text box below it, taller and narrower.
 void arrangeStoryForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
-    constexpr float kPicture = 0.64f;
+    constexpr float kPicture = 0.62f;
     regroup(w, {"Story_image", "Story_frame"}, {0, 1.45f, 0}, {0, 2.3f, 0}, kPicture);
+    regroup(w, {"Story_backdrop"}, {}, {0, 0.6f, 0}, 1.3f);
     regroup(w, {"Choose"}, {0, -0.35f, 0}, {0, 1.1f, 0}, 1);
     if (mt::GameObject* box = w.find("Story_box")) {
         box->localPosition = {0, -2.2f, 0};
@@ -78,8 +81,15 @@ void arrangeHubForPortrait(mt::World& w) {
     regroup(w, {"Star_plate", "Star_icon", "star_value"}, {-4.9f, 4.3f, 0}, {-1.9f, 5.25f, 0},
             0.62f);
     regroup(w, {"Trophy_button"}, {-2.75f, 4.3f, 0}, {0.05f, 5.25f, 0}, 0.85f);
-    regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {1.95f, 5.25f, 0},
-            0.62f);
+    regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {1.95f, 5.25f, 0}, 0.62f);
+    // The panels shrink to the width; their veils still cover the whole screen.
+    const std::pair<const char*, float> panels[] = {
+        {"Monster_page", 12.9f}, {"Task_panel", 11.8f},     {"Shop_panel", 11.8f},
+        {"Sound_panel", 6.6f},   {"NewGame_confirm", 6.0f}, {"Gallery_panel", 11.8f},
+        {"Ending_page", 11.6f},  {"Fist_mask", 6.6f},       {"Dev_panel", 6.6f},
+    };
+    for (auto [name, width] : panels)
+        regroup(w, {name}, {}, {}, std::min(1.0f, (kUprightWidth - 0.2f) / width));
     // Five buttons across the bottom, each still a fingertip wide.
     const char* bar[] = {"Monster_icon", "Task_button", "Gallery_button", "Shop_button",
                          "Sound_button"};
@@ -89,6 +99,13 @@ void arrangeHubForPortrait(mt::World& w) {
         regroup(w, {bar[i]}, {xs[i], -3.95f, 0}, {x, -4.75f, 0}, 0.82f);
         regroup(w, {std::string(bar[i]) + "_caption"}, {xs[i], -4.72f, 0}, {x, -5.4f, 0}, 0.82f);
     }
+}
+
+// The splash: the row of eggs and the logo shrink to the width.
+void arrangeLogoForPortrait(mt::World& w) {
+    layout::fitFrame(w, kUprightWidth, kUprightHeight);
+    regroup(w, {"Eggs"}, {0, -0.45f, 0}, {0, -0.3f, 0}, 0.52f);
+    regroup(w, {"logo"}, {0, 0.2f, 0}, {0, 0.2f, 0}, 0.6f);
 }
 
 } // namespace game

@@ -12,6 +12,7 @@ constexpr float kUprightWidth = 6.4f, kUprightHeight = 11.4f;
 
 void arrangePlayForPortrait(mt::World& w);
 void arrangeTitleForPortrait(mt::World& w);
+void arrangeLogoForPortrait(mt::World& w);
 void arrangeStoryForPortrait(mt::World& w);
 // Before the map is built, so its scrolling range fits the narrow view.
 void fitHubForPortrait(mt::World& w);
