@@ -20,6 +20,8 @@ constexpr mt::Color kBlack{0, 0, 0, 1};
 } // namespace
 
 void Story_Play::start() {
+    // Typing and fades: half the frames draw them as smoothly.
+    world().targetFrameRate = 30;
     Mask_start();
     mt::Store& store = world().store();
     BA_chapter = store.getInt("ChapterAB");

@@ -23,6 +23,8 @@ bool anyEnding(mt::Store& store) {
 } // namespace
 
 void Title_control::start() {
+    // Slow fades and a blink: half the frames draw them as smoothly.
+    world().targetFrameRate = 30;
     Mask_start();
     if (auto* bgm = BGMControl::instance(world())) bgm->SetBGM("game_corvanet_3_theme08");
     enabled = false;

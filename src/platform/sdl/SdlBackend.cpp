@@ -369,6 +369,24 @@ void SdlBackend::openUrl(const std::string& url) {
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+bool fullyOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
+    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x)
+            opaque = (row[x] & s->format->Amask) == s->format->Amask;
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+} // namespace
+
 SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     auto key = std::make_tuple(p, w, h);
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
@@ -383,6 +401,7 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     SDL_Texture* tex = nullptr;
     if (surf) {
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (tex && fullyOpaque(surf)) opaque_.insert(tex);
         SDL_FreeSurface(surf);
     } else {
         log_->write("cannot draw picture " + p->name + ": " + IMG_GetError());
@@ -410,6 +429,11 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     if (wpx < 0.5f || hpx < 0.5f || s.color.a <= 0.001f) return;
     Vec2 c = cam.worldToScreen(obj.worldPosition());
     SDL_FRect dst{c.x - wpx / 2, c.y - hpx / 2, wpx, hpx};
+    // Wholly off screen (however it is turned): nothing to draw.
+    float reach = std::hypot(wpx, hpx) / 2;
+    if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > cam.screenSize.x ||
+        c.y - reach > cam.screenSize.y)
+        return;
     float dim = s.dimmed ? 0.5f : 1.0f;
     auto u8 = [](float v) {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -432,6 +456,8 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim),
                            u8(s.color.b * dim));
     SDL_SetTextureAlphaMod(cache.tex, u8(s.color.a));
+    bool solid = s.color.a >= 0.999f && opaque_.count(cache.tex) != 0;
+    SDL_SetTextureBlendMode(cache.tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
     if (fill <= 0) return;
     int qw = 0, qh = 0;

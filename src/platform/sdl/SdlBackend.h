@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -92,6 +93,8 @@ class SdlBackend : public Backend {
     int fontIndex_ = 0;
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
+    // Textures without a single see-through pixel: drawn without blending when fully shown.
+    std::set<const SDL_Texture*> opaque_;
     std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
     std::unordered_map<unsigned long long, TextTex> textCache_;
     std::string screenshot_;
