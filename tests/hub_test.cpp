@@ -123,6 +123,22 @@ TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
     EXPECT_NE(loadError("{\"points\": [}").find("hub_case.json:1:"), std::string::npos);
 }
 
+TEST(HubData, ANumberBeyondADoubleStopsWithItsPlace) {
+    std::string text = variant([](json& d) { d["clouds"][2]["scale"] = "far too large"; });
+    text.replace(text.find("\"far too large\""), 15, "1e400");
+    std::string error = loadError(text);
+    std::string line = lineOf(text, "clouds", 2);
+    line.resize(line.size() - 2); // the number stands further along its record's line
+    EXPECT_NE(error.find("hub_case.json" + line), std::string::npos) << error;
+    EXPECT_NE(error.find("1e400 is out of range"), std::string::npos) << error;
+
+    // The check against the stages reads the file again.
+    game::HubData hub = game::loadHub(hubPath());
+    EXPECT_THROW(game::checkHubAgainstStages(writeTemp("{\"points\": [1e400]}"), hub,
+                                             game::loadStages(test::stagesPath())),
+                 mt::DataError);
+}
+
 TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
     game::HubData hub = game::loadHub(hubPath());
     hub.points[4].StoryIndex = 3; // Play_4 is followed by section 2

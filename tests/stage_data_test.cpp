@@ -87,6 +87,29 @@ TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
     }
 }
 
+// The library refuses numbers beyond a double as it reads them: the file still stops with the
+// number's place.
+TEST_F(StageFile, ANumberBeyondADoubleIsNamedWithItsPlace) {
+    struct Case {
+        const char* text;
+        const char* at;
+        const char* number;
+    };
+    const std::vector<Case> cases = {
+        {"[\n {\"Screen\": \"Play_0\",\n  \"MaxHP\": 1e400}\n]\n", ":3:12: ", "1e400"},
+        {"[{\"Screen\": \"Play_0\", \"MaxHP\": -1e400}]", ":1:32: ", "-1e400"},
+        {"[{\"Level_Arr\": [\n  {\"Index\": 2, \"Vaule\": 2E+999}]}]", ":2:25: ", "2E+999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string path = write(c.text);
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + c.at, 0), 0u) << message;
+        EXPECT_NE(message.find(std::string(c.number) + " is out of range"), std::string::npos)
+            << message;
+    }
+}
+
 TEST_F(StageFile, AnUnreadableFileIsNamed) {
     std::string path = (dir / "absent.json").string();
     std::string message = refusal(path);

@@ -148,13 +148,18 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
     }
     EXPECT_EQ(loadError(smallStory()), "");
 
-    fs::path broken = fs::path(writeStory(smallStory())) / "B3.json";
-    std::ofstream(broken) << "[\n  {\"Storyimgs\": \"1\",}\n]\n";
-    try {
-        game::loadStory(broken.parent_path().string(), anyPicture);
-        FAIL() << "accepted";
-    } catch (const mt::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("B3.json:2:"), std::string::npos) << e.what();
+    // Files the library cannot read: a syntax error, a number beyond a double.
+    for (const char* text : {"[\n  {\"Storyimgs\": \"1\",}\n]\n",
+                             "[\n  {\"Storyimgs\": \"1\", \"IsEnd\": 1e400}\n]\n"}) {
+        SCOPED_TRACE(text);
+        fs::path broken = fs::path(writeStory(smallStory())) / "B3.json";
+        std::ofstream(broken) << text;
+        try {
+            game::loadStory(broken.parent_path().string(), anyPicture);
+            ADD_FAILURE() << "accepted";
+        } catch (const mt::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("B3.json:2:"), std::string::npos) << e.what();
+        }
     }
 }
 

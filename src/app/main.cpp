@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     } catch (const mt::DataError& e) {
         std::cerr << "monstile: bad data file: " << e.what() << "\n";
         return 1;
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         std::cerr << "monstile: " << e.what() << "\n";
         return 1;
     }

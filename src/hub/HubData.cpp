@@ -49,7 +49,7 @@ template <class T, class Read> std::vector<T> readAll(const List& list, Read rea
     for (size_t i = 0; i < items.size(); ++i) {
         RecordReader r = list.reader(i, std::to_string(i));
         if (!items[i].is_object()) r.fail("a record must be an object");
-        out.push_back(read(r, items[i]));
+        out.push_back(r.guard([&] { return read(r, items[i]); }));
     }
     return out;
 }
@@ -118,10 +118,7 @@ HubRank readRank(const RecordReader& r, const json& rec) {
     return b;
 }
 
-} // namespace
-
-HubData loadHub(const std::string& path) {
-    json doc = mt::loadDataFile(path);
+HubData readHub(const std::string& path, const json& doc) {
     if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
     std::string text = mt::readDataText(path);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -149,10 +146,9 @@ HubData loadHub(const std::string& path) {
     return hub;
 }
 
-void checkHubAgainstStages(const std::string& path, const HubData& hub,
-                           const std::vector<StageRecord>& stages) {
+void checkAgainstStages(const std::string& path, const json& doc, const HubData& hub,
+                        const std::vector<StageRecord>& stages) {
     std::string text = mt::readDataText(path);
-    json doc = json::parse(text);
     List points{path, text, doc, "points"};
     std::set<int32_t> sections;
     for (size_t i = 0; i < hub.points.size(); ++i) {
@@ -170,6 +166,19 @@ void checkHubAgainstStages(const std::string& path, const HubData& hub,
         if (!sections.insert(p.StoryIndex).second)
             r.fail("a second point for story section " + std::to_string(p.StoryIndex));
     }
+}
+
+} // namespace
+
+HubData loadHub(const std::string& path) {
+    json doc = mt::loadDataFile(path);
+    return mt::guardData(path, [&] { return readHub(path, doc); });
+}
+
+void checkHubAgainstStages(const std::string& path, const HubData& hub,
+                           const std::vector<StageRecord>& stages) {
+    json doc = mt::loadDataFile(path);
+    mt::guardData(path, [&] { checkAgainstStages(path, doc, hub, stages); });
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace mt {
@@ -21,7 +22,45 @@ std::string position(const std::string& text, size_t byte) {
     return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Reads a text through the library once more, only to learn where it gave up: the library
+// reports a number beyond a double with no place.
+struct Locator {
+    using json = nlohmann::json;
+    std::optional<size_t> at;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(size_t) { return true; }
+    bool key(std::string&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(size_t) { return true; }
+    bool end_array() { return true; }
+    // `read` is just past the token it gave up on: the place is where that token begins.
+    bool parse_error(size_t read, const std::string& token, const json::exception&) {
+        at = read >= token.size() ? read - token.size() : 0;
+        return false;
+    }
+};
+
 } // namespace
+
+std::string libraryMessage(const nlohmann::json::exception& e) {
+    std::string msg = e.what();
+    // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+    if (e.id == 406) {
+        auto open = msg.find('\''), close = msg.rfind('\'');
+        if (open != std::string::npos && close > open)
+            return "number " + msg.substr(open + 1, close - open - 1) + " is out of range";
+    }
+    if (auto p = msg.find("] "); msg.starts_with("[json.exception.") && p != std::string::npos)
+        msg = msg.substr(p + 2);
+    return msg;
+}
 
 std::string readDataText(const std::string& path) {
     std::ifstream in(path);
@@ -41,6 +80,11 @@ nlohmann::json loadDataFile(const std::string& path) {
         std::string msg = e.what();
         if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
         throw DataError(path + ":" + position(text, at) + ": " + msg);
+    } catch (const nlohmann::json::exception& e) {
+        Locator where;
+        nlohmann::json::sax_parse(text, &where);
+        std::string at = where.at ? ":" + position(text, *where.at) : "";
+        throw DataError(path + at + ": " + libraryMessage(e));
     }
 }
 

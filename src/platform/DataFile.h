@@ -15,8 +15,21 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a data file; throws DataError "FILE:LINE:COLUMN: message" when it is not valid JSON.
+// Parses a data file; throws DataError "FILE:LINE:COLUMN: message" when it is not valid JSON or
+// holds a number beyond a double.
 nlohmann::json loadDataFile(const std::string& path);
+
+// What an exception of the JSON library says, without its code.
+std::string libraryMessage(const nlohmann::json::exception& e);
+
+// Runs `read`, turning an exception of the JSON library into a DataError about the file.
+template <class Read> auto guardData(const std::string& path, Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const nlohmann::json::exception& e) {
+        throw DataError(path + ": " + libraryMessage(e));
+    }
+}
 
 // A problem in the content of a record: "FILE: record N (what): message".
 [[noreturn]] void dataFault(const std::string& path, size_t record, const std::string& what,
@@ -40,6 +53,14 @@ struct RecordReader {
     bool boolean(const nlohmann::json& obj, const char* name, bool fallback) const;
     std::string text(const nlohmann::json& obj, const char* name, bool required) const;
     void checkMembers(const nlohmann::json& obj, std::initializer_list<const char*> known) const;
+    // Runs `read`, turning an exception of the JSON library into a fault of this record.
+    template <class Read> auto guard(Read&& read) const -> decltype(read()) {
+        try {
+            return read();
+        } catch (const nlohmann::json::exception& e) {
+            fail(libraryMessage(e));
+        }
+    }
 };
 
 // The file's text, for the positions below; throws DataError when it cannot be read.

@@ -51,11 +51,7 @@ void checkSpecialPairs(const Reader& r, const std::vector<LevelData>& tiles) {
         }
 }
 
-StageRecord readStage(const std::string& path, size_t index, const json& rec) {
-    Reader r{path, index, "?", ""};
-    if (!rec.is_object()) r.fail("a stage must be an object");
-    if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
-        r.what = s->get<std::string>();
+StageRecord readFields(const Reader& r, const json& rec) {
     r.checkMembers(rec,
                    {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
                     "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
@@ -100,10 +96,15 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     return s;
 }
 
-} // namespace
+StageRecord readStage(const std::string& path, size_t index, const json& rec) {
+    Reader r{path, index, "?", ""};
+    if (!rec.is_object()) r.fail("a stage must be an object");
+    if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
+        r.what = s->get<std::string>();
+    return r.guard([&] { return readFields(r, rec); });
+}
 
-std::vector<StageRecord> loadStages(const std::string& path) {
-    json doc = mt::loadDataFile(path);
+std::vector<StageRecord> readStages(const std::string& path, const json& doc) {
     if (!doc.is_array()) throw mt::DataError(path + ": the stages must be a list of records");
     std::vector<StageRecord> stages;
     std::set<std::string> screens;
@@ -118,6 +119,13 @@ std::vector<StageRecord> loadStages(const std::string& path) {
         stages.push_back(std::move(s));
     }
     return stages;
+}
+
+} // namespace
+
+std::vector<StageRecord> loadStages(const std::string& path) {
+    json doc = mt::loadDataFile(path);
+    return mt::guardData(path, [&] { return readStages(path, doc); });
 }
 
 } // namespace game

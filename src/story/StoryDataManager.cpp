@@ -112,8 +112,11 @@ Chapter readChapter(const Script& s, const std::function<bool(const std::string&
     if (!doc.is_array()) s.fail("a chapter must be a list of story lines");
     if (doc.empty()) s.fail("the chapter has no lines");
     Chapter c;
-    for (size_t i = 0; i < doc.size(); ++i)
-        c.StoryData_List.push_back(readLine(s.line(i), doc[i], doc.size(), hasPicture));
+    for (size_t i = 0; i < doc.size(); ++i) {
+        RecordReader r = s.line(i);
+        c.StoryData_List.push_back(
+            r.guard([&] { return readLine(r, doc[i], doc.size(), hasPicture); }));
+    }
     checkPaths(s, c);
     return c;
 }
