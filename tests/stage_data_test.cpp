@@ -154,6 +154,41 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
          },
          "special tiles -1 at cells 10 and 0 could meet"},
         {"unknown stage member", [](json& s) { s["Colour"] = 1; }, "unknown member \"Colour\""},
+        // Each number is checked in the type the game keeps it in, against what it means.
+        {"health a float cannot hold", [](json& s) { s["MaxHP"] = 1e39; },
+         "\"MaxHP\" is out of range"},
+        {"health a float rounds to 0", [](json& s) { s["MaxHP"] = 1e-50; },
+         "\"MaxHP\" must be 1 to"},
+        {"health below 1", [](json& s) { s["MaxHP"] = 0.5; }, "\"MaxHP\" must be 1 to"},
+        {"no health", [](json& s) { s["MaxHP"] = 0; }, "\"MaxHP\" must be 1 to"},
+        {"health beyond the endless town's", [](json& s) { s["MaxHP"] = 2e9; },
+         "\"MaxHP\" must be 1 to"},
+        {"health in quotes", [](json& s) { s["MaxHP"] = "100"; }, "\"MaxHP\" must be a number"},
+        {"a point beyond the map", [](json& s) { s["Point"] = 20; }, "\"Point\" must be 0 to 19"},
+        {"a budget past int32", [](json& s) { s["Cur_target"] = 3000000000u; },
+         "\"Cur_target\" is out of range"},
+        {"a budget below int32", [](json& s) { s["Cur_target"] = -3000000000ll; },
+         "\"Cur_target\" is out of range"},
+        {"a budget written 1e10", [](json& s) { s["Cur_target"] = 1e10; },
+         "\"Cur_target\" is out of range"},
+        {"a fractional budget", [](json& s) { s["Cur_target"] = 20.5; },
+         "\"Cur_target\" must be a whole number"},
+        {"a budget too long to count", [](json& s) { s["Cur_target"] = 10000; },
+         "\"Cur_target\" must be -2 to 9999"},
+        {"a threshold below 0", [](json& s) { s["onestar_target"] = -1; },
+         "\"onestar_target\" must be 0 to 9999"},
+        {"three stars beyond the budget", [](json& s) { s["threestar_target"] = 19; },
+         "three stars need 19 steps left; at most 18 can be"},
+        {"a rated stage number beyond the ratings", [](json& s) { s["Level"] = 9; },
+         "\"Level\" must be 0 to 8"},
+        {"a story section beyond the story", [](json& s) { s["Cur_Story"] = 8; },
+         "\"Cur_Story\" must be 0 to 7"},
+        {"opens a point beyond the map", [](json& s) { s["next_open_level_point"] = 20; },
+         "\"next_open_level_point\" must be 0 to 19"},
+        {"opens a point before the first", [](json& s) { s["next_open_level_point"] = -1; },
+         "\"next_open_level_point\" must be 0 to 19"},
+        {"a target beyond the tiles", [](json& s) { s["targetvalue"] = 131072; },
+         "\"targetvalue\" must be 0 to 65536"},
         {"unknown tile member",
          [](json& s) {
              s["Level_Arr"] = {{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}};
@@ -206,6 +241,37 @@ TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
             EXPECT_EQ(d.CanCombie, c.tiles[i]["CanCombie"].get<bool>());
             EXPECT_FALSE(d.Buff);
         }
+    }
+}
+
+TEST_F(StageFile, TheEndsOfEachRangeAreAccepted) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::function<void(const game::StageRecord&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"the least health", [](json& s) { s["MaxHP"] = 1; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.MaxHP, 1.0f); }},
+        {"the endless town's health", [](json& s) { s["MaxHP"] = 1e9; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.MaxHP, 1e9f); }},
+        {"a budget written as a whole number with a point", [](json& s) { s["Cur_target"] = 20.0; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.Cur_target, 20); }},
+        {"the longest budget", [](json& s) { s["Cur_target"] = 9999; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.Cur_target, 9999); }},
+        {"three stars at the most steps that can be left",
+         [](json& s) { s["threestar_target"] = 18; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.threestar_target, 18); }},
+        {"the last point opened", [](json& s) { s["next_open_level_point"] = 19; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.next_open_level_point, 19); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json second = secondStage();
+        c.change(second);
+        std::string path = write(json::array({firstStage(), second}).dump(1));
+        ASSERT_EQ(refusal(path), "");
+        c.check(game::loadStages(path)[1]);
     }
 }
 

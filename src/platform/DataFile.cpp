@@ -1,7 +1,10 @@
 #include "platform/DataFile.h"
 
+#include "platform/NumberFormat.h"
+
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -140,27 +143,64 @@ const nlohmann::json& RecordReader::member(const nlohmann::json& obj, const char
     return *it;
 }
 
-int32_t RecordReader::integer(const nlohmann::json& obj, const char* name, bool required,
-                              int32_t fallback) const {
-    const nlohmann::json& v = member(obj, name, required);
-    if (v.is_null()) return fallback;
-    if (!v.is_number_integer()) fail(std::string("\"") + name + "\" must be a whole number");
-    if (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)
-        fail(std::string("\"") + name + "\" is out of range");
-    int64_t n = v.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) fail(std::string("\"") + name + "\" is out of range");
-    return static_cast<int32_t>(n);
+namespace {
+
+std::string show(int32_t v) {
+    return std::to_string(v);
+}
+std::string show(float v) {
+    return formatGeneral(v);
 }
 
-float RecordReader::number(const nlohmann::json& obj, const char* name, bool required,
-                           float fallback) const {
+template <class T> std::string describe(const Range<T>& r) {
+    if (r.aboveLo) return "above " + show(r.lo) + ", at most " + show(r.hi);
+    return show(r.lo) + " to " + show(r.hi);
+}
+
+template <class T> bool within(T v, const Range<T>& r) {
+    return (r.aboveLo ? v > r.lo : v >= r.lo) && v <= r.hi;
+}
+
+} // namespace
+
+int32_t RecordReader::integer(const nlohmann::json& obj, const char* name, Range<int32_t> range,
+                              bool required, int32_t fallback) const {
     const nlohmann::json& v = member(obj, name, required);
     if (v.is_null()) return fallback;
-    if (!v.is_number()) fail(std::string("\"") + name + "\" must be a number");
+    const std::string quoted = std::string("\"") + name + "\"";
+    const std::string outOfRange = quoted + " is out of range: " + describe(range);
+    int32_t n = 0;
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > INT32_MAX) fail(outOfRange);
+        n = static_cast<int32_t>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+        int64_t i = v.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) fail(outOfRange);
+        n = static_cast<int32_t>(i);
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (d != std::trunc(d)) fail(quoted + " must be a whole number");
+        if (d < INT32_MIN || d > INT32_MAX) fail(outOfRange);
+        n = static_cast<int32_t>(d);
+    } else {
+        fail(quoted + " must be a whole number");
+    }
+    if (!within(n, range)) fail(quoted + " must be " + describe(range));
+    return n;
+}
+
+float RecordReader::number(const nlohmann::json& obj, const char* name, Range<float> range,
+                           bool required, float fallback) const {
+    const nlohmann::json& v = member(obj, name, required);
+    if (v.is_null()) return fallback;
+    const std::string quoted = std::string("\"") + name + "\"";
+    if (!v.is_number()) fail(quoted + " must be a number");
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e6)
-        fail(std::string("\"") + name + "\" is out of range");
-    return static_cast<float>(d);
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+        fail(quoted + " is out of range: " + describe(range));
+    float f = static_cast<float>(d);
+    if (!within(f, range)) fail(quoted + " must be " + describe(range));
+    return f;
 }
 
 bool RecordReader::boolean(const nlohmann::json& obj, const char* name, bool fallback) const {
