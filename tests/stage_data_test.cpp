@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,6 +64,32 @@ json secondStage() {
     s["Point"] = 3;
     s["next_open_level_point"] = 4;
     return s;
+}
+
+// The first stage, `second`, and a plain record for every other screen the game leads to, so a
+// file holds them all: the point stages after Play_<n> and the endless mode.
+json stageList(const json& second) {
+    json list = json::array({firstStage(), second});
+    auto has = [&](const std::string& screen) {
+        for (const json& s : list)
+            if (s["Screen"] == screen) return true;
+        return false;
+    };
+    for (int n = 1; n <= 19; ++n) {
+        json s = firstStage();
+        s["Screen"] = "Play_" + std::to_string(n);
+        s["Point"] = n;
+        s["next_open_level_point"] = std::min(n + 1, 19);
+        if (!has(s["Screen"])) list.push_back(s);
+    }
+    json endless = firstStage();
+    endless["Screen"] = "Play_limit";
+    endless["Point"] = 19;
+    endless["Cur_target"] = -2;
+    endless["MaxHP"] = 1e9;
+    endless["next_open_level_point"] = 0;
+    if (!has("Play_limit")) list.push_back(endless);
+    return list;
 }
 
 json tile(int index, int value, bool move = true, bool combine = true) {
@@ -199,7 +226,7 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
         SCOPED_TRACE(c.what);
         json second = secondStage();
         c.change(second);
-        std::string path = write(json::array({firstStage(), second}).dump(1));
+        std::string path = write(stageList(second).dump(1));
         std::string message = refusal(path);
         EXPECT_EQ(message.rfind(path + ": record 1 (Play_3): ", 0), 0u) << message;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
@@ -211,6 +238,38 @@ TEST_F(StageFile, ASecondRecordForAScreenIsRefused) {
     std::string message = refusal(path);
     EXPECT_EQ(message.rfind(path + ": record 2 (Play_0): ", 0), 0u) << message;
     EXPECT_NE(message.find("a second record for the same screen"), std::string::npos) << message;
+}
+
+TEST_F(StageFile, EveryScreenTheGameLeadsToIsRequired) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* missing;
+    };
+    auto without = [](const char* screen) {
+        return [screen](json& list) {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i]["Screen"] == screen) list.erase(i);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"no stages at all", [](json& list) { list = json::array(); }, "no stage for \"Play_0\""},
+        {"no first stage", without("Play_0"), "no stage for \"Play_0\", which point 0 opens"},
+        {"a stage between", without("Play_7"), "no stage for \"Play_7\", which point 7 opens"},
+        {"no last stage", without("Play_19"), "no stage for \"Play_19\", which point 19 opens"},
+        {"no endless mode", without("Play_limit"),
+         "no stage for \"Play_limit\", the endless mode the title opens"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json list = stageList(secondStage());
+        c.change(list);
+        std::string path = write(list.dump(1));
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.missing), std::string::npos) << message;
+    }
+    EXPECT_EQ(refusal(write(stageList(secondStage()).dump(1))), "");
 }
 
 TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
@@ -229,7 +288,7 @@ TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
         SCOPED_TRACE(c.what);
         json second = secondStage();
         second["Level_Arr"] = c.tiles;
-        std::string path = write(json::array({firstStage(), second}).dump());
+        std::string path = write(stageList(second).dump());
         ASSERT_EQ(refusal(path), "");
         auto stages = game::loadStages(path);
         ASSERT_EQ(stages[1].Level_Arr.size(), c.tiles.size());
@@ -269,7 +328,7 @@ TEST_F(StageFile, TheEndsOfEachRangeAreAccepted) {
         SCOPED_TRACE(c.what);
         json second = secondStage();
         c.change(second);
-        std::string path = write(json::array({firstStage(), second}).dump(1));
+        std::string path = write(stageList(second).dump(1));
         ASSERT_EQ(refusal(path), "");
         c.check(game::loadStages(path)[1]);
     }

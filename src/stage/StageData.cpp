@@ -131,6 +131,15 @@ std::vector<StageRecord> readStages(const std::string& path, const json& doc) {
                           "a second rated stage with \"Level\" " + std::to_string(s.Level));
         stages.push_back(std::move(s));
     }
+    // The hub's points open the numbered stages and the title the endless mode: a screen the
+    // game leads to must be there.
+    for (int32_t n = 0; n <= kLastPoint; ++n)
+        if (!screens.count("Play_" + std::to_string(n)))
+            throw mt::DataError(path + ": no stage for \"Play_" + std::to_string(n) +
+                                "\", which point " + std::to_string(n) + " opens");
+    if (!screens.count("Play_limit"))
+        throw mt::DataError(path +
+                            ": no stage for \"Play_limit\", the endless mode the title opens");
     return stages;
 }
 
