@@ -314,10 +314,21 @@ TEST_F(Hub, TheStarTotalAddsTheNineRatingsAndEachBadgeShowsItsOwn) {
                       k == ratings[n])
                 << n << " " << k;
     auto& stars = *g.world().findObjectOfType<game::Star_control>();
+    // A test star goes to the first rating below three: a rating above three would count as
+    // three.
     stars.AddTestStar(2);
-    EXPECT_EQ(g.store().getInt("Stars_0"), 5);
+    EXPECT_EQ(g.store().getInt("Stars_0"), 3);
+    EXPECT_EQ(g.store().getInt("Stars_2"), 3);
+    EXPECT_EQ(g.store().getInt("Stars_3"), 1);
     EXPECT_EQ(g.store().getInt("Stars"), 11);
     EXPECT_EQ(text("star_value"), "11");
+    stars.AddTestStar(-3);
+    EXPECT_EQ(g.store().getInt("Stars_8"), 0);
+    EXPECT_EQ(g.store().getInt("Stars_3"), 0);
+    EXPECT_EQ(g.store().getInt("Stars_2"), 2);
+    EXPECT_EQ(text("star_value"), "8");
+    stars.AddTestStar(100);
+    EXPECT_EQ(g.store().getInt("Stars"), 27) << "no more than every rating at three";
 }
 
 TEST(StarBadge, ARatingOutsideZeroToThreeShowsTheNearestLook) {
