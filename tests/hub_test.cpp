@@ -109,6 +109,18 @@ TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
          "points 2): \"cloud\" names a cloud", "points", 2},
         {"a number too large for the map", [](json& d) { d["clouds"][0]["x"] = 1e39; },
          "clouds 0): \"x\" is out of range", "clouds", 0},
+        {"a cloud's scale that a float makes 0", [](json& d) { d["clouds"][1]["scale"] = 1e-50; },
+         "clouds 1): \"scale\" must be above 0", "clouds", 1},
+        {"a point beyond the map's end", [](json& d) { d["points"][5]["x"] = 41; },
+         "points 5): \"x\" must be 0 to 40.02", "points", 5},
+        {"a point above the map", [](json& d) { d["points"][6]["y"] = 5.5; },
+         "points 6): \"y\" must be -5 to 5", "points", 6},
+        {"a task of no kind", [](json& d) { d["tasks"][2]["type"] = 4; },
+         "tasks 2): \"type\" must be 0 to 3", "tasks", 2},
+        {"a task paying past its bound", [](json& d) { d["tasks"][3]["TaskCoins"] = 1000001; },
+         "tasks 3): \"TaskCoins\" must be 0 to 1000000", "tasks", 3},
+        {"a task target past int32", [](json& d) { d["tasks"][4]["target"] = 3000000000u; },
+         "tasks 4): \"target\" is out of range", "tasks", 4},
         {"a name that is not a text", [](json& d) { d["kinds"][0]["Name"] = 5; },
          "kinds 0): \"Name\" must be a text", "kinds", 0},
     };
@@ -121,6 +133,22 @@ TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
         EXPECT_NE(error.find("hub_case.json" + where), std::string::npos) << error;
     }
     EXPECT_NE(loadError("{\"points\": [}").find("hub_case.json:1:"), std::string::npos);
+}
+
+TEST(HubData, ANumberBeyondADoubleStopsWithItsPlace) {
+    std::string text = variant([](json& d) { d["clouds"][2]["scale"] = "far too large"; });
+    text.replace(text.find("\"far too large\""), 15, "1e400");
+    std::string error = loadError(text);
+    std::string line = lineOf(text, "clouds", 2);
+    line.resize(line.size() - 2); // the number stands further along its record's line
+    EXPECT_NE(error.find("hub_case.json" + line), std::string::npos) << error;
+    EXPECT_NE(error.find("1e400 is out of range"), std::string::npos) << error;
+
+    // The check against the stages reads the file again.
+    game::HubData hub = game::loadHub(hubPath());
+    EXPECT_THROW(game::checkHubAgainstStages(writeTemp("{\"points\": [1e400]}"), hub,
+                                             game::loadStages(test::stagesPath())),
+                 mt::DataError);
 }
 
 TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
@@ -286,10 +314,21 @@ TEST_F(Hub, TheStarTotalAddsTheNineRatingsAndEachBadgeShowsItsOwn) {
                       k == ratings[n])
                 << n << " " << k;
     auto& stars = *g.world().findObjectOfType<game::Star_control>();
+    // A test star goes to the first rating below three: a rating above three would count as
+    // three.
     stars.AddTestStar(2);
-    EXPECT_EQ(g.store().getInt("Stars_0"), 5);
+    EXPECT_EQ(g.store().getInt("Stars_0"), 3);
+    EXPECT_EQ(g.store().getInt("Stars_2"), 3);
+    EXPECT_EQ(g.store().getInt("Stars_3"), 1);
     EXPECT_EQ(g.store().getInt("Stars"), 11);
     EXPECT_EQ(text("star_value"), "11");
+    stars.AddTestStar(-3);
+    EXPECT_EQ(g.store().getInt("Stars_8"), 0);
+    EXPECT_EQ(g.store().getInt("Stars_3"), 0);
+    EXPECT_EQ(g.store().getInt("Stars_2"), 2);
+    EXPECT_EQ(text("star_value"), "8");
+    stars.AddTestStar(100);
+    EXPECT_EQ(g.store().getInt("Stars"), 27) << "no more than every rating at three";
 }
 
 TEST(StarBadge, ARatingOutsideZeroToThreeShowsTheNearestLook) {

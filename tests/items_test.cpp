@@ -179,6 +179,13 @@ TEST(Shop, ALockedBuyButtonTakesNoPress) {
     EXPECT_EQ(s.g.store().getInt("Coins"), 0);
 }
 
+TEST(Shop, ACountAtTheTopOfItsRangeStaysThere) {
+    Shop s(20000, INT32_MAX - 1);
+    s.buy(0, 3);
+    EXPECT_EQ(s.g.store().getInt("ItemA"), INT32_MAX);
+    EXPECT_EQ(s.shop->ItemA_text->text(), std::to_string(INT32_MAX));
+}
+
 // ---- The item bar --------------------------------------------------------------------------
 
 std::string button(int i) {
@@ -355,6 +362,76 @@ TEST(ItemBar, ShutWhileTheOverlayWaitsForACell) {
     p.tapCell(3);
     EXPECT_EQ(showBoard(p.tiles()), showBoard({0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4}));
     EXPECT_TRUE(p.board->enabled);
+}
+
+// A save may hold any count (an old or edited file): it saturates at the ends of its range as
+// the coins do, and only a count of 1 or more is spent.
+TEST(ItemBar, CountsStopAtTheEndsOfTheirRangeAndOnlyOneOrMoreIsSpent) {
+    struct Case {
+        int32_t stored;
+        bool add;
+        int32_t after;
+    };
+    const std::vector<Case> cases = {
+        {INT32_MAX, true, INT32_MAX},
+        {INT32_MAX - 1, true, INT32_MAX},
+        {INT32_MIN, true, INT32_MIN + 1},
+        {INT32_MAX, false, INT32_MAX - 1},
+        {1, false, 0},
+        {0, false, 0},
+        {-5, false, -5},
+        {INT32_MIN, false, INT32_MIN},
+    };
+    void (game::Item_Display::*adds[4])() = {
+        &game::Item_Display::Add_item_A, &game::Item_Display::Add_item_B,
+        &game::Item_Display::Add_item_C, &game::Item_Display::Add_item_D};
+    void (game::Item_Display::*spends[4])() = {
+        &game::Item_Display::ReduceItem_A, &game::Item_Display::ReduceItem_B,
+        &game::Item_Display::ReduceItem_C, &game::Item_Display::ReduceItem_D};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.add ? " + 1" : " spent"));
+        ItemScreen p(
+            {{"ItemA", c.stored}, {"ItemB", c.stored}, {"ItemC", c.stored}, {"ItemD", c.stored}});
+        p.changingMove();
+        for (int i = 0; i < 4; ++i) {
+            (p.bar->*(c.add ? adds : spends)[i])();
+            EXPECT_EQ(p.get(kKeys[i]), c.after) << kKeys[i];
+            EXPECT_EQ(p.text(kKeys[i]), std::to_string(c.after)) << kKeys[i];
+            EXPECT_EQ(p.locked(button(i)), c.after < 1 || (i == 0 && p.bar->IsNoUndo)) << i;
+        }
+    }
+}
+
+TEST(ItemBar, ACountBelowOneLocksItsButtonAsNoneLeftAndCannotBeSpent) {
+    ItemScreen p({{"ItemA", -3}, {"ItemB", INT32_MIN}, {"ItemC", INT32_MAX}, {"ItemD", 0}});
+    const bool usable[4] = {false, false, true, false};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(p.shown(badge(i)), usable[i]) << "before the first move, badge " << i;
+    p.changingMove();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(!p.locked(button(i)), usable[i]);
+        EXPECT_EQ(p.shown(badge(i)), usable[i]);
+        LockLook want = usable[i] ? LockLook{false, false, ""} : LockLook{true, true, "數量不足"};
+        LockLook got = lockLook(p, i);
+        if (!got.reason) got.why = "";
+        EXPECT_EQ(got, want);
+    }
+    // Asked and confirmed all the same, an item with a count below 1 does nothing.
+    const Board tiles{2, 4, 0, 0, 0, 8};
+    for (int i : {0, 1, 3}) {
+        SCOPED_TRACE(i);
+        p.setTiles(tiles);
+        p.asker->ItemQuestion_info(i);
+        p.asker->ItemQuestion_yes();
+        p.g.frames(2);
+        EXPECT_EQ(p.tiles(), tiles);
+        EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+        EXPECT_TRUE(p.board->enabled);
+    }
+    EXPECT_EQ(p.get("ItemA"), -3);
+    EXPECT_EQ(p.get("ItemB"), INT32_MIN);
+    EXPECT_EQ(p.get("ItemD"), 0);
 }
 
 // ---- The question panel ----------------------------------------------------------------------

@@ -236,6 +236,7 @@ TEST(RouletteFile, RejectsMalformedFiles) {
          {"record 2", "whole-number \"Weight\""}},
         {"a negative weight", five("{\"Weight\": -1}"), {"record 2", "0 to 1000000"}},
         {"a weight too large", five("{\"Weight\": 1000001}"), {"record 2", "0 to 1000000"}},
+        {"a weight beyond a double", five("{\"Weight\": 1e400}"), {":1:", "1e400"}},
         {"a misspelt member",
          five("{\"Weight\": 1, \"Wieght\": 2}"),
          {"record 2", "unknown member \"Wieght\""}},

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,6 +66,32 @@ json secondStage() {
     return s;
 }
 
+// The first stage, `second`, and a plain record for every other screen the game leads to, so a
+// file holds them all: the point stages after Play_<n> and the endless mode.
+json stageList(const json& second) {
+    json list = json::array({firstStage(), second});
+    auto has = [&](const std::string& screen) {
+        for (const json& s : list)
+            if (s["Screen"] == screen) return true;
+        return false;
+    };
+    for (int n = 1; n <= 19; ++n) {
+        json s = firstStage();
+        s["Screen"] = "Play_" + std::to_string(n);
+        s["Point"] = n;
+        s["next_open_level_point"] = std::min(n + 1, 19);
+        if (!has(s["Screen"])) list.push_back(s);
+    }
+    json endless = firstStage();
+    endless["Screen"] = "Play_limit";
+    endless["Point"] = 19;
+    endless["Cur_target"] = -2;
+    endless["MaxHP"] = 1e9;
+    endless["next_open_level_point"] = 0;
+    if (!has("Play_limit")) list.push_back(endless);
+    return list;
+}
+
 json tile(int index, int value, bool move = true, bool combine = true) {
     return {{"Index", index}, {"Vaule", value}, {"CanMove", move}, {"CanCombie", combine}};
 }
@@ -84,6 +111,29 @@ TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
         std::string path = write(c.text);
         std::string message = refusal(path);
         EXPECT_EQ(message.rfind(path + c.at, 0), 0u) << message;
+    }
+}
+
+// The library refuses numbers beyond a double as it reads them: the file still stops with the
+// number's place.
+TEST_F(StageFile, ANumberBeyondADoubleIsNamedWithItsPlace) {
+    struct Case {
+        const char* text;
+        const char* at;
+        const char* number;
+    };
+    const std::vector<Case> cases = {
+        {"[\n {\"Screen\": \"Play_0\",\n  \"MaxHP\": 1e400}\n]\n", ":3:12: ", "1e400"},
+        {"[{\"Screen\": \"Play_0\", \"MaxHP\": -1e400}]", ":1:32: ", "-1e400"},
+        {"[{\"Level_Arr\": [\n  {\"Index\": 2, \"Vaule\": 2E+999}]}]", ":2:25: ", "2E+999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string path = write(c.text);
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + c.at, 0), 0u) << message;
+        EXPECT_NE(message.find(std::string(c.number) + " is out of range"), std::string::npos)
+            << message;
     }
 }
 
@@ -131,6 +181,41 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
          },
          "special tiles -1 at cells 10 and 0 could meet"},
         {"unknown stage member", [](json& s) { s["Colour"] = 1; }, "unknown member \"Colour\""},
+        // Each number is checked in the type the game keeps it in, against what it means.
+        {"health a float cannot hold", [](json& s) { s["MaxHP"] = 1e39; },
+         "\"MaxHP\" is out of range"},
+        {"health a float rounds to 0", [](json& s) { s["MaxHP"] = 1e-50; },
+         "\"MaxHP\" must be 1 to"},
+        {"health below 1", [](json& s) { s["MaxHP"] = 0.5; }, "\"MaxHP\" must be 1 to"},
+        {"no health", [](json& s) { s["MaxHP"] = 0; }, "\"MaxHP\" must be 1 to"},
+        {"health beyond the endless town's", [](json& s) { s["MaxHP"] = 2e9; },
+         "\"MaxHP\" must be 1 to"},
+        {"health in quotes", [](json& s) { s["MaxHP"] = "100"; }, "\"MaxHP\" must be a number"},
+        {"a point beyond the map", [](json& s) { s["Point"] = 20; }, "\"Point\" must be 0 to 19"},
+        {"a budget past int32", [](json& s) { s["Cur_target"] = 3000000000u; },
+         "\"Cur_target\" is out of range"},
+        {"a budget below int32", [](json& s) { s["Cur_target"] = -3000000000ll; },
+         "\"Cur_target\" is out of range"},
+        {"a budget written 1e10", [](json& s) { s["Cur_target"] = 1e10; },
+         "\"Cur_target\" is out of range"},
+        {"a fractional budget", [](json& s) { s["Cur_target"] = 20.5; },
+         "\"Cur_target\" must be a whole number"},
+        {"a budget too long to count", [](json& s) { s["Cur_target"] = 10000; },
+         "\"Cur_target\" must be -2 to 9999"},
+        {"a threshold below 0", [](json& s) { s["onestar_target"] = -1; },
+         "\"onestar_target\" must be 0 to 9999"},
+        {"three stars beyond the budget", [](json& s) { s["threestar_target"] = 19; },
+         "three stars need 19 steps left; at most 18 can be"},
+        {"a rated stage number beyond the ratings", [](json& s) { s["Level"] = 9; },
+         "\"Level\" must be 0 to 8"},
+        {"a story section beyond the story", [](json& s) { s["Cur_Story"] = 8; },
+         "\"Cur_Story\" must be 0 to 7"},
+        {"opens a point beyond the map", [](json& s) { s["next_open_level_point"] = 20; },
+         "\"next_open_level_point\" must be 0 to 19"},
+        {"opens a point before the first", [](json& s) { s["next_open_level_point"] = -1; },
+         "\"next_open_level_point\" must be 0 to 19"},
+        {"a target beyond the tiles", [](json& s) { s["targetvalue"] = 131072; },
+         "\"targetvalue\" must be 0 to 65536"},
         {"unknown tile member",
          [](json& s) {
              s["Level_Arr"] = {{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}};
@@ -141,7 +226,7 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
         SCOPED_TRACE(c.what);
         json second = secondStage();
         c.change(second);
-        std::string path = write(json::array({firstStage(), second}).dump(1));
+        std::string path = write(stageList(second).dump(1));
         std::string message = refusal(path);
         EXPECT_EQ(message.rfind(path + ": record 1 (Play_3): ", 0), 0u) << message;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
@@ -153,6 +238,38 @@ TEST_F(StageFile, ASecondRecordForAScreenIsRefused) {
     std::string message = refusal(path);
     EXPECT_EQ(message.rfind(path + ": record 2 (Play_0): ", 0), 0u) << message;
     EXPECT_NE(message.find("a second record for the same screen"), std::string::npos) << message;
+}
+
+TEST_F(StageFile, EveryScreenTheGameLeadsToIsRequired) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* missing;
+    };
+    auto without = [](const char* screen) {
+        return [screen](json& list) {
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i]["Screen"] == screen) list.erase(i);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"no stages at all", [](json& list) { list = json::array(); }, "no stage for \"Play_0\""},
+        {"no first stage", without("Play_0"), "no stage for \"Play_0\", which point 0 opens"},
+        {"a stage between", without("Play_7"), "no stage for \"Play_7\", which point 7 opens"},
+        {"no last stage", without("Play_19"), "no stage for \"Play_19\", which point 19 opens"},
+        {"no endless mode", without("Play_limit"),
+         "no stage for \"Play_limit\", the endless mode the title opens"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json list = stageList(secondStage());
+        c.change(list);
+        std::string path = write(list.dump(1));
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.missing), std::string::npos) << message;
+    }
+    EXPECT_EQ(refusal(write(stageList(secondStage()).dump(1))), "");
 }
 
 TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
@@ -171,7 +288,7 @@ TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
         SCOPED_TRACE(c.what);
         json second = secondStage();
         second["Level_Arr"] = c.tiles;
-        std::string path = write(json::array({firstStage(), second}).dump());
+        std::string path = write(stageList(second).dump());
         ASSERT_EQ(refusal(path), "");
         auto stages = game::loadStages(path);
         ASSERT_EQ(stages[1].Level_Arr.size(), c.tiles.size());
@@ -183,6 +300,37 @@ TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
             EXPECT_EQ(d.CanCombie, c.tiles[i]["CanCombie"].get<bool>());
             EXPECT_FALSE(d.Buff);
         }
+    }
+}
+
+TEST_F(StageFile, TheEndsOfEachRangeAreAccepted) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::function<void(const game::StageRecord&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"the least health", [](json& s) { s["MaxHP"] = 1; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.MaxHP, 1.0f); }},
+        {"the endless town's health", [](json& s) { s["MaxHP"] = 1e9; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.MaxHP, 1e9f); }},
+        {"a budget written as a whole number with a point", [](json& s) { s["Cur_target"] = 20.0; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.Cur_target, 20); }},
+        {"the longest budget", [](json& s) { s["Cur_target"] = 9999; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.Cur_target, 9999); }},
+        {"three stars at the most steps that can be left",
+         [](json& s) { s["threestar_target"] = 18; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.threestar_target, 18); }},
+        {"the last point opened", [](json& s) { s["next_open_level_point"] = 19; },
+         [](const game::StageRecord& s) { EXPECT_EQ(s.next_open_level_point, 19); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json second = secondStage();
+        c.change(second);
+        std::string path = write(stageList(second).dump(1));
+        ASSERT_EQ(refusal(path), "");
+        c.check(game::loadStages(path)[1]);
     }
 }
 

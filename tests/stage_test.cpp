@@ -256,10 +256,19 @@ TEST_F(Stage, TheStarRatingShowsTheBestBadgeEarnedAndNeverLowersTheStoredOne) {
         int after;
     };
     const std::vector<Case> cases = {
-        {4, 0, "TwoStars", 2}, {4, 2, "TwoStars", 2},   {4, 3, "TwoStars", 3},
-        {3, 1, "TwoStars", 2}, {5, 0, "ThreeStars", 3}, {9, 2, "ThreeStars", 3},
-        {2, 0, "OneStar", 1},  {1, 0, "OneStar", 1},    {1, 2, "OneStar", 2},
-        {0, 0, "ZeroStar", 0}, {0, 3, "ZeroStar", 3},
+        {4, 0, "TwoStars", 2},
+        {4, 2, "TwoStars", 2},
+        {4, 3, "TwoStars", 3},
+        {3, 1, "TwoStars", 2},
+        {5, 0, "ThreeStars", 3},
+        {9, 2, "ThreeStars", 3},
+        {2, 0, "OneStar", 1},
+        {1, 0, "OneStar", 1},
+        {1, 2, "OneStar", 2},
+        {0, 0, "ZeroStar", 0},
+        {0, 3, "ZeroStar", 3},
+        // A stored rating beyond three counts as three: an earned three replaces it.
+        {5, 99, "ThreeStars", 3},
     };
     const char* badges[] = {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"};
     for (const auto& c : cases) {
@@ -275,6 +284,47 @@ TEST_F(Stage, TheStarRatingShowsTheBestBadgeEarnedAndNeverLowersTheStoredOne) {
         if (std::string(c.badge) != "ZeroStar") {
             EXPECT_FLOAT_EQ(g.world().find(c.badge)->localScale.x, 1) << "the badge pops in";
         }
+    }
+}
+
+// A save may hold any rating (an old or edited file): each counts as its clamp to 0..3 in the
+// total, at a victory and on the hub alike.
+TEST_F(Stage, StoredRatingsOutsideZeroToThreeCountAsTheirClamp) {
+    struct Case {
+        const char* what;
+        std::array<int32_t, 9> ratings;
+        int32_t total;
+    };
+    const int32_t top = INT32_MAX, bottom = INT32_MIN;
+    const std::vector<Case> cases = {
+        {"all at the top of int32", {top, top, top, top, top, top, top, top, top}, 27},
+        {"all at the bottom of int32",
+         {bottom, bottom, bottom, bottom, bottom, bottom, bottom, bottom, bottom},
+         0},
+        {"one at the top after a rating", {3, top, 0, 0, 0, 0, 0, 0, 0}, 6},
+        {"a mix", {5, -1, 2, 3, 100, bottom, 0, 1, top}, 15},
+    };
+    StageRecord unrated = storyStage();
+    unrated.IsStory = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, int> keys = {{"Pass_level", 6}, {"GameStart", 1}};
+        for (int n = 0; n < 9; ++n)
+            keys["Stars_" + std::to_string(n)] = c.ratings[static_cast<size_t>(n)];
+        open(unrated, keys);
+        pass().Winer();
+        EXPECT_EQ(key("Stars"), c.total) << "at the victory";
+        // The final stage opens through a total above 20.
+        EXPECT_EQ(key("Pass_level"), c.total > 20 ? 19 : 7);
+
+        g.store().setInt("Stars", -1);
+        g.open("Main");
+        EXPECT_EQ(key("Stars"), c.total) << "on the hub";
+        EXPECT_EQ(g.world().find("star_value")->get<mt::TextLabel>()->text(),
+                  std::to_string(c.total));
+        for (int n = 0; n < 9; ++n)
+            EXPECT_EQ(key("Stars_" + std::to_string(n)), c.ratings[static_cast<size_t>(n)])
+                << "the stored rating is left as it is";
     }
 }
 
@@ -703,6 +753,16 @@ TEST_F(Hub, TheWelcomeGivesItemsOnceAndStartsTheHubMusic) {
     EXPECT_EQ(key("ItemA"), 5);
     EXPECT_EQ(key("ItemB"), 2);
     EXPECT_EQ(key("ItemC"), 1);
+}
+
+TEST_F(Hub, TheWelcomeGiftStopsAtTheTopOfACount) {
+    g.store().setInt("ItemA", INT32_MAX - 1);
+    g.store().setInt("ItemB", INT32_MAX);
+    g.store().setInt("ItemC", INT32_MIN);
+    open();
+    EXPECT_EQ(key("ItemA"), INT32_MAX);
+    EXPECT_EQ(key("ItemB"), INT32_MAX);
+    EXPECT_EQ(key("ItemC"), INT32_MIN + 1);
 }
 
 TEST_F(Hub, ANewGameClearsTheStoryProgressAndKeepsTheRest) {

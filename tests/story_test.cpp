@@ -127,6 +127,10 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
          "B4.json", ":3:", "never reaches the chapter's end"},
         {"a line of the wrong shape", [](auto& f) { f["B0"][1]["IsEnd"] = "yes"; }, "B0.json",
          ":3:", "\"IsEnd\" must be a whole number"},
+        {"a choice flag of 2", [](auto& f) { f["B2"][1]["IsSelect"] = 2; }, "B2.json",
+         ":3:", "\"IsSelect\" must be 0 to 1"},
+        {"an end flag of -1", [](auto& f) { f["A1"][1]["IsEnd"] = -1; }, "A1.json",
+         ":3:", "\"IsEnd\" must be 0 to 1"},
         {"an unknown member", [](auto& f) { f["A1"][0]["Speaker"] = "x"; }, "A1.json",
          ":2:", "unknown member \"Speaker\""},
         {"an empty chapter", [](auto& f) { f["A2"] = json::array(); }, "A2.json", "",
@@ -148,13 +152,18 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
     }
     EXPECT_EQ(loadError(smallStory()), "");
 
-    fs::path broken = fs::path(writeStory(smallStory())) / "B3.json";
-    std::ofstream(broken) << "[\n  {\"Storyimgs\": \"1\",}\n]\n";
-    try {
-        game::loadStory(broken.parent_path().string(), anyPicture);
-        FAIL() << "accepted";
-    } catch (const mt::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("B3.json:2:"), std::string::npos) << e.what();
+    // Files the library cannot read: a syntax error, a number beyond a double.
+    for (const char* text : {"[\n  {\"Storyimgs\": \"1\",}\n]\n",
+                             "[\n  {\"Storyimgs\": \"1\", \"IsEnd\": 1e400}\n]\n"}) {
+        SCOPED_TRACE(text);
+        fs::path broken = fs::path(writeStory(smallStory())) / "B3.json";
+        std::ofstream(broken) << text;
+        try {
+            game::loadStory(broken.parent_path().string(), anyPicture);
+            ADD_FAILURE() << "accepted";
+        } catch (const mt::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("B3.json:2:"), std::string::npos) << e.what();
+        }
     }
 }
 

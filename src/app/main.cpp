@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -25,14 +26,17 @@ namespace {
 
 const char* kUsage =
     "usage: monstile [--log] [--fps] [--store PATH] [--seed N] [--screen NAME] [--window WxH]\n"
-    "                [--screenshot FILE.png --frames N]\n"
-    "       monstile [--headless] --script FILE [--seed N] [--store PATH] [--log] [--window WxH]\n";
+    "                [--assets DIR] [--screenshot FILE.png --frames N]\n"
+    "       monstile [--headless] --script FILE [--seed N] [--store PATH] [--log] [--window WxH]\n"
+    "                [--assets DIR]\n";
 
 struct Options {
     bool headless = false;
     bool log = false;
     bool fps = false;
     std::string script, store, screen, screenshot;
+    // The folder with data/ and art/, as assets/ holds them: an edited copy plays unbuilt.
+    std::string assets = MONSTILE_ASSET_DIR;
     std::optional<uint32_t> seed;
     int frames = 0;
     int width = 1024, height = 768;
@@ -74,6 +78,16 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.screen)) return false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+            namespace fs = std::filesystem;
+            std::error_code ec;
+            if (!fs::is_directory(fs::path(o.assets) / "data", ec) ||
+                !fs::is_directory(fs::path(o.assets) / "art", ec)) {
+                error = "--assets takes a folder that holds data/ and art/ as assets/ does, not '" +
+                        o.assets + "'";
+                return false;
+            }
         } else if (a == "--window") {
             if (!value(v)) return false;
             if (!parseSize(v, o.width, o.height)) {
@@ -130,7 +144,7 @@ int main(int argc, char** argv) {
     config.logEcho = o.log;
     config.windowWidth = o.width;
     config.windowHeight = o.height;
-    config.assetRoot = MONSTILE_ASSET_DIR;
+    config.assetRoot = o.assets;
     config.audioRoot = MONSTILE_AUDIO_DIR;
     // A script never touches the player's save unless it names a store.
     config.storePath = !o.store.empty() ? o.store : !o.script.empty() ? "" : mt::defaultStorePath();
@@ -164,7 +178,7 @@ int main(int argc, char** argv) {
     } catch (const mt::DataError& e) {
         std::cerr << "monstile: bad data file: " << e.what() << "\n";
         return 1;
-    } catch (const std::runtime_error& e) {
+    } catch (const std::exception& e) {
         std::cerr << "monstile: " << e.what() << "\n";
         return 1;
     }

@@ -12,7 +12,16 @@ namespace {
 using mt::RecordReader;
 using nlohmann::json;
 
+using mt::kAnyInt32;
+using mt::Range;
+
 constexpr size_t kPoints = 20, kKinds = 16, kTasks = 12, kMaxClouds = 7;
+// Where the map's points and clouds stand: along its panels, within the view's height.
+constexpr Range<float> kAlong{0, kMapWidth}, kAcross{-5, 5};
+constexpr Range<float> kCloudScale{0, 10, true};
+// Task kinds: summons, purchases and upgrades, monsters unlocked, story chapters read.
+constexpr Range<int32_t> kTaskType{0, 3};
+constexpr Range<int32_t> kTaskTarget{0, 1000000, true}, kTaskCoins{0, 1000000};
 constexpr int32_t kMaxStars = 27, kMaxLevel = 100, kStorySections = 7;
 // Tasks 6 to 11 are recounted from the monster page and the story at every hub load: one that
 // restarted at 0 on collecting would pay again at the next visit.
@@ -49,7 +58,7 @@ template <class T, class Read> std::vector<T> readAll(const List& list, Read rea
     for (size_t i = 0; i < items.size(); ++i) {
         RecordReader r = list.reader(i, std::to_string(i));
         if (!items[i].is_object()) r.fail("a record must be an object");
-        out.push_back(read(r, items[i]));
+        out.push_back(r.guard([&] { return read(r, items[i]); }));
     }
     return out;
 }
@@ -57,11 +66,11 @@ template <class T, class Read> std::vector<T> readAll(const List& list, Read rea
 HubPoint readPoint(const RecordReader& r, const json& rec) {
     r.checkMembers(rec, {"x", "y", "IsStory", "StoryIndex", "cloud"});
     HubPoint p;
-    p.x = r.number(rec, "x");
-    p.y = r.number(rec, "y");
+    p.x = r.number(rec, "x", kAlong);
+    p.y = r.number(rec, "y", kAcross);
     p.IsStory = r.boolean(rec, "IsStory", false);
-    p.StoryIndex = r.integer(rec, "StoryIndex", p.IsStory);
-    p.cloud = r.integer(rec, "cloud", false, -1);
+    p.StoryIndex = r.integer(rec, "StoryIndex", kAnyInt32, p.IsStory);
+    p.cloud = r.integer(rec, "cloud", kAnyInt32, false, -1);
     if (p.IsStory && (p.StoryIndex < 1 || p.StoryIndex > kStorySections))
         r.fail("\"StoryIndex\" is a story section, 1 to " + std::to_string(kStorySections));
     if (p.cloud < -1 || p.cloud >= static_cast<int32_t>(kMaxClouds))
@@ -72,11 +81,10 @@ HubPoint readPoint(const RecordReader& r, const json& rec) {
 HubCloud readCloud(const RecordReader& r, const json& rec) {
     r.checkMembers(rec, {"x", "y", "scale", "picture"});
     HubCloud c;
-    c.x = r.number(rec, "x");
-    c.y = r.number(rec, "y");
-    c.scale = r.number(rec, "scale", false, 1);
+    c.x = r.number(rec, "x", kAlong);
+    c.y = r.number(rec, "y", kAcross);
+    c.scale = r.number(rec, "scale", kCloudScale, false, 1);
     c.picture = r.text(rec, "picture", true);
-    if (c.scale <= 0) r.fail("\"scale\" must be above 0");
     return c;
 }
 
@@ -85,7 +93,7 @@ HubKind readKind(const RecordReader& r, const json& rec) {
     HubKind k;
     k.Name = r.text(rec, "Name", true);
     k.Info = r.text(rec, "Info", true);
-    k.M_Stars = r.integer(rec, "M_Stars");
+    k.M_Stars = r.integer(rec, "M_Stars", kAnyInt32);
     if (k.Name.empty()) r.fail("\"Name\" must not be empty");
     if (k.M_Stars < 0 || k.M_Stars > kMaxStars)
         r.fail("\"M_Stars\" is a star total, 0 to " + std::to_string(kMaxStars));
@@ -95,13 +103,11 @@ HubKind readKind(const RecordReader& r, const json& rec) {
 HubTask readTask(const RecordReader& r, const json& rec) {
     r.checkMembers(rec, {"type", "target", "info", "IsReset", "TaskCoins"});
     HubTask t;
-    t.type = r.integer(rec, "type", false);
-    t.target = r.integer(rec, "target");
+    t.type = r.integer(rec, "type", kTaskType, false);
+    t.target = r.integer(rec, "target", kTaskTarget);
     t.info = r.text(rec, "info", true);
     t.IsReset = r.boolean(rec, "IsReset", false);
-    t.TaskCoins = r.integer(rec, "TaskCoins");
-    if (t.target <= 0) r.fail("\"target\" must be above 0");
-    if (t.TaskCoins < 0) r.fail("\"TaskCoins\" must not be below 0");
+    t.TaskCoins = r.integer(rec, "TaskCoins", kTaskCoins);
     if (t.IsReset && r.index >= kFirstRecountedTask)
         r.fail("tasks 6 to 11 are recounted at every hub visit and cannot restart on collecting");
     return t;
@@ -111,17 +117,14 @@ HubRank readRank(const RecordReader& r, const json& rec) {
     r.checkMembers(rec, {"name", "from", "to"});
     HubRank b;
     b.name = r.text(rec, "name", true);
-    b.from = r.integer(rec, "from");
-    b.to = r.integer(rec, "to");
+    b.from = r.integer(rec, "from", kAnyInt32);
+    b.to = r.integer(rec, "to", kAnyInt32);
     if (b.from < 0 || b.to > kMaxLevel || b.from > b.to)
         r.fail("a band runs from a level to a higher one, within 0 to 100");
     return b;
 }
 
-} // namespace
-
-HubData loadHub(const std::string& path) {
-    json doc = mt::loadDataFile(path);
+HubData readHub(const std::string& path, const json& doc) {
     if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
     std::string text = mt::readDataText(path);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -149,10 +152,9 @@ HubData loadHub(const std::string& path) {
     return hub;
 }
 
-void checkHubAgainstStages(const std::string& path, const HubData& hub,
-                           const std::vector<StageRecord>& stages) {
+void checkAgainstStages(const std::string& path, const json& doc, const HubData& hub,
+                        const std::vector<StageRecord>& stages) {
     std::string text = mt::readDataText(path);
-    json doc = json::parse(text);
     List points{path, text, doc, "points"};
     std::set<int32_t> sections;
     for (size_t i = 0; i < hub.points.size(); ++i) {
@@ -170,6 +172,19 @@ void checkHubAgainstStages(const std::string& path, const HubData& hub,
         if (!sections.insert(p.StoryIndex).second)
             r.fail("a second point for story section " + std::to_string(p.StoryIndex));
     }
+}
+
+} // namespace
+
+HubData loadHub(const std::string& path) {
+    json doc = mt::loadDataFile(path);
+    return mt::guardData(path, [&] { return readHub(path, doc); });
+}
+
+void checkHubAgainstStages(const std::string& path, const HubData& hub,
+                           const std::vector<StageRecord>& stages) {
+    json doc = mt::loadDataFile(path);
+    mt::guardData(path, [&] { checkAgainstStages(path, doc, hub, stages); });
 }
 
 } // namespace game

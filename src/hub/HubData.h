@@ -10,6 +10,10 @@ namespace game {
 
 struct StageRecord;
 
+// The level map's width in world units: three panels of the design frame's width.
+constexpr float kMapPanelWidth = 13.34f;
+constexpr float kMapWidth = 3 * kMapPanelWidth;
+
 struct HubPoint {
     float x = 0, y = 0;     // on the map, in world units
     bool IsStory = false;   // a story section is told before its stage

@@ -3,9 +3,9 @@
 #include "hub/Stars_Tower.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 
-#include <algorithm>
 #include <string>
 
 namespace game {
@@ -16,11 +16,8 @@ void Star_control::awake() {
 
 void Star_control::Stars_Init() {
     mt::Store& store = world().store();
-    int64_t sum = 0;
-    for (int n = 0; n < kRatedStages; ++n)
-        sum += store.getInt(key("Stars_", n));
-    // Stored ratings outside 0..3 cannot wrap the total.
-    Stats_Sum = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    // A stored rating outside 0..3 counts as the nearest of them.
+    Stats_Sum = starTotal(store);
     store.setInt("Stars", Stats_Sum);
     showTotal();
 }
@@ -36,10 +33,24 @@ void Star_control::Map_stars_init() {
             Star_town_arr[i]->ShowStars(store.getInt(key("Stars_", static_cast<int>(i))));
 }
 
+// Each test star raises the first rating below three (a negative count lowers the last above
+// none), so the total grows as far as real ratings could take it.
 void Star_control::AddTestStar(int _value) {
     mt::Store& store = world().store();
-    int64_t next = int64_t(store.getInt("Stars_0")) + _value;
-    store.setInt("Stars_0", static_cast<int32_t>(std::clamp<int64_t>(next, INT32_MIN, INT32_MAX)));
+    for (; _value > 0; --_value) {
+        int n = 0;
+        while (n < kRatedStages && storedRating(store, n) >= kMostStars)
+            ++n;
+        if (n == kRatedStages) break;
+        store.setInt(key("Stars_", n), storedRating(store, n) + 1);
+    }
+    for (; _value < 0; ++_value) {
+        int n = kRatedStages - 1;
+        while (n >= 0 && storedRating(store, n) <= 0)
+            --n;
+        if (n < 0) break;
+        store.setInt(key("Stars_", n), storedRating(store, n) - 1);
+    }
     Stars_Init();
     showTotal();
 }

@@ -16,8 +16,6 @@ class Stars_Tower;
 
 class Star_control : public mt::Component<Star_control> {
   public:
-    static constexpr int kRatedStages = 9;
-
     mt::TextLabel* star_value = nullptr;
     std::vector<Stars_Tower*> Star_town_arr;
     int32_t Stats_Sum = 0;

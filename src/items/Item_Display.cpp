@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/Counts.h"
 
 #include <string>
 
@@ -43,7 +44,8 @@ void Item_Display::refresh(int index) {
     *copies[index] = count;
     mt::Button* button = entry(item_button_list, index);
     mt::GameObject* badge = entry(Item_menberbg_list, index);
-    if (count == 0) {
+    // A save may hold a count below 0: it locks as none left.
+    if (count < 1) {
         if (button) button->setInteractable(false);
         if (badge) badge->setActive(false);
     } else if (index == 0 && IsNoUndo) {
@@ -58,7 +60,7 @@ void Item_Display::refresh(int index) {
 
 const char* Item_Display::lockReason(int index) const {
     const int32_t counts[4] = {Ia, Ib, Ic, Id};
-    if (counts[index] == 0) return kNoneLeft;
+    if (counts[index] < 1) return kNoneLeft;
     if (index == 0 && IsNoUndo) return kNothingToUndo;
     if (!IsFirstStep) return kNoMoveYet;
     return "";
@@ -103,10 +105,14 @@ void Item_Display::ItemOpen() {
 
 void Item_Display::change(int index, int delta) {
     mt::Store& store = world().store();
-    store.setInt(kKeys[index], store.getInt(kKeys[index]) + delta);
+    if (delta >= 0 || canSpend(index)) addToCount(store, kKeys[index], delta);
     refresh(index);
     mt::TextLabel* labels[4] = {ItemA, ItemB, ItemC, ItemD};
     if (labels[index]) labels[index]->setText(std::to_string(store.getInt(kKeys[index])));
+}
+
+bool Item_Display::canSpend(int index) const {
+    return index >= 0 && index < 4 && world().store().getInt(kKeys[index]) >= 1;
 }
 
 void Item_Display::ReduceItem_A() {

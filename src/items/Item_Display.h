@@ -49,10 +49,14 @@ class Item_Display : public mt::Component<Item_Display> {
     void Add_item_B();
     void Add_item_C();
     void Add_item_D();
+    // Whether item `index` has a count to spend: 1 or more.
+    bool canSpend(int index) const;
 
   private:
     // Reads the stored count of item `index` and sets its button and badge.
     void refresh(int index);
+    // Adds `delta` to the count, stopping at the ends of its range; a count below 1 is never
+    // spent.
     void change(int index, int delta);
     // Shows or hides the lock of button `index` after its lock state; the reason follows the
     // same tests that lock it.

@@ -44,6 +44,11 @@ void Item_question::ItemQuestion_info(int _value) {
 
 void Item_question::ItemQuestion_yes() {
     if (!item_Features || !item) return;
+    // An item with no count to spend does nothing; the board goes on.
+    if (cur_index >= 0 && cur_index < 4 && !item->canSpend(cur_index)) {
+        item_Features->Game_Continue();
+        return;
+    }
     switch (cur_index) {
     case 0:
         item_Features->Item_Undo();

@@ -4,8 +4,9 @@
 
 namespace game {
 
-std::vector<RandomObject> loadRoulette(const std::string& path) {
-    nlohmann::json doc = mt::loadDataFile(path);
+namespace {
+
+std::vector<RandomObject> readPrizes(const std::string& path, const nlohmann::json& doc) {
     if (!doc.is_array() || doc.size() != 5)
         throw mt::DataError(path + ": the roulette needs one record per prize, five in all");
     std::vector<RandomObject> prizes;
@@ -24,6 +25,13 @@ std::vector<RandomObject> loadRoulette(const std::string& path) {
         prizes.push_back({static_cast<int32_t>(i), static_cast<int32_t>(weight)});
     }
     return prizes;
+}
+
+} // namespace
+
+std::vector<RandomObject> loadRoulette(const std::string& path) {
+    nlohmann::json doc = mt::loadDataFile(path);
+    return mt::guardData(path, [&] { return readPrizes(path, doc); });
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
+#include "services/Counts.h"
 
 #include <string>
 
@@ -80,7 +81,7 @@ void item_control::buy(int index, int amount) {
     mt::Store& store = world().store();
     if (store.getInt("Coins") < kPrice[index]) return;
     playSE(world(), "button-3");
-    store.setInt(kKeys[index], store.getInt(kKeys[index]) + amount);
+    addToCount(store, kKeys[index], amount);
     if (auto* l = countLabel(index)) l->setText(std::to_string(store.getInt(kKeys[index])));
     if (Coin_system) Coin_system->ReduceCoins(kPrice[index]);
     Item_InIt();

@@ -1,7 +1,11 @@
 #include "platform/DataFile.h"
 
+#include "platform/NumberFormat.h"
+
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 namespace mt {
@@ -21,7 +25,45 @@ std::string position(const std::string& text, size_t byte) {
     return std::to_string(line) + ":" + std::to_string(col);
 }
 
+// Reads a text through the library once more, only to learn where it gave up: the library
+// reports a number beyond a double with no place.
+struct Locator {
+    using json = nlohmann::json;
+    std::optional<size_t> at;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const std::string&) { return true; }
+    bool string(std::string&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(size_t) { return true; }
+    bool key(std::string&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(size_t) { return true; }
+    bool end_array() { return true; }
+    // `read` is just past the token it gave up on: the place is where that token begins.
+    bool parse_error(size_t read, const std::string& token, const json::exception&) {
+        at = read >= token.size() ? read - token.size() : 0;
+        return false;
+    }
+};
+
 } // namespace
+
+std::string libraryMessage(const nlohmann::json::exception& e) {
+    std::string msg = e.what();
+    // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+    if (e.id == 406) {
+        auto open = msg.find('\''), close = msg.rfind('\'');
+        if (open != std::string::npos && close > open)
+            return "number " + msg.substr(open + 1, close - open - 1) + " is out of range";
+    }
+    if (auto p = msg.find("] "); msg.starts_with("[json.exception.") && p != std::string::npos)
+        msg = msg.substr(p + 2);
+    return msg;
+}
 
 std::string readDataText(const std::string& path) {
     std::ifstream in(path);
@@ -41,6 +83,11 @@ nlohmann::json loadDataFile(const std::string& path) {
         std::string msg = e.what();
         if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
         throw DataError(path + ":" + position(text, at) + ": " + msg);
+    } catch (const nlohmann::json::exception& e) {
+        Locator where;
+        nlohmann::json::sax_parse(text, &where);
+        std::string at = where.at ? ":" + position(text, *where.at) : "";
+        throw DataError(path + at + ": " + libraryMessage(e));
     }
 }
 
@@ -96,27 +143,64 @@ const nlohmann::json& RecordReader::member(const nlohmann::json& obj, const char
     return *it;
 }
 
-int32_t RecordReader::integer(const nlohmann::json& obj, const char* name, bool required,
-                              int32_t fallback) const {
-    const nlohmann::json& v = member(obj, name, required);
-    if (v.is_null()) return fallback;
-    if (!v.is_number_integer()) fail(std::string("\"") + name + "\" must be a whole number");
-    if (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX)
-        fail(std::string("\"") + name + "\" is out of range");
-    int64_t n = v.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) fail(std::string("\"") + name + "\" is out of range");
-    return static_cast<int32_t>(n);
+namespace {
+
+std::string show(int32_t v) {
+    return std::to_string(v);
+}
+std::string show(float v) {
+    return formatGeneral(v);
 }
 
-float RecordReader::number(const nlohmann::json& obj, const char* name, bool required,
-                           float fallback) const {
+template <class T> std::string describe(const Range<T>& r) {
+    if (r.aboveLo) return "above " + show(r.lo) + ", at most " + show(r.hi);
+    return show(r.lo) + " to " + show(r.hi);
+}
+
+template <class T> bool within(T v, const Range<T>& r) {
+    return (r.aboveLo ? v > r.lo : v >= r.lo) && v <= r.hi;
+}
+
+} // namespace
+
+int32_t RecordReader::integer(const nlohmann::json& obj, const char* name, Range<int32_t> range,
+                              bool required, int32_t fallback) const {
     const nlohmann::json& v = member(obj, name, required);
     if (v.is_null()) return fallback;
-    if (!v.is_number()) fail(std::string("\"") + name + "\" must be a number");
+    const std::string quoted = std::string("\"") + name + "\"";
+    const std::string outOfRange = quoted + " is out of range: " + describe(range);
+    int32_t n = 0;
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > INT32_MAX) fail(outOfRange);
+        n = static_cast<int32_t>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+        int64_t i = v.get<int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) fail(outOfRange);
+        n = static_cast<int32_t>(i);
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (d != std::trunc(d)) fail(quoted + " must be a whole number");
+        if (d < INT32_MIN || d > INT32_MAX) fail(outOfRange);
+        n = static_cast<int32_t>(d);
+    } else {
+        fail(quoted + " must be a whole number");
+    }
+    if (!within(n, range)) fail(quoted + " must be " + describe(range));
+    return n;
+}
+
+float RecordReader::number(const nlohmann::json& obj, const char* name, Range<float> range,
+                           bool required, float fallback) const {
+    const nlohmann::json& v = member(obj, name, required);
+    if (v.is_null()) return fallback;
+    const std::string quoted = std::string("\"") + name + "\"";
+    if (!v.is_number()) fail(quoted + " must be a number");
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e6)
-        fail(std::string("\"") + name + "\" is out of range");
-    return static_cast<float>(d);
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+        fail(quoted + " is out of range: " + describe(range));
+    float f = static_cast<float>(d);
+    if (!within(f, range)) fail(quoted + " must be " + describe(range));
+    return f;
 }
 
 bool RecordReader::boolean(const nlohmann::json& obj, const char* name, bool fallback) const {

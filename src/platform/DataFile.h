@@ -15,12 +15,33 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a data file; throws DataError "FILE:LINE:COLUMN: message" when it is not valid JSON.
+// Parses a data file; throws DataError "FILE:LINE:COLUMN: message" when it is not valid JSON or
+// holds a number beyond a double.
 nlohmann::json loadDataFile(const std::string& path);
+
+// What an exception of the JSON library says, without its code.
+std::string libraryMessage(const nlohmann::json::exception& e);
+
+// Runs `read`, turning an exception of the JSON library into a DataError about the file.
+template <class Read> auto guardData(const std::string& path, Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const nlohmann::json::exception& e) {
+        throw DataError(path + ": " + libraryMessage(e));
+    }
+}
 
 // A problem in the content of a record: "FILE: record N (what): message".
 [[noreturn]] void dataFault(const std::string& path, size_t record, const std::string& what,
                             const std::string& message);
+
+// The values a number field takes: `lo` to `hi`, or above `lo` (`lo` itself not) when
+// `aboveLo` is set, for a field that must be positive.
+template <class T> struct Range {
+    T lo, hi;
+    bool aboveLo = false;
+};
+constexpr Range<int32_t> kAnyInt32{INT32_MIN, INT32_MAX};
 
 // Reads the members of one record, failing with the file, the record and what is wrong.
 struct RecordReader {
@@ -32,14 +53,25 @@ struct RecordReader {
 
     [[noreturn]] void fail(const std::string& message) const;
     const nlohmann::json& member(const nlohmann::json& obj, const char* name, bool required) const;
-    int32_t integer(const nlohmann::json& obj, const char* name, bool required = true,
-                    int32_t fallback = 0) const;
-    // Any finite number that a float holds.
-    float number(const nlohmann::json& obj, const char* name, bool required = true,
-                 float fallback = 0) const;
+    // A whole number (written with or without a fraction of zero) that an int32 holds, within
+    // `range`.
+    int32_t integer(const nlohmann::json& obj, const char* name, Range<int32_t> range,
+                    bool required = true, int32_t fallback = 0) const;
+    // A number that a float holds, within `range` as the float it becomes: one that rounds to 0
+    // or to infinity in a float is judged as that.
+    float number(const nlohmann::json& obj, const char* name, Range<float> range,
+                 bool required = true, float fallback = 0) const;
     bool boolean(const nlohmann::json& obj, const char* name, bool fallback) const;
     std::string text(const nlohmann::json& obj, const char* name, bool required) const;
     void checkMembers(const nlohmann::json& obj, std::initializer_list<const char*> known) const;
+    // Runs `read`, turning an exception of the JSON library into a fault of this record.
+    template <class Read> auto guard(Read&& read) const -> decltype(read()) {
+        try {
+            return read();
+        } catch (const nlohmann::json::exception& e) {
+            fail(libraryMessage(e));
+        }
+    }
 };
 
 // The file's text, for the positions below; throws DataError when it cannot be read.

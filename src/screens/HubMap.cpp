@@ -111,7 +111,7 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
     mt::GameObject& view = w.create("MapView");
     for (int k = 0; k < 3; ++k)
         pictureObject(w, "map_" + std::to_string(k), "hub/map_" + std::to_string(k),
-                      {kPanelWidth * (k + 0.5f), 0, 0}, kMap, &view);
+                      {kMapPanelWidth * (k + 0.5f), 0, 0}, kMap, &view);
     mt::GameObject& sky =
         pictureObject(w, "Skyind", "hub/sky_final", kFinalArea, kMapDetail, &view);
     sky.setActive(false);

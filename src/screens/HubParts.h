@@ -38,10 +38,6 @@ enum Order : int {
     kEnding = 400,
 };
 
-// The map's width in world units: three panels of the design frame's width.
-constexpr float kPanelWidth = 13.34f;
-constexpr float kMapWidth = 3 * kPanelWidth;
-
 // The scrolled map with its points, clouds, badges, hero and final gate; the star badges
 // are handed to the star counter.
 Level_all_control& buildMap(mt::World& w, const HubData& hub,

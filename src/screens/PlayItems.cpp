@@ -202,7 +202,7 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
                           {x + 0.4f, kBarY + 0.38f, 0}, kHud + 3);
         auto& count = label(w, names[i], "0", {0, 0.01f, 0}, 0.24f, kHud + 4, &badge);
         // Until the first move the bar shows only the items the player has.
-        badge.setActive(w.store().getInt(names[i]) != 0);
+        badge.setActive(w.store().getInt(names[i]) >= 1);
         count.outline = 0.1f;
         *counts[i] = &count;
         bar.Item_menberbg_list.push_back(&badge);

@@ -2,21 +2,12 @@
 
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/Counts.h"
 #include "services/Currency.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace game {
-
-namespace {
-
-// A balance stops at the ends of its range instead of wrapping round to the other sign.
-int32_t saturated(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-} // namespace
 
 void Coin_Control::awake() {
     Target_score = world().store().getInt("Coins");
@@ -39,7 +30,7 @@ void Coin_Control::AddCoins(int _value) {
     Score = store.getInt("Coins");
     Target_score = saturated(int64_t(Score) + _value);
     ShowCoin_lerp();
-    store.setInt("Coins", saturated(int64_t(store.getInt("Coins")) + _value));
+    addToCount(store, "Coins", _value);
 }
 
 void Coin_Control::ReduceCoins(int _value) {
@@ -47,7 +38,7 @@ void Coin_Control::ReduceCoins(int _value) {
     Score = store.getInt("Coins");
     Target_score = saturated(int64_t(Score) - _value);
     ShowCoin_lerp();
-    store.setInt("Coins", saturated(int64_t(store.getInt("Coins")) - _value));
+    addToCount(store, "Coins", -int64_t(_value));
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 #include "stage/Play_Score_Control.h"
 #include "stage/Step_control.h"
@@ -45,8 +46,9 @@ void PassControl::Winer() {
         Step->Close_allstars();
     }
     mt::Store& store = world().store();
-    for (int i = 0; i <= 8; ++i) {
-        Stars_Cur = store.getInt(key("Stars_", i));
+    // A stored rating outside 0..3 counts as the nearest of them.
+    for (int i = 0; i < kRatedStages; ++i) {
+        Stars_Cur = storedRating(store, i);
         Stars_Sum += Stars_Cur;
     }
     store.setInt("Stars", Stars_Sum);

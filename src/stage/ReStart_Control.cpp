@@ -4,17 +4,10 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 
 namespace game {
-
-namespace {
-
-void addTo(mt::Store& store, const char* itemKey, int amount) {
-    store.setInt(itemKey, store.getInt(itemKey) + amount);
-}
-
-} // namespace
 
 void ReStart_Control::awake() {
     First_tech();
@@ -29,9 +22,9 @@ void ReStart_Control::First_tech() {
     }
     if (Fist_mask) Fist_mask->setActive(true);
     store.setInt("GameStart", 1);
-    addTo(store, "ItemA", 3);
-    addTo(store, "ItemB", 2);
-    addTo(store, "ItemC", 1);
+    addToCount(store, "ItemA", 3);
+    addToCount(store, "ItemB", 2);
+    addToCount(store, "ItemC", 1);
 }
 
 void ReStart_Control::Close_mask() {

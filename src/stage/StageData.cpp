@@ -16,13 +16,26 @@ bool isTileValue(int64_t v) {
 }
 
 using Reader = mt::RecordReader;
+using mt::kAnyInt32;
+using mt::Range;
+
+// The hub's level points, 0 to 19, each opening "Play_<n>".
+constexpr int32_t kLastPoint = 19;
+constexpr int32_t kLastRated = 8, kLastSection = 7;
+// A step budget, and a count of steps left, of at most 9999, far beyond any stage's; the
+// endless mode's count starts at -2 (the two opening spawns bring it to 0).
+constexpr int32_t kMostSteps = 9999, kEndlessStart = -2;
+// The opening's two spawns each spend a step of the budget.
+constexpr int32_t kOpeningSteps = 2;
+// A town stands with at least 1; the endless mode's town, that never falls, has the most.
+constexpr Range<float> kHealth{1, 1e9f};
 
 LevelData readTile(const Reader& r, const json& t, size_t n) {
     if (!t.is_object()) r.fail("preset tile " + std::to_string(n) + " must be an object");
     r.checkMembers(t, {"Index", "Vaule", "CanMove", "CanCombie", "Buff"});
     LevelData d;
-    d.Index = r.integer(t, "Index");
-    d.Vaule = r.integer(t, "Vaule");
+    d.Index = r.integer(t, "Index", kAnyInt32);
+    d.Vaule = r.integer(t, "Vaule", kAnyInt32);
     d.CanMove = r.boolean(t, "CanMove", true);
     d.CanCombie = r.boolean(t, "CanCombie", true);
     d.Buff = r.boolean(t, "Buff", false);
@@ -51,11 +64,7 @@ void checkSpecialPairs(const Reader& r, const std::vector<LevelData>& tiles) {
         }
 }
 
-StageRecord readStage(const std::string& path, size_t index, const json& rec) {
-    Reader r{path, index, "?", ""};
-    if (!rec.is_object()) r.fail("a stage must be an object");
-    if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
-        r.what = s->get<std::string>();
+StageRecord readFields(const Reader& r, const json& rec) {
     r.checkMembers(rec,
                    {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
                     "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
@@ -63,33 +72,33 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     StageRecord s;
     s.Screen = r.text(rec, "Screen", true);
     s.Title = r.text(rec, "Title", false);
-    s.Point = r.integer(rec, "Point");
+    s.Point = r.integer(rec, "Point", {0, kLastPoint});
     s.IsStory = r.boolean(rec, "IsStory", false);
-    s.Level = r.integer(rec, "Level", false);
-    s.Cur_Story = r.integer(rec, "Cur_Story", false);
-    s.Cur_target = r.integer(rec, "Cur_target");
-    s.onestar_target = r.integer(rec, "onestar_target");
-    s.twostar_target = r.integer(rec, "twostar_target");
-    s.threestar_target = r.integer(rec, "threestar_target");
-    const json& hp = r.member(rec, "MaxHP", true);
-    if (!hp.is_number() || hp.get<double>() <= 0) r.fail("\"MaxHP\" must be a number above 0");
-    s.MaxHP = hp.get<float>();
+    s.Level = r.integer(rec, "Level", {0, kLastRated}, false);
+    s.Cur_Story = r.integer(rec, "Cur_Story", {0, kLastSection}, false);
+    s.Cur_target = r.integer(rec, "Cur_target", {kEndlessStart, kMostSteps});
+    s.onestar_target = r.integer(rec, "onestar_target", {0, kMostSteps});
+    s.twostar_target = r.integer(rec, "twostar_target", {0, kMostSteps});
+    s.threestar_target = r.integer(rec, "threestar_target", {0, kMostSteps});
+    s.MaxHP = r.number(rec, "MaxHP", kHealth);
     s.IsTarget = r.boolean(rec, "IsTarget", false);
-    s.targetvalue = r.integer(rec, "targetvalue", false);
-    s.next_open_level_point = r.integer(rec, "next_open_level_point");
+    s.targetvalue = r.integer(rec, "targetvalue", {0, 65536}, false);
+    s.next_open_level_point = r.integer(rec, "next_open_level_point", {0, kLastPoint});
     s.Tutorial = r.boolean(rec, "Tutorial", false);
 
     bool endless = s.Screen == "Play_limit";
     if (!endless && s.Screen != "Play_" + std::to_string(s.Point))
         r.fail("the screen of level point " + std::to_string(s.Point) + " is \"Play_" +
                std::to_string(s.Point) + "\"");
-    if (s.IsStory && (s.Level < 0 || s.Level > 8)) r.fail("a rated stage's \"Level\" is 0 to 8");
     if (s.onestar_target >= s.twostar_target || s.twostar_target >= s.threestar_target)
         r.fail("star thresholds must rise: one < two < three steps left");
     if (s.IsTarget && (!isTileValue(s.targetvalue) || s.targetvalue < 4))
         r.fail("\"targetvalue\" must be a tile value of 4 or more");
-    if (!endless && s.Cur_target < 3)
+    if (!endless && s.Cur_target < kOpeningSteps + 1)
         r.fail("\"Cur_target\" must leave at least one step after the opening");
+    if (!endless && s.threestar_target > s.Cur_target - kOpeningSteps)
+        r.fail("three stars need " + std::to_string(s.threestar_target) + " steps left; at most " +
+               std::to_string(s.Cur_target - kOpeningSteps) + " can be");
 
     const json& tiles = r.member(rec, "Level_Arr", false);
     if (!tiles.is_null() && !tiles.is_array()) r.fail("\"Level_Arr\" must be a list");
@@ -100,10 +109,15 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     return s;
 }
 
-} // namespace
+StageRecord readStage(const std::string& path, size_t index, const json& rec) {
+    Reader r{path, index, "?", ""};
+    if (!rec.is_object()) r.fail("a stage must be an object");
+    if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
+        r.what = s->get<std::string>();
+    return r.guard([&] { return readFields(r, rec); });
+}
 
-std::vector<StageRecord> loadStages(const std::string& path) {
-    json doc = mt::loadDataFile(path);
+std::vector<StageRecord> readStages(const std::string& path, const json& doc) {
     if (!doc.is_array()) throw mt::DataError(path + ": the stages must be a list of records");
     std::vector<StageRecord> stages;
     std::set<std::string> screens;
@@ -117,7 +131,23 @@ std::vector<StageRecord> loadStages(const std::string& path) {
                           "a second rated stage with \"Level\" " + std::to_string(s.Level));
         stages.push_back(std::move(s));
     }
+    // The hub's points open the numbered stages and the title the endless mode: a screen the
+    // game leads to must be there.
+    for (int32_t n = 0; n <= kLastPoint; ++n)
+        if (!screens.count("Play_" + std::to_string(n)))
+            throw mt::DataError(path + ": no stage for \"Play_" + std::to_string(n) +
+                                "\", which point " + std::to_string(n) + " opens");
+    if (!screens.count("Play_limit"))
+        throw mt::DataError(path +
+                            ": no stage for \"Play_limit\", the endless mode the title opens");
     return stages;
+}
+
+} // namespace
+
+std::vector<StageRecord> loadStages(const std::string& path) {
+    json doc = mt::loadDataFile(path);
+    return mt::guardData(path, [&] { return readStages(path, doc); });
 }
 
 } // namespace game

@@ -26,7 +26,8 @@ struct StageRecord {
     std::vector<LevelData> Level_Arr;
 };
 
-// Reads and checks the stage file; throws mt::DataError naming the file and the record.
+// Reads and checks the stage file, which holds "Play_0" ... "Play_19" and "Play_limit"; throws
+// mt::DataError naming the file and the record, or the screen that is missing.
 std::vector<StageRecord> loadStages(const std::string& path);
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 #include "stage/PassControl.h"
 #include "stage/Score_Control.h"
@@ -59,7 +60,8 @@ void Step_control::Pass_Step() {
     int32_t s = Cur_target;
     mt::Store& store = world().store();
     std::string starKey = key("Stars_", Level);
-    Stars_temp = store.getInt(starKey);
+    // A stored rating outside 0..3 counts as the nearest of them, so a rating earned replaces it.
+    Stars_temp = storedRating(store, Level);
     int32_t r = 0;
     if (s < onestar_target) {
         Close_allstars();

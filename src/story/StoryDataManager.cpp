@@ -41,12 +41,13 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     d.Storyimgs = r.text(rec, "Storyimgs", true);
     d.Names_info = r.text(rec, "Names_info", false);
     d.Story_info = r.text(rec, "Story_info", false);
-    d.IsSelect = r.integer(rec, "IsSelect", false);
-    d.IsEnd = r.integer(rec, "IsEnd", false);
+    d.IsSelect = r.integer(rec, "IsSelect", {0, 1}, false);
+    d.IsEnd = r.integer(rec, "IsEnd", {0, 1}, false);
     d.SelectA = r.text(rec, "SelectA", false);
     d.SelectB = r.text(rec, "SelectB", false);
-    d.A_index = r.integer(rec, "A_index", false);
-    d.B_index = r.integer(rec, "B_index", false);
+    // Line numbers, checked below when the line is a choice and unused otherwise.
+    d.A_index = r.integer(rec, "A_index", mt::kAnyInt32, false);
+    d.B_index = r.integer(rec, "B_index", mt::kAnyInt32, false);
     if (!decimal(d.Storyimgs))
         r.fail("\"Storyimgs\" must be a picture number (1, 2, 3 ...), not \"" + d.Storyimgs + "\"");
     if (!hasPicture(d.Storyimgs)) r.fail("there is no story picture " + d.Storyimgs);
@@ -112,8 +113,11 @@ Chapter readChapter(const Script& s, const std::function<bool(const std::string&
     if (!doc.is_array()) s.fail("a chapter must be a list of story lines");
     if (doc.empty()) s.fail("the chapter has no lines");
     Chapter c;
-    for (size_t i = 0; i < doc.size(); ++i)
-        c.StoryData_List.push_back(readLine(s.line(i), doc[i], doc.size(), hasPicture));
+    for (size_t i = 0; i < doc.size(); ++i) {
+        RecordReader r = s.line(i);
+        c.StoryData_List.push_back(
+            r.guard([&] { return readLine(r, doc[i], doc.size(), hasPicture); }));
+    }
     checkPaths(s, c);
     return c;
 }

@@ -1,0 +1,43 @@
+// Counts and ratings kept in the progress store, read and changed so that no stored value (an
+// old or edited save) can wrap them round or count for more than it may.
+#pragma once
+
+#include "platform/Store.h"
+#include "services/ProgressKeys.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// A count stops at the ends of its range instead of wrapping round to the other sign.
+inline int32_t saturated(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Adds `delta` to the stored count under `key`, stopping at the ends of its range.
+inline int32_t addToCount(mt::Store& store, const std::string& key, int64_t delta) {
+    int32_t next = saturated(int64_t(store.getInt(key)) + delta);
+    store.setInt(key, next);
+    return next;
+}
+
+constexpr int kRatedStages = 9;
+constexpr int32_t kMostStars = 3;
+
+// The rating of rated stage `level` as it counts: a stored value outside 0..3 counts as the
+// nearest of them.
+inline int32_t storedRating(const mt::Store& store, int level) {
+    return std::clamp<int32_t>(store.getInt(key("Stars_", level)), 0, kMostStars);
+}
+
+// The nine ratings added up, 0 to 27.
+inline int32_t starTotal(const mt::Store& store) {
+    int32_t sum = 0;
+    for (int n = 0; n < kRatedStages; ++n)
+        sum += storedRating(store, n);
+    return sum;
+}
+
+} // namespace game
