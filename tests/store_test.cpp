@@ -811,6 +811,26 @@ TEST(SqliteStore, OneGamePerSave) {
     EXPECT_TRUE(damagedCopies(dir).empty());
 }
 
+TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeyStore) {
+    TempDir dir;
+    const std::string path = dir.file("progress.db");
+    execOn(path,
+           "PRAGMA journal_mode=WAL;"
+           "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);"
+           "INSERT INTO progress VALUES('Coins', 0, 5000);");
+    mt::Log log;
+    {
+        auto store = mt::SqliteStore::open(path, log);
+        store->setInt("Mixed", 3);
+        store->setFloat("Mixed", 2.5f);
+    }
+    auto store = mt::SqliteStore::open(path, log);
+    EXPECT_EQ(store->getInt("Coins"), 5000);
+    EXPECT_EQ(store->getInt("Mixed"), 3);
+    EXPECT_EQ(store->getFloat("Mixed"), 2.5f);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST(StoreKeys, ComposedKeysAreDistinct) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {game::key("Monster", 3, "_level"), "Monster3_level"},

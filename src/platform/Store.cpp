@@ -349,11 +349,17 @@ SqliteStore::Check SqliteStore::inspect(bool& hasTable) {
     if (!hasTable) return {Verdict::Ours, ""};
 
     std::set<std::string> columns;
-    rc = each(db_, "PRAGMA table_info(progress)",
-              [&](sqlite3_stmt* q) { columns.insert(text(q, 1)); });
+    bool kindInKey = false;
+    rc = each(db_, "PRAGMA table_info(progress)", [&](sqlite3_stmt* q) {
+        columns.insert(text(q, 1));
+        if (text(q, 1) == "kind" && sqlite3_column_int(q, 5) > 0) kindInKey = true;
+    });
     if (rc != SQLITE_OK) return verdictFor(rc, "reading its table");
     if (columns != std::set<std::string>{"key", "kind", "value"})
         return {Verdict::NotOurs, "its progress table has other columns"};
+    // The earliest stores kept one row per key: an int and a float under one key replaced
+    // each other there.
+    oneRowPerKey_ = !kindInKey;
     return {Verdict::Ours, ""};
 }
 
@@ -429,10 +435,19 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
     int rc = exec(db_, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return verdictFor(rc, "setting it up");
-    if (!hasTable || applicationId_ != kApplicationId || layoutVersion_ != kLayoutVersion) {
+    if (!hasTable || oneRowPerKey_ || applicationId_ != kApplicationId ||
+        layoutVersion_ != kLayoutVersion) {
         // A fresh file, or one of ours from before files were marked: one row per key and
         // kind, as the store keeps them apart, and the mark, in one transaction.
-        const std::string mark = "BEGIN IMMEDIATE;" + std::string(kTable) +
+        const std::string rekey = !oneRowPerKey_
+                                      ? ""
+                                      : "ALTER TABLE progress RENAME TO progress_one_row_per_key;" +
+                                            std::string(kTable) +
+                                            "INSERT OR IGNORE INTO progress SELECT key, kind, value"
+                                            " FROM progress_one_row_per_key WHERE key IS NOT NULL"
+                                            " AND kind IS NOT NULL AND value IS NOT NULL;"
+                                            "DROP TABLE progress_one_row_per_key;";
+        const std::string mark = "BEGIN IMMEDIATE;" + rekey + std::string(kTable) +
                                  "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                  ";PRAGMA user_version=" + std::to_string(kLayoutVersion) +
                                  ";COMMIT;";
@@ -444,6 +459,7 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
         }
         applicationId_ = kApplicationId;
         layoutVersion_ = kLayoutVersion;
+        oneRowPerKey_ = false;
     }
     rc = sqlite3_prepare_v2(db_,
                             "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, ?2, ?3)",

@@ -105,6 +105,7 @@ class SqliteStore : public Store {
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     bool readOnly_ = false;
+    bool oneRowPerKey_ = false;
     int32_t applicationId_ = 0, layoutVersion_ = 0;
     int lockFd_ = -1;
     std::string lockError_;
