@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -159,14 +164,31 @@ TEST(SqliteStore, AWriteSurvivesAKillRightAfterIt) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// The value another connection reads from the file at `path`, or nothing.
+std::optional<int64_t> valueInFile(const std::string& path, const std::string& key, int kind = 0) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1 AND kind = ?2", -1,
+                               &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(q, 2, kind);
+            if (sqlite3_step(q) == SQLITE_ROW) value = sqlite3_column_int64(q, 0);
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 TEST(SqliteStore, ASecondConnectionSeesEveryWriteAtOnce) {
     TempDir dir;
     mt::Log log;
     const std::string path = dir.file("progress.db");
     auto writer = mt::SqliteStore::open(path, log);
     writer->setInt("Coins", 42);
-    auto reader = mt::SqliteStore::open(path, log);
-    EXPECT_EQ(reader->getInt("Coins"), 42);
+    EXPECT_EQ(valueInFile(path, "Coins"), 42);
 }
 
 std::string sqliteWithOtherTable(const TempDir& dir) {
@@ -276,6 +298,537 @@ TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
             kept.push_back(readFile(e));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"first damaged file", "second damaged file"}));
+}
+
+// ---- Failures that must be told, damage that must be set aside, saves that must be left be.
+
+// Runs SQL on the file at `path` through a connection of its own.
+void execOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << (error ? error : "?");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+}
+
+int64_t pragmaOf(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    int64_t v = -1;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, ("PRAGMA " + name).c_str(), -1, &q, nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        v = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return v;
+}
+
+// A save the game wrote and closed: Coins and, to fill pages, `fillers` more keys.
+void saveWith(const std::string& path, int32_t coins, int fillers = 0) {
+    mt::Log log;
+    auto store = mt::SqliteStore::open(path, log);
+    store->setInt("Coins", coins);
+    for (int i = 0; i < fillers; ++i)
+        store->setInt("Filler_key_with_a_long_name_" + std::to_string(i), i);
+}
+
+int pageSizeOf(const std::string& bytes) {
+    int size = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    return size == 1 ? 65536 : size;
+}
+
+// Overwrites page `page` (counted from 1) of the file with noise.
+void scramblePage(const std::string& path, int64_t page) {
+    std::string bytes = readFile(path);
+    const int size = pageSizeOf(bytes);
+    std::string noise = randomBytes();
+    for (int i = 0; i < size; ++i)
+        bytes[static_cast<size_t>((page - 1) * size + i)] =
+            noise[static_cast<size_t>(i) % noise.size()];
+    writeFile(path, bytes);
+}
+
+int64_t rootPageOf(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    int64_t page = 0;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(q) == SQLITE_ROW) page = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return page;
+}
+
+// Another program holding the database for itself: exclusive locking mode and a write (one
+// that changes no value, so the save's bytes stay as they were).
+std::shared_ptr<void> holdExclusively(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    char* error = nullptr;
+    if (sqlite3_exec(db,
+                     "PRAGMA locking_mode=EXCLUSIVE;"
+                     "UPDATE progress SET value = value WHERE key = 'Coins';",
+                     nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << "cannot take the database: " << (error ? error : "?");
+    sqlite3_free(error);
+    return std::shared_ptr<void>(db, [](void* d) { sqlite3_close(static_cast<sqlite3*>(d)); });
+}
+
+// Root reads and writes any file, so permissions bite only for a player: a row that needs
+// them is checked in a child process that gives root's powers up (to "nobody").
+constexpr uid_t kNobody = 65534;
+void giveToPlayer(const fs::path& p) {
+    if (geteuid() == 0 && chown(p.c_str(), kNobody, kNobody) != 0)
+        ADD_FAILURE() << "cannot give " << p << " away";
+}
+int failedParts() {
+    const ::testing::TestResult* result =
+        ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failed += result->GetTestPartResult(i).failed();
+    return failed;
+}
+void asPlayer(const std::function<void()>& body) {
+    const int before = failedParts();
+    std::fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(3);
+        body();
+        std::fflush(stdout);
+        _exit(failedParts() > before ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the check as a player failed (status " << status << ")";
+}
+
+std::vector<fs::path> damagedCopies(const TempDir& dir) {
+    std::vector<fs::path> found;
+    for (auto& e : dir.entries())
+        if (std::string name = e.filename().string(); name.rfind("progress.db.damaged-", 0) == 0 &&
+                                                      name.find("-wal") == std::string::npos &&
+                                                      name.find("-shm") == std::string::npos)
+            found.push_back(e);
+    return found;
+}
+
+// What is at a path, to tell whether it survived: a file's bytes, a directory's marker file.
+std::string contents(const fs::path& p) {
+    if (fs::is_directory(p)) return "directory:" + readFile(p / "marker");
+    return readFile(p);
+}
+
+enum class Outcome { SetAside, InMemory, Healthy };
+
+struct DamagedSave {
+    const char* name;
+    // Lays out what is at the path; what it returns lives until the open has been checked.
+    std::function<std::shared_ptr<void>(const std::string& path)> make;
+    Outcome outcome;
+    int32_t coins; // what the opened store reads as Coins
+    bool asPlayer = false;
+};
+
+std::shared_ptr<void> none() {
+    return nullptr;
+}
+
+std::shared_ptr<void> truncated(const std::string& path, std::function<uintmax_t(uintmax_t)> to) {
+    saveWith(path, 77, 300);
+    fs::resize_file(path, to(fs::file_size(path)));
+    return none();
+}
+
+// A save of 77 coins, its file read-only and its directory the player's.
+std::shared_ptr<void> readOnlyFile(const std::string& path) {
+    saveWith(path, 77);
+    fs::path dir = fs::path(path).parent_path();
+    giveToPlayer(dir);
+    giveToPlayer(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    return none();
+}
+
+// The player's directory made read-only after `lay` put the file there.
+std::shared_ptr<void> inReadOnlyDirectory(const std::string& path,
+                                          const std::function<void()>& lay) {
+    lay();
+    fs::path dir = fs::path(path).parent_path();
+    giveToPlayer(dir);
+    giveToPlayer(path);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    return std::shared_ptr<void>(nullptr, [dir](void*) {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    });
+}
+
+const char* describe(Outcome o) {
+    switch (o) {
+    case Outcome::SetAside:
+        return "set aside";
+    case Outcome::InMemory:
+        return "in memory, failure reported";
+    case Outcome::Healthy:
+        return "opened healthy";
+    }
+    return "?";
+}
+
+void checkOpen(const DamagedSave& row, const TempDir& dir, const std::string& path,
+               const std::string& before) {
+    mt::Log log;
+    int failures = 0;
+    {
+        auto store = mt::SqliteStore::open(path, log);
+        ASSERT_NE(store, nullptr);
+        store->onFailure([&] { ++failures; });
+        EXPECT_EQ(store->getInt("Coins"), row.coins);
+        store->setInt("Coins", 5);
+        EXPECT_EQ(store->getInt("Coins"), 5);
+        EXPECT_EQ(failures, row.outcome == Outcome::InMemory ? 1 : 0);
+        EXPECT_EQ(store->saving(), row.outcome != Outcome::InMemory);
+    }
+    auto aside = damagedCopies(dir);
+    if (row.outcome == Outcome::SetAside) {
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(contents(aside[0]) == before) << "the copy set aside differs from the save";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(aside[0].string()), std::string::npos) << log.lines()[0];
+    } else {
+        EXPECT_TRUE(aside.empty());
+    }
+    if (row.outcome == Outcome::InMemory) {
+        EXPECT_TRUE(contents(path) == before) << "the save was changed";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(log.lines()[0].find("kept as"), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("memory"), std::string::npos) << log.lines()[0];
+    }
+    if (row.outcome == Outcome::Healthy) {
+        EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    }
+}
+
+TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
+    using O = Outcome;
+    const std::vector<DamagedSave> rows = {
+        {"a healthy save", [](auto& p) { return saveWith(p, 77), none(); }, O::Healthy, 77},
+        {"an empty file", [](auto& p) { return writeFile(p, ""), none(); }, O::Healthy, 0},
+        {"truncated to 1 byte",
+         [](auto& p) { return truncated(p, [](uintmax_t) { return uintmax_t{1}; }); }, O::SetAside,
+         0},
+        {"truncated to 100 bytes",
+         [](auto& p) { return truncated(p, [](uintmax_t) { return uintmax_t{100}; }); },
+         O::SetAside, 0},
+        {"truncated to a page less one byte",
+         [](auto& p) { return truncated(p, [](uintmax_t) { return uintmax_t{4095}; }); },
+         O::SetAside, 0},
+        {"truncated mid-file on a page boundary",
+         [](auto& p) { return truncated(p, [](uintmax_t n) { return n / 2 / 4096 * 4096; }); },
+         O::SetAside, 0},
+        {"truncated mid-file inside a page",
+         [](auto& p) { return truncated(p, [](uintmax_t n) { return n / 2 + 100; }); }, O::SetAside,
+         0},
+        {"zeroed",
+         [](auto& p) {
+             saveWith(p, 77, 50);
+             writeFile(p, std::string(fs::file_size(p), '\0'));
+             return none();
+         },
+         O::SetAside, 0},
+        {"random bytes", [](auto& p) { return writeFile(p, randomBytes()), none(); }, O::SetAside,
+         0},
+        {"JSON text",
+         [](auto& p) { return writeFile(p, "{\"Coins\": 1200, \"ItemA\": 3}\n"), none(); },
+         O::SetAside, 0},
+        {"a directory",
+         [](auto& p) {
+             fs::create_directory(p);
+             writeFile(p + "/marker", "a directory where the save should be");
+             return none();
+         },
+         O::SetAside, 0},
+        {"another program's SQLite file",
+         [](auto& p) {
+             execOn(p, "PRAGMA application_id=1234; CREATE TABLE notes(t);"
+                       "INSERT INTO notes VALUES('buy milk');");
+             return none();
+         },
+         O::SetAside, 0},
+        {"another program's file with a table like ours",
+         [](auto& p) {
+             execOn(p, "PRAGMA application_id=305419896;"
+                       "CREATE TABLE progress(key TEXT NOT NULL, kind INTEGER NOT NULL,"
+                       " value NOT NULL, PRIMARY KEY(key, kind));"
+                       "INSERT INTO progress VALUES('Coins', 0, 77);");
+             return none();
+         },
+         O::SetAside, 0},
+        {"a store of a newer version of the game",
+         [](auto& p) { return saveWith(p, 77), execOn(p, "PRAGMA user_version=2;"), none(); },
+         O::SetAside, 0},
+        {"our store with a table that is not ours",
+         [](auto& p) { return saveWith(p, 77), execOn(p, "CREATE TABLE extra(x);"), none(); },
+         O::SetAside, 0},
+        {"a damaged index page",
+         [](auto& p) {
+             saveWith(p, 77, 400);
+             scramblePage(p, rootPageOf(p, "sqlite_autoindex_progress_1"));
+             return none();
+         },
+         O::SetAside, 0},
+        {"a damaged table page",
+         [](auto& p) {
+             saveWith(p, 77, 400);
+             scramblePage(p, rootPageOf(p, "progress"));
+             return none();
+         },
+         O::SetAside, 0},
+        {"locked by another connection in exclusive mode",
+         [](auto& p) { return saveWith(p, 77), holdExclusively(p); }, O::InMemory, 0},
+        {"a read-only file", readOnlyFile, O::InMemory, 77, true},
+        {"a read-only directory",
+         [](auto& p) { return inReadOnlyDirectory(p, [&] { saveWith(p, 77); }); }, O::InMemory, 77,
+         true},
+        {"random bytes in a read-only directory",
+         [](auto& p) { return inReadOnlyDirectory(p, [&] { writeFile(p, randomBytes()); }); },
+         O::InMemory, 0, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ": " + describe(row.outcome));
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        // A player's data directory: the child that gives root's powers up must reach it.
+        fs::permissions(dir.file(""),
+                        fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec,
+                        fs::perm_options::add);
+        std::shared_ptr<void> held = row.make(path);
+        const std::string before = contents(path);
+        if (row.asPlayer)
+            asPlayer([&] { checkOpen(row, dir, path, before); });
+        else
+            checkOpen(row, dir, path, before);
+        held.reset();
+        // Whatever was there before, what is at the path now opens as a store.
+        if (row.outcome != Outcome::InMemory) {
+            mt::Log again;
+            auto store = mt::SqliteStore::open(path, again);
+            EXPECT_EQ(store->getInt("Coins"), 5);
+            EXPECT_TRUE(store->saving());
+            EXPECT_TRUE(again.lines().empty());
+        }
+    }
+}
+
+TEST(SqliteStore, AWriteThatCannotBeCommittedIsToldOnceAndKeptInMemory) {
+    TempDir dir;
+    mt::Log log;
+    const std::string path = dir.file("progress.db");
+    auto store = mt::SqliteStore::open(path, log);
+    int failures = 0;
+    store->onFailure([&] { ++failures; });
+    store->setInt("Coins", 1);
+    EXPECT_TRUE(store->saving());
+
+    // Another connection keeps a write transaction open for longer than a write waits.
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("Coins", 2);
+    store->setFloat("Story_schedule", 1.5f);
+    store->setInt("ItemA", 3);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(store->getInt("Coins"), 2);
+    EXPECT_EQ(store->getFloat("Story_schedule"), 1.5f);
+    EXPECT_EQ(store->getInt("ItemA"), 3);
+    EXPECT_FALSE(store->saving());
+    EXPECT_EQ(failures, 1);
+    int late = 0;
+    store->onFailure([&] { ++late; });
+    EXPECT_EQ(late, 1) << "a listener added after the failure hears of it at once";
+    store->setInt("Coins", 4);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(late, 1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("database is locked"), std::string::npos) << log.lines()[0];
+    // What was committed before the failure is in the file, nothing after it.
+    EXPECT_EQ(valueInFile(path, "Coins"), 1);
+    EXPECT_EQ(valueInFile(path, "ItemA"), std::nullopt);
+}
+
+TEST(SqliteStore, AWriteWaitsForABrieflyLockedDatabase) {
+    TempDir dir;
+    mt::Log log;
+    const std::string path = dir.file("progress.db");
+    auto store = mt::SqliteStore::open(path, log);
+    int failures = 0;
+    store->onFailure([&] { ++failures; });
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store->setInt("Coins", 3);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(store->saving());
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(valueInFile(path, "Coins"), 3);
+}
+
+TEST(SqliteStore, AMemoryStoreNeverFails) {
+    mt::MemoryStore store;
+    int failures = 0;
+    store.onFailure([&] { ++failures; });
+    store.setInt("Coins", 1);
+    store.setFloat("Story_schedule", 2.0f);
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(SqliteStore, RowsThatAreNoProgressValuesAreSkippedAndLogged) {
+    TempDir dir;
+    const std::string path = dir.file("progress.db");
+    // A table without the NOT NULLs, as a hand edit or another tool could leave it.
+    execOn(path, "CREATE TABLE progress(key TEXT, kind INTEGER, value, PRIMARY KEY(key, kind));"
+                 "INSERT INTO progress VALUES('Coins', 0, 12);"
+                 "INSERT INTO progress VALUES('Story_schedule', 1, 2.5);"
+                 "INSERT INTO progress VALUES('Whole', 1, 3);");
+    const std::vector<std::pair<const char*, const char*>> bad = {
+        {"a NULL key", "NULL, 0, 5"},
+        {"a key that is not text", "x'4b31', 0, 5"},
+        {"an unknown kind", "'Kind2', 2, 5"},
+        {"a NULL kind", "'KindNull', NULL, 5"},
+        {"a kind that is text", "'KindText', 'int', 5"},
+        {"an int that is text", "'IntText', 0, 'many'"},
+        {"an int with a fraction", "'IntReal', 0, 1.5"},
+        {"an int past 32 bits", "'IntBig', 0, 5000000000"},
+        {"a NULL int", "'IntNull', 0, NULL"},
+        {"a float that is text", "'FloatText', 1, 'x'"},
+        {"a float past a float's range", "'FloatHuge', 1, 1e300"},
+        {"a float that is a blob", "'FloatBlob', 1, x'00'"},
+    };
+    for (auto& [name, values] : bad)
+        execOn(path, std::string("INSERT INTO progress VALUES(") + values + ");");
+
+    mt::Log log;
+    auto store = mt::SqliteStore::open(path, log);
+    int failures = 0;
+    store->onFailure([&] { ++failures; });
+    EXPECT_EQ(store->getInt("Coins"), 12);
+    EXPECT_EQ(store->getFloat("Story_schedule"), 2.5f);
+    EXPECT_EQ(store->getFloat("Whole"), 3.0f);
+    EXPECT_EQ(store->ints().size(), 1u);
+    EXPECT_EQ(store->floats().size(), 2u);
+    EXPECT_EQ(log.lines().size(), bad.size());
+    for (auto& line : log.lines())
+        EXPECT_NE(line.find(path), std::string::npos) << line;
+    // Such rows are no damage: the store goes on saving, and keeps them in the file.
+    EXPECT_TRUE(store->saving());
+    EXPECT_EQ(failures, 0);
+    store->setInt("Coins", 13);
+    EXPECT_EQ(valueInFile(path, "Coins"), 13);
+    EXPECT_EQ(valueInFile(path, "Kind2", 2), 5);
+    EXPECT_TRUE(damagedCopies(dir).empty());
+}
+
+TEST(SqliteStore, ItsFilesAreMarkedAsOurs) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+        {"no file yet", [](const std::string&) {}},
+        {"an empty file", [](const std::string& p) { writeFile(p, ""); }},
+        {"a store from before the mark",
+         [](const std::string& p) {
+             execOn(p, "PRAGMA journal_mode=WAL;"
+                       "CREATE TABLE progress(key TEXT NOT NULL, kind INTEGER NOT NULL,"
+                       " value NOT NULL, PRIMARY KEY(key, kind));"
+                       "INSERT INTO progress VALUES('Story_schedule', 1, 4.5);");
+         }},
+    };
+    for (auto& [name, lay] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        mt::Log log;
+        const std::string path = dir.file("progress.db");
+        lay(path);
+        float schedule = 0;
+        {
+            auto store = mt::SqliteStore::open(path, log);
+            schedule = store->getFloat("Story_schedule");
+            store->setInt("Coins", 8);
+        }
+        EXPECT_EQ(pragmaOf(path, "application_id"), mt::SqliteStore::kApplicationId);
+        EXPECT_EQ(pragmaOf(path, "user_version"), mt::SqliteStore::kLayoutVersion);
+        EXPECT_EQ(schedule, name == std::string("a store from before the mark") ? 4.5f : 0.0f);
+        auto store = mt::SqliteStore::open(path, log);
+        EXPECT_EQ(store->getInt("Coins"), 8);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(damagedCopies(dir).empty());
+    }
+}
+
+TEST(SqliteStore, OneGamePerSave) {
+    TempDir dir;
+    mt::Log log;
+    const std::string path = dir.file("progress.db");
+    auto first = mt::SqliteStore::open(path, log);
+    first->setInt("Coins", 6);
+    try {
+        mt::SqliteStore::open(path, log);
+        ADD_FAILURE() << "a second store opened on the same save";
+    } catch (const mt::StoreInUse& e) {
+        EXPECT_EQ(e.path(), path);
+    }
+    // Another save beside it is another game's.
+    auto other = mt::SqliteStore::open(dir.file("other.db"), log);
+    EXPECT_TRUE(other->saving());
+    first.reset();
+    auto second = mt::SqliteStore::open(path, log);
+    EXPECT_EQ(second->getInt("Coins"), 6);
+    EXPECT_TRUE(second->saving());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(damagedCopies(dir).empty());
+}
+
+TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeyStore) {
+    TempDir dir;
+    const std::string path = dir.file("progress.db");
+    execOn(path,
+           "PRAGMA journal_mode=WAL;"
+           "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);"
+           "INSERT INTO progress VALUES('Coins', 0, 5000);");
+    mt::Log log;
+    {
+        auto store = mt::SqliteStore::open(path, log);
+        store->setInt("Mixed", 3);
+        store->setFloat("Mixed", 2.5f);
+    }
+    auto store = mt::SqliteStore::open(path, log);
+    EXPECT_EQ(store->getInt("Coins"), 5000);
+    EXPECT_EQ(store->getInt("Mixed"), 3);
+    EXPECT_EQ(store->getFloat("Mixed"), 2.5f);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(StoreKeys, ComposedKeysAreDistinct) {

@@ -85,7 +85,11 @@ int ScriptRunner::run(std::istream& script) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::string error;
-        if (command(line, error)) continue;
+        // What a run printed is what it did, even when it is killed right after.
+        if (command(line, error)) {
+            out_.flush();
+            continue;
+        }
         out_ << "error line " << number << ": " << error << "\n";
         out_.flush();
         return 2;

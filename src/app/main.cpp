@@ -175,6 +175,10 @@ int main(int argc, char** argv) {
             return 0;
         }
         engine.run();
+    } catch (const mt::StoreInUse& e) {
+        // Two games on one save would overwrite each other's progress; the first one keeps it.
+        std::cerr << "Monstile is already running on this save (" << e.path() << ").\n";
+        return 3;
     } catch (const mt::DataError& e) {
         std::cerr << "monstile: bad data file: " << e.what() << "\n";
         return 1;

@@ -4,9 +4,19 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace mt {
 
@@ -15,6 +25,98 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kInt = 0;
 constexpr int kFloat = 1;
+// Rows that are no progress value are logged one line each, up to this many.
+constexpr int kNamedSkips = 20;
+
+const char* kTable = "CREATE TABLE IF NOT EXISTS progress("
+                     " key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL,"
+                     " PRIMARY KEY(key, kind));";
+
+// Only these say the file itself is bad; busy, locked, read-only and the like say nothing
+// about the save, which is then left as it is.
+bool damaged(int rc) {
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// Runs `sql`, handing each row to `row`; SQLITE_OK, or the error it ended with.
+template <class Row> int each(sqlite3* db, const char* sql, Row row) {
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW)
+        row(q);
+    sqlite3_finalize(q);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string text(sqlite3_stmt* q, int column) {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(q, column))) : "";
+}
+
+// A cell as the log shows it. Call before anything converts the cell's type.
+std::string cell(sqlite3_stmt* q, int column) {
+    switch (sqlite3_column_type(q, column)) {
+    case SQLITE_NULL:
+        return "NULL";
+    case SQLITE_BLOB:
+        return "a blob of " + std::to_string(sqlite3_column_bytes(q, column)) + " bytes";
+    case SQLITE_TEXT:
+        return "'" + text(q, column) + "'";
+    default:
+        return text(q, column);
+    }
+}
+
+// `path` as a SQLite URI that reads the file alone, as a file nobody changes.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Renames what is at `path`, and SQLite's files beside it, to `<path>.damaged-<seconds>`.
+// False, with `error` saying why, when that cannot be done; `moved` says whether the main
+// file went.
+bool setAside(const std::string& path, std::string& aside, bool& moved, std::string& error) {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    std::error_code ec;
+    std::string base = path + ".damaged-" + std::to_string(stamp);
+    aside = base;
+    // A second damage within the same second must not replace the first copy.
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = base + "-" + std::to_string(n);
+    moved = false;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    moved = true;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (!fs::exists(fs::symlink_status(path + suffix, ec))) continue;
+        fs::rename(path + suffix, aside + suffix, ec);
+        if (ec) {
+            error = std::string("its ") + suffix + " file cannot be moved: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 int32_t Store::getInt(const std::string& key) const {
@@ -34,36 +136,82 @@ void Store::setFloat(const std::string& key, float value) {
     floats_[key] = value;
 }
 
+void Store::onFailure(std::function<void()> f) {
+    if (!saving_) {
+        f();
+        return;
+    }
+    listeners_.push_back(std::move(f));
+}
+
+void Store::failed() {
+    if (!saving_) return;
+    saving_ = false;
+    auto listeners = std::move(listeners_);
+    listeners_.clear();
+    for (auto& f : listeners)
+        f();
+}
+
+StoreInUse::StoreInUse(const std::string& path)
+    : std::runtime_error("another game is running on the progress store " + path), path_(path) {}
+
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::unique_ptr<SqliteStore> store(new SqliteStore);
-    if (store->openFile(path) && store->load()) return store;
-    store->close();
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
+    store->lock();
+    const std::string name = "progress store " + path;
 
-    // Keep the damaged file (and its journal) for the player; never delete their data.
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
-    std::string base = path + ".damaged-" + std::to_string(stamp), aside = base;
-    // A second damage within the same second must not replace the first copy.
-    for (int n = 2; fs::exists(aside, ec); ++n)
-        aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"})
-        if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
-    log.write("progress store " + path + " is damaged; kept as " + aside +
-              " and starting with a fresh store");
-
-    store.reset(new SqliteStore);
-    if (store->openFile(path) && store->load()) return store;
-    log.write("progress store " + path + " cannot be created; progress is kept in memory only");
-    store->close();
+    Check check = store->attach();
+    if (check.verdict == Verdict::NotOurs) {
+        store->close();
+        store->ints_.clear();
+        store->floats_.clear();
+        // Keep the file (and its journal) for the player; never delete their data.
+        std::string aside, error;
+        bool moved = false;
+        if (!setAside(path, aside, moved, error)) {
+            log.write(name + " cannot be read as a store (" + check.why + ") and " +
+                      (moved ? "was moved to " + aside + ", but " + error
+                             : "cannot be set aside (" + error + "); it is left as it is") +
+                      "; progress is kept in memory only");
+            store->failed();
+            return store;
+        }
+        log.write(name + " cannot be read as a store (" + check.why + "); kept as " + aside +
+                  " and starting with a fresh store");
+        check = store->attach();
+        if (check.verdict != Verdict::Ours) {
+            store->close();
+            store->ints_.clear();
+            store->floats_.clear();
+            log.write(name + ": a fresh store cannot be made (" + check.why +
+                      "); progress is kept in memory only");
+            store->failed();
+            return store;
+        }
+    }
+    if (check.verdict == Verdict::Unwritable) {
+        store->close();
+        size_t values = store->ints_.size() + store->floats_.size();
+        log.write(name + " cannot be written (" + check.why + "); " +
+                  (values ? std::to_string(values) + (values == 1 ? " value was" : " values were") +
+                                " read from it, and "
+                          : "nothing was read from it, and ") +
+                  "progress is kept in memory only");
+        store->failed();
+        return store;
+    }
+    if (store->lockFd_ < 0)
+        log.write(name + ": its lock file cannot be made (" + store->lockError_ +
+                  "); a second game on this save would not be noticed");
     return store;
 }
 
 SqliteStore::~SqliteStore() {
     close();
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 void SqliteStore::close() {
@@ -73,52 +221,273 @@ void SqliteStore::close() {
     db_ = nullptr;
 }
 
-bool SqliteStore::openFile(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        return false;
-    // The table and the statement come first: a file that is not a store fails on them before
-    // anything has changed it. One row per key and kind, as the store keeps them apart.
-    const char* table = "CREATE TABLE IF NOT EXISTS progress("
-                        " key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL,"
-                        " PRIMARY KEY(key, kind));";
-    if (sqlite3_exec(db_, table, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, ?2, ?3)",
-                           -1, &put_, nullptr) != SQLITE_OK)
-        return false;
-    // WAL keeps each committed set safe from a crash or kill without a full sync per write.
-    return sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                        nullptr, nullptr) == SQLITE_OK;
+void SqliteStore::lock() {
+    // flock locks belong to the open file description: a second open, in this process or
+    // another, sees the first one's lock, and the lock goes with the process however it ends.
+    const std::string lockPath = path_ + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        lockError_ = std::strerror(errno);
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) throw StoreInUse(path_);
+        lockError_ = std::strerror(error);
+        return;
+    }
+    lockFd_ = fd;
 }
 
-bool SqliteStore::load() {
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM progress", -1, &q, nullptr) !=
-        SQLITE_OK)
-        return false;
-    int rc;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-        if (sqlite3_column_int(q, 1) == kFloat)
-            floats_[key] = static_cast<float>(sqlite3_column_double(q, 2));
-        else
-            ints_[key] = sqlite3_column_int(q, 2);
+SqliteStore::Check SqliteStore::verdictFor(int rc, const std::string& doing) const {
+    std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return {damaged(rc) ? Verdict::NotOurs : Verdict::Unwritable, doing + ": " + message, rc};
+}
+
+SqliteStore::Check SqliteStore::attach() {
+    close();
+    ints_.clear();
+    floats_.clear();
+    readOnly_ = false;
+
+    // What is at the path, looked at before SQLite: SQLite takes a file too short for a page
+    // as an empty database and writes over it.
+    std::error_code ec;
+    fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return {Verdict::NotOurs, fs::is_directory(status) ? "it is a directory" : "it is no file"};
+    if (fs::exists(status) && fs::file_size(path_, ec) > 0) {
+        const uintmax_t size = fs::file_size(path_, ec);
+        unsigned char header[100] = {};
+        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return {Verdict::Unwritable, std::string("opening it: ") + std::strerror(errno)};
+        ssize_t got = ::read(fd, header, sizeof header);
+        ::close(fd);
+        if (got < static_cast<ssize_t>(sizeof header))
+            return {Verdict::NotOurs, "it is too short for a SQLite database"};
+        if (std::memcmp(header, "SQLite format 3", 16) != 0)
+            return {Verdict::NotOurs, "it is not a SQLite database"};
+        unsigned page = (header[16] << 8) | header[17];
+        if (page == 1) page = 65536;
+        if (page < 512 || (page & (page - 1)) != 0)
+            return {Verdict::NotOurs, "its header is damaged"};
+        // SQLite only ever writes whole pages.
+        if (size % page != 0)
+            return {Verdict::NotOurs, "it is cut short: not a whole number of pages"};
     }
-    sqlite3_finalize(q);
-    return rc == SQLITE_DONE;
+
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (db_) {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyMilliseconds);
+        // Until the file is known to be ours, closing must not write to it.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    if (rc != SQLITE_OK) return verdictFor(rc, "opening it");
+    // A file the player may not write opens read-only, quietly.
+    readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+
+    bool hasTable = false;
+    Check check = inspect(hasTable);
+    const int code = check.rc & 0xff;
+    if (check.verdict == Verdict::Unwritable &&
+        (code == SQLITE_READONLY || code == SQLITE_CANTOPEN))
+        return readOnlyCopy(check);
+    if (check.verdict != Verdict::Ours) return check;
+    if (hasTable) check = load();
+    if (check.verdict != Verdict::Ours) return check;
+    if (readOnly_) return {Verdict::Unwritable, "it is read-only"};
+    return prepareWrites(hasTable);
+}
+
+SqliteStore::Check SqliteStore::inspect(bool& hasTable) {
+    int rc = each(db_, "PRAGMA application_id",
+                  [&](sqlite3_stmt* q) { applicationId_ = sqlite3_column_int(q, 0); });
+    if (rc != SQLITE_OK) return verdictFor(rc, "reading it");
+    rc = each(db_, "PRAGMA user_version",
+              [&](sqlite3_stmt* q) { layoutVersion_ = sqlite3_column_int(q, 0); });
+    if (rc != SQLITE_OK) return verdictFor(rc, "reading it");
+    // Ours, or one of ours from before files were marked (both zero).
+    if (applicationId_ == kApplicationId && layoutVersion_ > kLayoutVersion)
+        return {Verdict::NotOurs, "it was written by a newer version of the game (layout " +
+                                      std::to_string(layoutVersion_) + ")"};
+    if (applicationId_ != kApplicationId && applicationId_ != 0)
+        return {Verdict::NotOurs, "it is another program's database (application id " +
+                                      std::to_string(applicationId_) + ")"};
+    if (applicationId_ == 0 && layoutVersion_ != 0)
+        return {Verdict::NotOurs, "it is another program's database (user version " +
+                                      std::to_string(layoutVersion_) + ")"};
+
+    std::string problem;
+    rc = each(db_, "PRAGMA quick_check", [&](sqlite3_stmt* q) {
+        // Its report is lines; the first two say where and what.
+        std::string report = text(q, 0);
+        if (report == "ok" || !problem.empty()) return;
+        for (char& c : report)
+            if (c == '\n') c = ' ';
+        problem = report.substr(0, 160);
+    });
+    if (rc != SQLITE_OK) return verdictFor(rc, "checking it");
+    if (!problem.empty()) return {Verdict::NotOurs, "it is damaged: " + problem};
+
+    std::string foreign;
+    rc = each(db_, "SELECT type, name FROM sqlite_master", [&](sqlite3_stmt* q) {
+        std::string type = text(q, 0), name = text(q, 1);
+        if (type == "table" && name == "progress")
+            hasTable = true;
+        else if (!(type == "index" && name.rfind("sqlite_autoindex_progress_", 0) == 0) &&
+                 foreign.empty())
+            foreign = type + " " + name;
+    });
+    if (rc != SQLITE_OK) return verdictFor(rc, "reading its tables");
+    if (!foreign.empty())
+        return {Verdict::NotOurs, "it holds the " + foreign + ", which is not ours"};
+    if (!hasTable) return {Verdict::Ours, ""};
+
+    std::set<std::string> columns;
+    bool kindInKey = false;
+    rc = each(db_, "PRAGMA table_info(progress)", [&](sqlite3_stmt* q) {
+        columns.insert(text(q, 1));
+        if (text(q, 1) == "kind" && sqlite3_column_int(q, 5) > 0) kindInKey = true;
+    });
+    if (rc != SQLITE_OK) return verdictFor(rc, "reading its table");
+    if (columns != std::set<std::string>{"key", "kind", "value"})
+        return {Verdict::NotOurs, "its progress table has other columns"};
+    // The earliest stores kept one row per key: an int and a float under one key replaced
+    // each other there.
+    oneRowPerKey_ = !kindInKey;
+    return {Verdict::Ours, ""};
+}
+
+SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed) {
+    // A save in WAL mode needs a shared-memory file beside it even to be read, which a
+    // read-only directory cannot take. With no -wal file left the database file is the whole
+    // save, and it can be read alone. Nothing found this way sets the file aside.
+    std::error_code ec;
+    const uintmax_t wal = fs::file_size(path_ + "-wal", ec);
+    if (!ec && wal > 0) return failed;
+    close();
+    if (sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK)
+        return failed;
+    sqlite3_extended_result_codes(db_, 1);
+    readOnly_ = true;
+    bool hasTable = false;
+    Check check = inspect(hasTable);
+    if (check.verdict == Verdict::Ours && hasTable) check = load();
+    if (check.verdict != Verdict::Ours) {
+        ints_.clear();
+        floats_.clear();
+        return {Verdict::Unwritable, check.why};
+    }
+    return {Verdict::Unwritable, "it is read-only"};
+}
+
+SqliteStore::Check SqliteStore::load() {
+    int skipped = 0;
+    int rc = each(db_, "SELECT key, kind, value FROM progress", [&](sqlite3_stmt* q) {
+        // Types first: reading a cell as a number or text converts it.
+        const int keyType = sqlite3_column_type(q, 0), kindType = sqlite3_column_type(q, 1),
+                  valueType = sqlite3_column_type(q, 2);
+        const std::string shown =
+            "key " + cell(q, 0) + ", kind " + cell(q, 1) + ", value " + cell(q, 2);
+        const int64_t kind = sqlite3_column_int64(q, 1);
+        const char* problem = nullptr;
+        if (keyType != SQLITE_TEXT) {
+            problem = "its key is not text";
+        } else if (kindType != SQLITE_INTEGER || (kind != kInt && kind != kFloat)) {
+            problem = "its kind is neither 0 (integer) nor 1 (float)";
+        } else if (kind == kInt) {
+            const int64_t v = sqlite3_column_int64(q, 2);
+            if (valueType != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX)
+                problem = "its value is not a 32-bit integer";
+            else
+                ints_[text(q, 0)] = static_cast<int32_t>(v);
+        } else {
+            const double v = sqlite3_column_double(q, 2);
+            if ((valueType != SQLITE_INTEGER && valueType != SQLITE_FLOAT) ||
+                (std::isfinite(v) && std::fabs(v) > FLT_MAX))
+                problem = "its value is not a float";
+            else
+                floats_[text(q, 0)] = static_cast<float>(v);
+        }
+        if (problem && ++skipped <= kNamedSkips)
+            log_->write("progress store " + path_ + ": skipped a row that is no progress value (" +
+                        shown + "): " + problem);
+    });
+    if (skipped > kNamedSkips)
+        log_->write("progress store " + path_ + ": skipped " +
+                    std::to_string(skipped - kNamedSkips) + " more rows like those");
+    if (rc != SQLITE_OK) {
+        ints_.clear();
+        floats_.clear();
+        return verdictFor(rc, "reading its values");
+    }
+    return {Verdict::Ours, ""};
+}
+
+SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
+    // WAL keeps each committed set safe from a crash or kill without a full sync per write.
+    int rc = exec(db_, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return verdictFor(rc, "setting it up");
+    if (!hasTable || oneRowPerKey_ || applicationId_ != kApplicationId ||
+        layoutVersion_ != kLayoutVersion) {
+        // A fresh file, or one of ours from before files were marked: one row per key and
+        // kind, as the store keeps them apart, and the mark, in one transaction.
+        const std::string rekey = !oneRowPerKey_
+                                      ? ""
+                                      : "ALTER TABLE progress RENAME TO progress_one_row_per_key;" +
+                                            std::string(kTable) +
+                                            "INSERT OR IGNORE INTO progress SELECT key, kind, value"
+                                            " FROM progress_one_row_per_key WHERE key IS NOT NULL"
+                                            " AND kind IS NOT NULL AND value IS NOT NULL;"
+                                            "DROP TABLE progress_one_row_per_key;";
+        const std::string mark = "BEGIN IMMEDIATE;" + rekey + std::string(kTable) +
+                                 "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                 ";PRAGMA user_version=" + std::to_string(kLayoutVersion) +
+                                 ";COMMIT;";
+        rc = exec(db_, mark.c_str());
+        if (rc != SQLITE_OK) {
+            Check check = verdictFor(rc, "marking it as ours");
+            exec(db_, "ROLLBACK");
+            return check;
+        }
+        applicationId_ = kApplicationId;
+        layoutVersion_ = kLayoutVersion;
+        oneRowPerKey_ = false;
+    }
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, ?2, ?3)",
+                            -1, &put_, nullptr);
+    if (rc != SQLITE_OK) return verdictFor(rc, "preparing its writes");
+    // Ours: a clean close may fold the WAL back into the file.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {Verdict::Ours, ""};
 }
 
 void SqliteStore::write(const std::string& key, int kind, double value) {
     if (!put_) return;
-    sqlite3_bind_text(put_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(put_, 2, kind);
     if (kind == kInt)
         sqlite3_bind_int(put_, 3, static_cast<int>(value));
     else
         sqlite3_bind_double(put_, 3, value);
-    sqlite3_step(put_);
+    const int rc = sqlite3_step(put_);
+    const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(put_);
+    if (rc == SQLITE_DONE) return;
+    // Later writes could land without this one, leaving a save that never was: stop here, and
+    // keep the session's progress in memory.
+    log_->write("progress store " + path_ + " cannot keep progress (" + why +
+                "); from now on progress is kept in memory only");
+    close();
+    failed();
 }
 
 void SqliteStore::setInt(const std::string& key, int32_t value) {
@@ -128,6 +497,13 @@ void SqliteStore::setInt(const std::string& key, int32_t value) {
 
 void SqliteStore::setFloat(const std::string& key, float value) {
     Store::setFloat(key, value);
+    // SQLite keeps NaN as NULL, which the table refuses; it is a fault of the caller, not of
+    // the store.
+    if (std::isnan(value)) {
+        log_->write("progress store " + path_ + ": " + key +
+                    " is not a number; it is kept in memory only");
+        return;
+    }
     write(key, kFloat, value);
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,33 +27,88 @@ class Store {
     const std::map<std::string, int32_t>& ints() const { return ints_; }
     const std::map<std::string, float>& floats() const { return floats_; }
 
+    // False once the store keeps progress in memory only (a write it could not commit, or a
+    // save it could only read). Reads still see every value set in this session.
+    bool saving() const { return saving_; }
+    // `f` runs once, the first time the store cannot keep progress; at once if that has
+    // already happened. The game tells the player with it.
+    void onFailure(std::function<void()> f);
+
   protected:
+    // From now on progress is kept in memory only: tells the listeners, once.
+    void failed();
+
     std::map<std::string, int32_t> ints_;
     std::map<std::string, float> floats_;
+
+  private:
+    bool saving_ = true;
+    std::vector<std::function<void()>> listeners_;
 };
 
-// In memory only: tests and script runs that must not touch the player's save.
+// In memory only: tests and script runs that must not touch the player's save. It keeps
+// everything it was asked to, so it never fails.
 class MemoryStore : public Store {};
+
+// Another game holds the save's lock: two games on one save would overwrite each other.
+class StoreInUse : public std::runtime_error {
+  public:
+    explicit StoreInUse(const std::string& path);
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 // One SQLite file in WAL mode; every set is committed before it returns, reads come from memory.
 class SqliteStore : public Store {
   public:
-    // Opens `path`, or sets a file that is not a readable store aside and starts a fresh one.
+    // Opens `path`. A file that is not one of our stores (or is damaged) is renamed to
+    // `<path>.damaged-<seconds>` and a fresh store starts; a save that cannot be written
+    // (read-only, locked by another program) is read if it can be and play goes on in memory.
+    // Holds an exclusive lock on `<path>.lock` for the store's life and throws StoreInUse when
+    // another store already holds it. `log` must outlive the store.
     static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
     ~SqliteStore() override;
 
     void setInt(const std::string& key, int32_t value) override;
     void setFloat(const std::string& key, float value) override;
 
+    // How long an open or a write waits for a database that another connection has locked.
+    static constexpr int kBusyMilliseconds = 3000;
+    // "MnSt" in the file's header: this game's progress store.
+    static constexpr int32_t kApplicationId = 0x4D6E5374;
+    // The layout of the store's file; a newer one is not read by this game.
+    static constexpr int32_t kLayoutVersion = 1;
+
   private:
-    SqliteStore() = default;
-    bool openFile(const std::string& path);
-    bool load();
+    enum class Verdict { Ours, NotOurs, Unwritable };
+    struct Check {
+        Verdict verdict;
+        std::string why;
+        int rc = 0; // SQLite's result code, when SQLite said it
+    };
+
+    SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
+    void lock();
+    Check attach();
+    Check inspect(bool& hasTable);
+    Check readOnlyCopy(const Check& failed);
+    Check load();
+    Check prepareWrites(bool hasTable);
+    Check verdictFor(int rc, const std::string& doing) const;
     void write(const std::string& key, int kind, double value);
     void close();
 
+    std::string path_;
+    Log* log_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
+    bool readOnly_ = false;
+    bool oneRowPerKey_ = false;
+    int32_t applicationId_ = 0, layoutVersion_ = 0;
+    int lockFd_ = -1;
+    std::string lockError_;
 };
 
 // Where the player's save lives: $XDG_DATA_HOME/monstile/progress.db (or ~/.local/share/...).
