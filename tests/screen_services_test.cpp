@@ -7,6 +7,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/NewBehaviourScript.h"
+#include "services/SaveNotice.h"
 #include "services/fix_camera.h"
 #include "support/TestGame.h"
 
@@ -100,6 +101,27 @@ TEST(Upright, EveryShownButtonLiesInsideTheView) {
             EXPECT_LE(p.y + h, halfH + 0.01f) << obj->name;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A store that can no longer save says so once (its own tests show it); the game then shows
+// the player this notice.
+TEST(SaveNotice, ThePlayerIsToldOnceThatProgressCannotBeSaved) {
+    test::TestGame g;
+    auto& notice = game::SaveNotice::create(g.world());
+    g.open("Title");
+    EXPECT_FALSE(notice.panel->activeSelf());
+    notice.show();
+    g.frames(1);
+    EXPECT_TRUE(notice.panel->activeSelf());
+    EXPECT_NE(notice.text->text().find("無法儲存進度"), std::string::npos);
+    g.open("Main");
+    EXPECT_TRUE(notice.panel->activeSelf()) << "it stays across a screen load";
+    g.seconds(game::SaveNotice::kSeconds + 0.1f);
+    EXPECT_FALSE(notice.panel->activeSelf());
 }
 
 } // namespace

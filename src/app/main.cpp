@@ -6,6 +6,7 @@
 #include "platform/Store.h"
 #include "platform/sdl/SdlBackend.h"
 #include "screens/Screens.h"
+#include "services/SaveNotice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
         world.showFrameRate = o.fps;
         game::registerScreens(world);
         mt::LogWindow::create(world);
+        game::SaveNotice::create(world);
         // A script says where it starts, so what the first screen draws from the seeded random
         // source cannot shift the rest of the run.
         if (!o.screen.empty())
