@@ -131,6 +131,8 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
          },
          "special tiles -1 at cells 10 and 0 could meet"},
         {"unknown stage member", [](json& s) { s["Colour"] = 1; }, "unknown member \"Colour\""},
+        {"a title kept here", [](json& s) { s["Title"] = "第 4 關 合成挑戰"; },
+         "\"Title\" lives in the language table as \"stage_title_<Point>\""},
         {"unknown tile member",
          [](json& s) {
              s["Level_Arr"] = {{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}};

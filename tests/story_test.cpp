@@ -208,7 +208,9 @@ class StoryPlayer : public ::testing::Test {
 
     void open(int chapterAB, int section, const std::map<std::string, int>& keys = {}) {
         g().world().registerScreen(
-            "Story", [story = playerStory()](mt::World& w) { game::buildStoryScreen(w, story); });
+            "Story",
+            [story = game::StoryLibrary{playerStory(), playerStory(), playerStory()}](
+                mt::World& w) { game::buildStoryScreen(w, story, test::languageTable()); });
         g().store().setInt("ChapterAB", chapterAB);
         g().store().setInt("Section", section);
         for (auto& [k, v] : keys)

@@ -48,10 +48,10 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
                             const std::vector<StageRecord>& stages, Star_control& stars,
                             std::vector<mt::GameObject*>& coverings);
 
-// A panel of the hub: a dimmed veil, a frame, a title and a close button ("<name>_close");
-// Escape closes it too. The panel starts hidden.
+// A panel of the hub: a dimmed veil, a frame, a title (the words of `titleId`) and a close
+// button ("<name>_close"); Escape closes it too. The panel starts hidden.
 mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& art,
-                      const std::string& title, mt::Vec3 titleAt, int order,
+                      const std::string& titleId, mt::Vec3 titleAt, int order,
                       std::function<void()> onClose = nullptr);
 
 mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy);

@@ -56,13 +56,14 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     if (!rec.is_object()) r.fail("a stage must be an object");
     if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
         r.what = s->get<std::string>();
+    if (rec.contains("Title"))
+        r.fail("\"Title\" lives in the language table as \"stage_title_<Point>\", not here");
     r.checkMembers(rec,
-                   {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
+                   {"Screen", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
                     "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
                     "targetvalue", "next_open_level_point", "Tutorial", "Level_Arr"});
     StageRecord s;
     s.Screen = r.text(rec, "Screen", true);
-    s.Title = r.text(rec, "Title", false);
     s.Point = r.integer(rec, "Point");
     s.IsStory = r.boolean(rec, "IsStory", false);
     s.Level = r.integer(rec, "Level", false);
@@ -118,6 +119,11 @@ std::vector<StageRecord> loadStages(const std::string& path) {
         stages.push_back(std::move(s));
     }
     return stages;
+}
+
+std::string stageTitleID(const StageRecord& stage) {
+    if (stage.Screen == "Play_limit") return "stage_title_limit";
+    return "stage_title_" + std::to_string(stage.Point);
 }
 
 } // namespace game
