@@ -1,5 +1,8 @@
 // The languages: the table's reader, the lookup, the choice kept in the store, the labels that
 // follow a choice at once, and the message templates.
+#include "assault/MonsterArr.h"
+#include "hub/Button_Control.h"
+#include "hub/Main_level_control.h"
 #include "platform/DataFile.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
@@ -8,6 +11,7 @@
 #include "services/LanguageManager.h"
 #include "services/LanguageStatus.h"
 #include "services/UILanguage.h"
+#include "support/StageFixture.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +292,132 @@ TEST(FillTemplate, PutsEachValueInItsPlaceholder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(game::FillTemplate(c.text, c.values), c.filled);
+    }
+}
+
+// ---------------------------------------------------------------- the language controls
+
+std::string textOf(test::TestGame& g, const std::string& name) {
+    return g.world().find(name)->get<mt::TextLabel>()->text();
+}
+
+// The three buttons' looks: which one shows lit.
+int lit(test::TestGame& g) {
+    int found = 0;
+    const char* codes[] = {"tw", "cn", "en"};
+    for (int i = 0; i < 3; ++i) {
+        auto* look = g.world().find(std::string("Language_") + codes[i])->get<mt::Sprite>();
+        if (look->color == mt::Color{}) found = found ? -1 : i + 1;
+    }
+    return found;
+}
+
+struct Choice {
+    const char* button;
+    int language;
+    std::map<std::string, std::string> words; // label: its words once chosen
+};
+
+TEST(LanguageControl, TheTitlesButtonsChangeItsWordsAtOnceAndTheNextScreensToo) {
+    const Choice choices[] = {
+        {"Language_en",
+         3,
+         {{"title_word", "Monstile"}, {"Start_word", "Tap to start"}, {"Limit_label", "Endless"}}},
+        {"Language_cn",
+         2,
+         {{"title_word", "魔物方块"}, {"Start_word", "点击屏幕开始"}, {"Limit_label", "无尽模式"}}},
+        {"Language_tw",
+         1,
+         {{"title_word", "魔物方塊"}, {"Start_word", "點擊畫面開始"}, {"Limit_label", "無盡模式"}}},
+    };
+    test::TestGame g;
+    g.open("Title");
+    g.frames(2);
+    EXPECT_EQ(lit(g), 1);
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.button);
+        g.click(c.button);
+        EXPECT_EQ(g.store().getInt("Language"), c.language);
+        EXPECT_EQ(lit(g), c.language);
+        for (auto& [name, words] : c.words)
+            EXPECT_EQ(textOf(g, name), words) << name;
+    }
+    g.seconds(3);
+    EXPECT_EQ(g.world().currentScreen(), "Title") << "a language button is no start tap";
+    // The hub opens in the language last chosen.
+    g.click("Language_en");
+    g.store().setInt("GameStart", 1);
+    g.open("Main");
+    g.frames(2);
+    EXPECT_EQ(textOf(g, "Task_button_caption"), "Tasks");
+    EXPECT_EQ(textOf(g, "Sound_button_caption"), "Settings");
+    EXPECT_EQ(lit(g), 3);
+}
+
+TEST(LanguageControl, TheSettingsPanelRedoesTheWholeHubMessagesAndHiddenPanelsToo) {
+    test::TestGame g;
+    // The gate before the last stage shows its message; kind 0 is on the card.
+    g.store().setInt("GameStart", 1);
+    g.store().setInt("Pass_level", 18);
+    g.store().setInt("MonsterUnlock_0", 1);
+    g.open("Main");
+    g.frames(2);
+    auto& kinds = *g.world().findObjectOfType<game::Button_Control>()->M_date;
+    kinds.m_main_Level_Control->setdata(kinds.M_array[0]);
+    g.click("Sound_button");
+    g.frames(1);
+    const Choice choices[] = {
+        {"Language_en",
+         3,
+         {{"Sound_panel_title", "Settings"},
+          {"Language_caption", "Language"},
+          {"Shop_panel_title", "Item shop"},
+          {"Task_title", "Tasks"},
+          {"Gallery_count", "Collected 0 / 28"},
+          {"Final_need", "★ 21\nNow ★ 0"},
+          {"MonsterName", "Slime"},
+          {"Star_level_arr_0_name", "Novice"},
+          {"info_0", "Summon 50 monsters"}}},
+        {"Language_cn",
+         2,
+         {{"Sound_panel_title", "设置"},
+          {"Language_caption", "语言"},
+          {"Task_title", "任务"},
+          {"Final_need", "★ 21\n当前 ★ 0"},
+          {"MonsterName", "史莱姆"},
+          {"info_0", "召唤 50 只魔物"}}},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.button);
+        g.click(c.button);
+        EXPECT_EQ(g.store().getInt("Language"), c.language);
+        EXPECT_TRUE(g.world().find("Sound_panel")->activeSelf()) << "the panel stays open";
+        for (auto& [name, words] : c.words)
+            EXPECT_EQ(textOf(g, name), words) << name;
+    }
+}
+
+TEST(LanguageControl, AStageOpensInTheStoredLanguageAndItsMessagesFollow) {
+    struct Case {
+        int language;
+        const char* title;
+        const char* retry;
+        const char* lockReason;
+    };
+    const Case cases[] = {
+        {1, "第 3 關 森林入口", "重新挑戰", "數量不足"},
+        {2, "第 3 关 森林入口", "重新挑战", "数量不足"},
+        {3, "3. Forest Edge", "Retry", "None left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        test::TestGame g;
+        g.store().setInt("Language", c.language);
+        g.open("Play_2");
+        g.frames(2);
+        EXPECT_EQ(textOf(g, "Level_title"), c.title);
+        EXPECT_EQ(textOf(g, "retry_label"), c.retry);
+        EXPECT_EQ(textOf(g, "item_reason_0"), c.lockReason);
     }
 }
 

@@ -82,7 +82,11 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
         const std::string code = kCodes[i];
         auto& b = button(
             w, "Language_" + code, "ui/button", "language_" + code, centre, order,
-            [manager, i] { manager->SetLanguge(i + 1); }, parent);
+            [&w, manager, i] {
+                playSE(w, "button-3");
+                manager->SetLanguge(i + 1);
+            },
+            parent);
         mt::GameObject& obj = b.gameObject();
         obj.localScale = {scale, scale, 1};
         float pitch = b.size.x * scale + 0.08f;
