@@ -82,11 +82,13 @@ void shopSlot(mt::World& w, mt::GameObject& shop, item_control& ctl, int i, int 
 
 mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& art,
                       const std::string& titleId, mt::Vec3 titleAt, int order,
-                      std::function<void()> onClose) {
+                      std::function<void()> onClose, mt::Vec2 frameSize) {
     mt::GameObject& root = w.create(name);
     dimmer(w, root, order);
     mt::GameObject& frame = w.create(name + "_frame", &root);
-    picture(w, frame, art, order + 1).blocksPointer = true;
+    auto& back = picture(w, frame, art, order + 1);
+    back.blocksPointer = true;
+    if (frameSize.x > 0) back.setSize(frameSize);
     auto& t = words(w, name + "_title", titleId, titleAt, 0.42f, order + 3, &root);
     t.outline = 0.14f;
     mt::Vec2 size = frame.get<mt::Sprite>()->size();
@@ -154,34 +156,37 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
 
 mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
     const int o = kPanel + 20;
-    mt::GameObject& sound =
-        panel(w, "Sound_panel", "hub/panel_small", "hub_settings", {0, 1.25f, 0}, o);
+    // Taller than the small panel's art: three switches above, the language row below them.
+    constexpr float kSwitchY = 0.45f, kCaptionY = -0.42f, kLanguageY = -1.2f;
+    mt::GameObject& sound = panel(w, "Sound_panel", "hub/panel_small", "hub_settings", {0, 1.6f, 0},
+                                  o, nullptr, {5.6f, 4.0f});
     auto& se = sound.add<Main_SE_Control>();
     se.Music_open = w.pictures().get("hub/music_on");
     se.Music_close = w.pictures().get("hub/music_off");
     se.SE_open = w.pictures().get("hub/se_on");
     se.SE_close = w.pictures().get("hub/se_off");
     auto& music = button(
-        w, "bgm_mute", "hub/music_on", "", {-1.3f, 0.15f, 0}, o + 3, [&se] { se.bgm_mute(); },
+        w, "bgm_mute", "hub/music_on", "", {-1.3f, kSwitchY, 0}, o + 3, [&se] { se.bgm_mute(); },
         &sound);
     se.Music_Img = music.gameObject().get<mt::Sprite>();
-    wordsIn(w, sound, "bgm_caption", "settings_music", {-1.3f, -0.68f, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "bgm_caption", "settings_music", {-1.3f, kCaptionY, 0}, 0.26f, o + 3);
     auto& effects = button(
-        w, "SE_mute", "hub/se_on", "", {0, 0.15f, 0}, o + 3,
+        w, "SE_mute", "hub/se_on", "", {0, kSwitchY, 0}, o + 3,
         [&se] {
             se.SE_mute();
             se.Btn_SE_1();
         },
         &sound);
     se.SE_Img = effects.gameObject().get<mt::Sprite>();
-    wordsIn(w, sound, "SE_caption", "settings_sound", {0, -0.68f, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "SE_caption", "settings_sound", {0, kCaptionY, 0}, 0.26f, o + 3);
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
-        w, "NewGame", "ui/button_red", "new_game", {1.45f, 0.15f, 0}, o + 3,
+        w, "NewGame", "ui/button_red", "new_game", {1.45f, kSwitchY, 0}, o + 3,
         [ask] { ask->setActive(true); }, sound, 0.6f);
-    wordsIn(w, sound, "NewGame_caption", "new_game_caption", {1.45f, -0.68f, 0}, 0.26f, o + 3);
-    wordsIn(w, sound, "Language_caption", "settings_language", {-1.3f, -1.45f, 0}, 0.26f, o + 3);
-    layout::languageRow(w, {0.55f, -1.45f, 0}, o + 3, &sound);
+    wordsIn(w, sound, "NewGame_caption", "new_game_caption", {1.45f, kCaptionY, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "Language_caption", "settings_language", {-1.6f, kLanguageY, 0}, 0.26f,
+            o + 3);
+    layout::languageRow(w, {0.75f, kLanguageY, 0}, o + 3, &sound);
     return sound;
 }
 
