@@ -121,8 +121,15 @@ TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
          "tasks 3): \"TaskCoins\" must be 0 to 1000000", "tasks", 3},
         {"a task target past int32", [](json& d) { d["tasks"][4]["target"] = 3000000000u; },
          "tasks 4): \"target\" is out of range", "tasks", 4},
-        {"a name that is not a text", [](json& d) { d["kinds"][0]["Name"] = 5; },
-         "kinds 0): \"Name\" must be a text", "kinds", 0},
+        {"a picture that is not a text", [](json& d) { d["clouds"][1]["picture"] = 5; },
+         "clouds 1): \"picture\" must be a text", "clouds", 1},
+        // Words live in the language table: a record that still carries them says where to.
+        {"a kind's name kept here", [](json& d) { d["kinds"][2]["Name"] = "蘑菇小鬼"; },
+         "kinds 2): \"Name\" lives in the language table as \"kind_name_2\"", "kinds", 2},
+        {"a task's words kept here", [](json& d) { d["tasks"][5]["info"] = "升級魔物 50 次"; },
+         "tasks 5): \"info\" lives in the language table as \"task_info_5\"", "tasks", 5},
+        {"a rank's name kept here", [](json& d) { d["ranks"][3]["name"] = "傳說"; },
+         "ranks 3): \"name\" lives in the language table as \"rank_3\"", "ranks", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include "screens/Common.h"
 #include "services/Coin_Control.h"
 #include "support/ItemScreen.h"
+#include "support/StageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& s) {
 
 // The hub does not exist yet: a bare panel with the shop's fields, buttons bound as the hub would.
 void shopLayout(mt::World& w) {
+    game::layout::languageManager(w, test::languageTable());
     game::layout::ensureAudioPlayers(w);
     auto& coins = w.create("Coins").add<game::Coin_Control>();
     mt::GameObject& panel = w.create("Shop");
@@ -814,7 +816,9 @@ TEST(ItemEffects, LevelUpIgnoresEmptyAndSpecialCells) {
         EXPECT_TRUE(p.overlay->gameObject().activeSelf());
         EXPECT_FALSE(p.board->enabled);
         EXPECT_EQ(p.get("Coins"), coins);
-        EXPECT_TRUE(p.g.logLines().empty());
+        // No level-up logged (the overlay's hint, starting, logs its words).
+        for (const std::string& line : p.g.logLines())
+            EXPECT_NE(line.rfind("Num=", 0), 0u) << line;
     }
     EXPECT_FALSE(p.shown("Win_page"));
     // The overlay still takes a monster.

@@ -33,15 +33,17 @@ std::vector<game::KindSpec> kinds() {
     std::vector<game::KindSpec> out;
     for (int i = 0; i < 16; ++i) {
         int stars = i < 2 ? 0 : i == 2 ? 10 : 10 * i;
-        out.push_back({"kind " + std::to_string(i), "about kind " + std::to_string(i), stars});
+        out.push_back({stars});
     }
     return out;
 }
 
-const std::vector<game::HubRank> kRanks = {{"low", 0, 19}, {"mid", 20, 49}, {"high", 50, 100}};
+const std::vector<game::HubRank> kRanks = {{0, 19}, {20, 49}, {50, 100}};
 
-// The hub does not exist yet: a screen with the audio players, a purse, the reset and the page.
+// The hub does not exist yet: a screen with its words, the audio players, a purse, the reset
+// and the page.
 void pageScreen(mt::World& w) {
+    game::layout::languageManager(w, test::languageTable());
     game::layout::ensureAudioPlayers(w);
     auto& coins = w.create("Coin_Control").add<game::Coin_Control>();
     mt::GameObject& mask = w.create("Fist_mask");
@@ -194,8 +196,9 @@ TEST_F(MonsterPage, PressingAReadyKindSummonsItAndShowsItsCardAtItsStoredLevel) 
     EXPECT_EQ(shownOf("M_anim_", 16), std::vector<int>{1});
     EXPECT_TRUE(shown("Mask_call_system"));
     EXPECT_EQ(card().Monster_data, &kind(1));
-    EXPECT_EQ(text("MonsterName"), "kind 1");
-    EXPECT_EQ(text("MonsterInfo"), "about kind 1");
+    // Kind 1's name and card text from the language table.
+    EXPECT_EQ(text("MonsterName"), "蝙蝠球");
+    EXPECT_EQ(text("MonsterInfo"), "夜裡最會偷襲的小傢伙。");
     EXPECT_EQ(text("MonsterLevel"), "7");
     EXPECT_EQ(text("MonsterAtk"), "23"); // 3 * 7 + 2
     EXPECT_EQ(text("MonsterNeedCoins"), "880");
@@ -223,7 +226,9 @@ TEST_F(MonsterPage, PressingAnUnlockedKindOnlyShowsItsCard) {
     g.logLines();
     press(1);
     EXPECT_EQ(g.sounds(), std::vector<std::string>{"beep-23"});
-    EXPECT_TRUE(g.logLines().empty());
+    // Only the card's two texts looked up: no summon.
+    EXPECT_EQ(g.logLines(), (std::vector<std::string>{"tw", "1", "成功設置字串:蝙蝠球", "tw", "1",
+                                                      "成功設置字串:夜裡最會偷襲的小傢伙。"}));
     EXPECT_FALSE(shown("Mask_call_system"));
     EXPECT_EQ(card().Monster_data, &kind(1));
     EXPECT_EQ(text("MonsterLevel"), "0");

@@ -216,6 +216,8 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
          "\"next_open_level_point\" must be 0 to 19"},
         {"a target beyond the tiles", [](json& s) { s["targetvalue"] = 131072; },
          "\"targetvalue\" must be 0 to 65536"},
+        {"a title kept here", [](json& s) { s["Title"] = "第 4 關 合成挑戰"; },
+         "\"Title\" lives in the language table as \"stage_title_<Point>\""},
         {"unknown tile member",
          [](json& s) {
              s["Level_Arr"] = {{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}};

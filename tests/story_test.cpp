@@ -61,8 +61,9 @@ std::map<std::string, json> smallStory() {
 }
 
 // Writes each chapter one line of the file per story line, so positions are predictable.
-std::string writeStory(const std::map<std::string, json>& files) {
-    fs::path dir = fs::path(testing::TempDir()) / "story_case";
+std::string writeStory(const std::map<std::string, json>& files,
+                       const std::string& folder = "story_case") {
+    fs::path dir = fs::path(testing::TempDir()) / folder;
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (auto& [name, doc] : files) {
@@ -99,6 +100,86 @@ TEST(StoryScripts, TheShippedStoryLoadsInTwoSeries) {
     });
     EXPECT_EQ(story.B.size(), 8u);
     EXPECT_EQ(story.A.size(), 7u);
+}
+
+bool shippedPicture(const std::string& n) {
+    return fs::exists(std::string(MONSTILE_ASSET_DIR) + "/art/story/" + n + ".svg");
+}
+
+// The shape of a series: every line's picture, choice, jumps and end, without its words.
+std::vector<std::string> shape(const game::StoryScripts& s) {
+    std::vector<std::string> out;
+    for (const auto* series : {&s.B, &s.A})
+        for (const game::Chapter& c : *series) {
+            out.push_back("chapter");
+            for (const game::StoryData& d : c.StoryData_List)
+                out.push_back(d.Storyimgs + " " + std::to_string(d.IsSelect) + " " +
+                              std::to_string(d.A_index) + " " + std::to_string(d.B_index) + " " +
+                              std::to_string(d.IsEnd));
+        }
+    return out;
+}
+
+TEST(StoryScripts, TheSimplifiedSeriesIsTheTraditionalOneConvertedAtBuildTime) {
+    game::StoryLibrary library = game::loadStoryLibrary(
+        test::dataPath("story"), std::string(MONSTILE_GENERATED_DATA_DIR) + "/story/cn",
+        test::dataPath("story/en"), shippedPicture);
+    EXPECT_EQ(shape(library.cn), shape(library.tw));
+    ASSERT_TRUE(fs::exists(std::string(MONSTILE_GENERATED_DATA_DIR) + "/story/cn/A7.json"));
+    // The prologue's first line, its speaker and a choice's answer, in mainland usage.
+    const auto& tw = library.tw.B[0].StoryData_List;
+    const auto& cn = library.cn.B[0].StoryData_List;
+    EXPECT_NE(tw[0].Story_info.find("發光"), std::string::npos);
+    EXPECT_NE(tw[0].Story_info, cn[0].Story_info);
+    EXPECT_NE(cn[0].Story_info.find("发光"), std::string::npos) << cn[0].Story_info;
+    EXPECT_EQ(cn[0].Names_info, "旁白");
+    EXPECT_EQ(cn[12].SelectA, "放过");
+}
+
+TEST(StoryScripts, ASeriesTakesWhatItLacksFromTheTraditionalOne) {
+    auto tw = smallStory();
+    // English: the prologue and the judgement only; simplified Chinese: no folder at all.
+    std::map<std::string, json> en = {{"B0", tw["B0"]}, {"A7", tw["A7"]}};
+    en["B0"][1]["Story_info"] = "Spared.";
+    en["A7"][0]["Story_info"] = "Will you spare him?";
+    std::string twDir = writeStory(tw, "story_tw");
+    std::string enDir = writeStory(en, "story_en");
+    game::StoryLibrary library = game::loadStoryLibrary(
+        twDir, (fs::path(testing::TempDir()) / "story_none").string(), enDir, anyPicture);
+    struct Case {
+        game::LanguageStatus language;
+        const char* series;
+        int chapter;
+        size_t line;
+        const char* text;
+    };
+    const Case cases[] = {
+        {game::LanguageStatus::en, "B", 0, 1, "Spared."},
+        {game::LanguageStatus::en, "A", 6, 0, "Will you spare him?"},
+        {game::LanguageStatus::en, "B", 1, 1, "放過了。"},
+        {game::LanguageStatus::en, "A", 0, 0, "後篇。"},
+        {game::LanguageStatus::cn, "B", 0, 1, "放過了。"},
+        {game::LanguageStatus::cn, "A", 6, 0, "要放過他嗎？"},
+        {game::LanguageStatus::tw, "B", 0, 1, "放過了。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(game::LanguageName(c.language)) + " " + c.series +
+                     std::to_string(c.chapter));
+        const game::StoryScripts& s = library.series(c.language);
+        const auto& chapters = std::string(c.series) == "B" ? s.B : s.A;
+        EXPECT_EQ(chapters[static_cast<size_t>(c.chapter)].StoryData_List[c.line].Story_info,
+                  c.text);
+    }
+
+    // A series is checked as a whole, its own files named.
+    en["A7"][2] = choice(1, 1);
+    writeStory(en, "story_en");
+    try {
+        game::loadStoryLibrary(twDir, twDir, enDir, anyPicture);
+        FAIL() << "accepted";
+    } catch (const mt::DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("story_en/A7.json"), std::string::npos) << e.what();
+    }
 }
 
 TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
@@ -217,7 +298,9 @@ class StoryPlayer : public ::testing::Test {
 
     void open(int chapterAB, int section, const std::map<std::string, int>& keys = {}) {
         g().world().registerScreen(
-            "Story", [story = playerStory()](mt::World& w) { game::buildStoryScreen(w, story); });
+            "Story",
+            [story = game::StoryLibrary{playerStory(), playerStory(), playerStory()}](
+                mt::World& w) { game::buildStoryScreen(w, story, test::languageTable()); });
         g().store().setInt("ChapterAB", chapterAB);
         g().store().setInt("Section", section);
         for (auto& [k, v] : keys)
@@ -367,6 +450,46 @@ TEST_F(StoryPlayer, TheHandOverRecordsHowFarTheStoryGotAndLoadsTheNextScreen) {
         EXPECT_EQ(test::countOf(g().logLines(), "over"), 1) << "the chapter closes once";
         EXPECT_EQ(g().world().currentScreen(), c.screen);
         EXPECT_FLOAT_EQ(g().store().getFloat("Story_schedule"), c.schedule);
+    }
+}
+
+TEST(StoryLanguage, EachLoadTellsTheSeriesOfTheStoredLanguageWithItsOwnButtons) {
+    auto told = [](const char* first) {
+        game::StoryScripts s = playerStory();
+        s.B[1].StoryData_List[0].Story_info = first;
+        return s;
+    };
+    const game::StoryLibrary library{told("繁體"), told("简体"), told("English")};
+    struct Case {
+        int language;
+        const char* first;
+        const char* spare;
+        const char* skip;
+    };
+    const Case cases[] = {
+        {1, "繁體", "放過", "跳過"},
+        {2, "简体", "放过", "跳过"},
+        {3, "English", "Spare", "Skip"},
+    };
+    test::TestGame g;
+    g.world().registerScreen("Story", [library](mt::World& w) {
+        game::buildStoryScreen(w, library, test::languageTable());
+    });
+    g.store().setInt("Section", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        g.store().setInt("Language", c.language);
+        g.open("Story");
+        g.seconds(game::Story_Play::kFadeSeconds + 0.1f);
+        auto* play = g.world().findObjectOfType<game::Story_Play>();
+        g.down(0, 2);
+        g.up(0, 2);
+        EXPECT_EQ(play->Story_text->text(), c.first);
+        auto text = [&](const char* name) {
+            return g.world().find(name)->get<mt::TextLabel>()->text();
+        };
+        EXPECT_EQ(text("choose_a_label"), c.spare);
+        EXPECT_EQ(text("Skip_button_label"), c.skip);
     }
 }
 

@@ -30,7 +30,7 @@ using game::TaskSpec;
 std::vector<TaskSpec> defaultSpecs() {
     std::vector<TaskSpec> specs;
     for (int i = 0; i < game::kTaskCount; ++i)
-        specs.push_back({0, 5, "task " + std::to_string(i), false, 10 * (i + 1)});
+        specs.push_back({0, 5, false, 10 * (i + 1)});
     return specs;
 }
 
@@ -38,9 +38,11 @@ std::vector<TaskSpec> defaultSpecs() {
 const char* const kNormalIcon = "ui/panel";
 const char* const kOkIcon = "ui/coin";
 
-// A hub stand-in: a purse with its label, the list with its panel open, the new-game reset.
+// A hub stand-in: its words, a purse with its label, the list with its panel open, the new-game
+// reset.
 void registerTaskScreen(mt::World& w, const std::vector<TaskSpec>& specs) {
     w.registerScreen("Tasks", [specs](mt::World& world) {
+        game::layout::languageManager(world, test::languageTable());
         game::layout::ensureAudioPlayers(world);
         auto& coins = world.create("Coins").add<game::Coin_Control>();
         coins.Coin_text = &game::layout::label(world, "Coin_text", "0", {5, 4.3f, 0}, 0.4f, 500);

@@ -22,6 +22,9 @@
 #ifndef MONSTILE_AUDIO_DIR
 #define MONSTILE_AUDIO_DIR "build/assets/audio"
 #endif
+#ifndef MONSTILE_GENERATED_DATA_DIR
+#define MONSTILE_GENERATED_DATA_DIR "build/assets/data"
+#endif
 
 namespace {
 
@@ -147,6 +150,7 @@ int main(int argc, char** argv) {
     config.windowHeight = o.height;
     config.assetRoot = o.assets;
     config.audioRoot = MONSTILE_AUDIO_DIR;
+    config.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     // A script never touches the player's save unless it names a store.
     config.storePath = !o.store.empty() ? o.store : !o.script.empty() ? "" : mt::defaultStorePath();
 

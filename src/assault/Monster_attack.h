@@ -22,6 +22,7 @@ class Monster_attack : public mt::Component<Monster_attack> {
     int32_t id = 0;
     int32_t level = 0;
     int32_t needCoins = 0;
+    // The IDs of the kind's name and card text in the language table.
     std::string Name;
     std::string Info;
     const mt::Picture* Icon = nullptr;

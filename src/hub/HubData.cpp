@@ -88,24 +88,35 @@ HubCloud readCloud(const RecordReader& r, const json& rec) {
     return c;
 }
 
+struct Words {
+    const char* member;
+    const char* id; // the ID's prefix, before the record's number
+};
+
+// Words a record no longer carries: they live in the language table, under the record's ID.
+void textsElsewhere(const RecordReader& r, const json& rec, std::initializer_list<Words> words) {
+    for (const Words& w : words)
+        if (rec.contains(w.member))
+            r.fail(std::string("\"") + w.member + "\" lives in the language table as \"" + w.id +
+                   std::to_string(r.index) + "\", not here");
+}
+
 HubKind readKind(const RecordReader& r, const json& rec) {
-    r.checkMembers(rec, {"Name", "Info", "M_Stars"});
+    textsElsewhere(r, rec, {{"Name", "kind_name_"}, {"Info", "kind_info_"}});
+    r.checkMembers(rec, {"M_Stars"});
     HubKind k;
-    k.Name = r.text(rec, "Name", true);
-    k.Info = r.text(rec, "Info", true);
     k.M_Stars = r.integer(rec, "M_Stars", kAnyInt32);
-    if (k.Name.empty()) r.fail("\"Name\" must not be empty");
     if (k.M_Stars < 0 || k.M_Stars > kMaxStars)
         r.fail("\"M_Stars\" is a star total, 0 to " + std::to_string(kMaxStars));
     return k;
 }
 
 HubTask readTask(const RecordReader& r, const json& rec) {
-    r.checkMembers(rec, {"type", "target", "info", "IsReset", "TaskCoins"});
+    textsElsewhere(r, rec, {{"info", "task_info_"}});
+    r.checkMembers(rec, {"type", "target", "IsReset", "TaskCoins"});
     HubTask t;
     t.type = r.integer(rec, "type", kTaskType, false);
     t.target = r.integer(rec, "target", kTaskTarget);
-    t.info = r.text(rec, "info", true);
     t.IsReset = r.boolean(rec, "IsReset", false);
     t.TaskCoins = r.integer(rec, "TaskCoins", kTaskCoins);
     if (t.IsReset && r.index >= kFirstRecountedTask)
@@ -114,9 +125,9 @@ HubTask readTask(const RecordReader& r, const json& rec) {
 }
 
 HubRank readRank(const RecordReader& r, const json& rec) {
-    r.checkMembers(rec, {"name", "from", "to"});
+    textsElsewhere(r, rec, {{"name", "rank_"}});
+    r.checkMembers(rec, {"from", "to"});
     HubRank b;
-    b.name = r.text(rec, "name", true);
     b.from = r.integer(rec, "from", kAnyInt32);
     b.to = r.integer(rec, "to", kAnyInt32);
     if (b.from < 0 || b.to > kMaxLevel || b.from > b.to)

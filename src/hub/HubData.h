@@ -26,21 +26,21 @@ struct HubCloud {
     std::string picture;
 };
 
+// A kind's name and card text are "kind_name_<id>" and "kind_info_<id>" in the language table.
 struct HubKind {
-    std::string Name, Info;
     int32_t M_Stars = 0; // the star total that makes the kind ready
 };
 
+// A task's words are "task_info_<n>" in the language table, with its target in their {0}.
 struct HubTask {
     int32_t type = 0;
     int32_t target = 1;
-    std::string info;
     bool IsReset = false;
     int32_t TaskCoins = 0;
 };
 
+// A band's name is "rank_<n>" in the language table.
 struct HubRank {
-    std::string name;
     int32_t from = 0, to = 0; // upgrade levels, inclusive
 };
 

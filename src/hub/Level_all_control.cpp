@@ -7,6 +7,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/ProgressKeys.h"
+#include "services/UILanguage.h"
 
 #include <algorithm>
 #include <string>
@@ -45,7 +46,7 @@ void Level_all_control::showFinalLock() {
     mt::setShown(Final_lock, waiting);
     if (!waiting || !Final_need) return;
     int32_t stars = world().store().getInt("Stars");
-    Final_need->setText("★ " + std::to_string(kFinalStars) + "\n目前 ★ " + std::to_string(stars));
+    UILanguage::Say(Final_need, "final_need", {kFinalStars, stars});
 }
 
 void Level_all_control::cloud_init() {

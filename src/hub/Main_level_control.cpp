@@ -9,6 +9,7 @@
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
 #include "services/ProgressKeys.h"
+#include "services/UILanguage.h"
 
 #include <string>
 
@@ -41,10 +42,10 @@ void Main_level_control::setdata(Monster_attack* _data) {
     if (MonsterImage) MonsterImage->gameObject().setActive(false);
     Monster_data = _data;
     showPicture(MonsterIcon, _data->Icon);
-    say(MonsterName, _data->Name);
+    UILanguage::Say(MonsterName, _data->Name);
     say(MonsterLevel, std::to_string(_data->level));
     say(MonsterAtk, std::to_string(_data->atk));
-    say(MonsterInfo, _data->Info);
+    UILanguage::Say(MonsterInfo, _data->Info);
     say(MonsterNeedCoins, std::to_string(_data->needCoins));
     mt::setShown(M_nodate, true);
     if (StarSetLevel) StarSetLevel->setStarLevel(_data->level);
@@ -52,8 +53,8 @@ void Main_level_control::setdata(Monster_attack* _data) {
 
 void Main_level_control::lockdata() {
     showPicture(MonsterImage, Question);
-    say(MonsterName, "?????");
-    say(MonsterInfo, "??????????????");
+    UILanguage::Plain(MonsterName, "?????");
+    UILanguage::Plain(MonsterInfo, "??????????????");
     showPicture(MonsterIcon, Question_icon);
     say(MonsterAtk, "????");
     mt::setShown(M_nodate, false);

@@ -5,6 +5,7 @@
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
 #include "services/ProgressKeys.h"
+#include "services/UILanguage.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void Task_data::save() {
 void Task_data::showRate() {
     if (cur == -1) {
         if (Slider_bar) Slider_bar->setValue(1);
-        if (get_after_text) get_after_text->setText("已領取");
+        UILanguage::Say(get_after_text, "task_collected");
         if (Rate_text) Rate_text->setText("");
         return;
     }

@@ -23,8 +23,8 @@ class Task_data : public mt::Component<Task_data> {
     int32_t id = 0;
     int32_t type = 0;
     int32_t target = 1;
-    int32_t cur = 0; // -1: collected for good
-    std::string info;
+    int32_t cur = 0;  // -1: collected for good
+    std::string info; // the ID of its words in the language table
     bool IsReset = false;
     int32_t TaskCoins = 0;
     // The display parts: a play screen counts without any of them.

@@ -1,9 +1,13 @@
-// The four items' names as the player reads them, in traditional Chinese whatever the language.
+// The four items' names as the player reads them: their IDs in the language table.
 #pragma once
+
+#include <string>
 
 namespace game {
 
-// In item order: undo, swap, bomb, Pandora box.
-inline constexpr const char* kItemNames[4] = {"時光回朔", "移形換位", "強力炸彈", "潘朵拉的盒子"};
+// In item order: undo, swap, bomb, Pandora box; "item_name_0" ... "item_name_3".
+inline std::string itemNameID(int index) {
+    return "item_name_" + std::to_string(index);
+}
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/Counts.h"
+#include "services/UILanguage.h"
 
 #include <string>
 
@@ -72,8 +73,9 @@ void Item_Display::showLock(int index) {
     mt::setShown(entry(item_lock_list, index), locked);
     mt::TextLabel* reason = entry(item_reason_list, index);
     if (!reason) return;
-    if (locked) reason->setText(lockReason(index));
-    reason->gameObject().setActive(locked && !reason->text().empty());
+    const std::string why = locked ? lockReason(index) : "";
+    if (!why.empty()) UILanguage::Say(reason, why);
+    reason->gameObject().setActive(!why.empty());
 }
 
 void Item_Display::Noitem_Ia() {

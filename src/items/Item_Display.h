@@ -29,9 +29,10 @@ class Item_Display : public mt::Component<Item_Display> {
     std::vector<mt::GameObject*> item_lock_list;
     std::vector<mt::TextLabel*> item_reason_list;
 
-    static constexpr const char* kNoneLeft = "數量不足";
-    static constexpr const char* kNoMoveYet = "先走一步";
-    static constexpr const char* kNothingToUndo = "沒有可悔的步";
+    // The reasons' IDs in the language table.
+    static constexpr const char* kNoneLeft = "item_none_left";
+    static constexpr const char* kNoMoveYet = "item_no_move_yet";
+    static constexpr const char* kNothingToUndo = "item_nothing_to_undo";
 
     void awake() override;
     void ItemPlay_InIt();
@@ -61,6 +62,7 @@ class Item_Display : public mt::Component<Item_Display> {
     // Shows or hides the lock of button `index` after its lock state; the reason follows the
     // same tests that lock it.
     void showLock(int index);
+    // The ID of the reason's words, or "" when nothing holds the button back.
     const char* lockReason(int index) const;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Tween.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/UILanguage.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void Item_banner::show(const std::string& line) {
     auto* text = obj.get<mt::TextLabel>();
     if (plate) plate->color.a = 1;
     if (text) {
-        text->setText(line);
+        UILanguage::Say(text, line);
         text->color.a = 1;
     }
     obj.localScale = {0.7f, 0.7f, 1};

@@ -14,8 +14,8 @@ class Item_banner : public mt::Component<Item_banner> {
     static constexpr float kHold = 1.2f;
     static constexpr float kFade = 0.3f;
 
-    // Shows `line` on the object's label (over its plate, if it has one); a newer line replaces
-    // an older one at once and gets the whole time again.
+    // Shows the words of the ID `line` on the object's label (over its plate, if it has one); a
+    // newer line replaces an older one at once and gets the whole time again.
     void show(const std::string& line);
 
   private:

@@ -21,8 +21,9 @@ class Item_features : public mt::Component<Item_features> {
     // Says which of its two effects the Pandora box chose.
     Item_banner* Pandora_text = nullptr;
 
-    static constexpr const char* kPandoraLevelUp = "潘朵拉：升級一隻魔物！";
-    static constexpr const char* kPandoraShuffle = "潘朵拉：全部重新洗牌！";
+    // The IDs of the banner's two lines in the language table.
+    static constexpr const char* kPandoraLevelUp = "pandora_level_up";
+    static constexpr const char* kPandoraShuffle = "pandora_shuffle";
 
     void awake() override;
     void open();

@@ -8,36 +8,22 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/UILanguage.h"
+
+#include <string>
 
 namespace game {
-
-namespace {
-
-constexpr const char* kQuestions[4] = {
-    "是否要使用時光回朔這個道具？",
-    "是否要使用移形換位這個道具？\n需點擊兩個要交換的方格！",
-    "是否要使用強力炸彈這個道具？\n請指定一個方塊內的魔物！",
-    "是否要使用潘朵拉的盒子這個道具？\n有1/2的機率好運降臨！",
-};
-
-// One line each, short enough for the panel.
-constexpr const char* kUses[4] = {
-    "回復上一個步驟",
-    "交換兩個在方格內的魔物",
-    "銷毀一個在方格內的魔物",
-    "全部重新洗牌，或幫一個魔物升級",
-};
-
-} // namespace
 
 void Item_question::ItemQuestion_info(int _value) {
     playSE(world(), "button-3");
     if (item_Features) item_Features->Game_stop();
     cur_index = _value;
     if (_value < 0 || _value >= 4) return;
-    if (item_info) item_info->setText(kQuestions[_value]);
-    if (ItemQuestion_title) ItemQuestion_title->setText(kItemNames[_value]);
-    if (ItemQuestion_desc) ItemQuestion_desc->setText(kUses[_value]);
+    const std::string n = std::to_string(_value);
+    // The question, and under the item's name one line (short enough for the panel) on its use.
+    UILanguage::Say(item_info, "item_question_" + n);
+    UILanguage::Say(ItemQuestion_title, itemNameID(_value));
+    UILanguage::Say(ItemQuestion_desc, "item_use_" + n);
     if (ItemQuestion_icon && ItemQuestion_pictures[_value])
         ItemQuestion_icon->setPicture(ItemQuestion_pictures[_value]);
 }

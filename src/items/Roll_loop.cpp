@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
+#include "services/UILanguage.h"
 
 #include <string>
 
@@ -66,16 +67,16 @@ void Roll_loop::Roll_init(RandomHelperDemo* _index) {
     startTask(pay());
 }
 
-std::string Roll_loop::prizeText(int k) {
-    if (k == 0) return "獲得 " + std::to_string(kCoinPrize) + " 金幣";
-    if (k >= 1 && k <= 4) return std::string("獲得 ") + kItemNames[k - 1] + " ×1";
-    return "";
+void Roll_loop::showPrize(int k) {
+    if (k == 0) UILanguage::Say(Roll_prize_text, "roulette_prize_coins", {kCoinPrize});
+    if (k >= 1 && k <= 4)
+        UILanguage::Say(Roll_prize_text, "roulette_prize_item", {TextArg::ID(itemNameID(k - 1))});
 }
 
 mt::Task Roll_loop::pay() {
     playSE(world(), "good");
     co_await wait(2.0f);
-    if (Roll_prize_text) Roll_prize_text->setText(prizeText(late_get_index));
+    showPrize(late_get_index);
     if (roll_click) roll_click->setActive(true);
     switch (late_get_index) {
     case 0:

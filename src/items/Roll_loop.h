@@ -41,8 +41,8 @@ class Roll_loop : public mt::Component<Roll_loop> {
     // The words on the prize banner: what this roll won.
     mt::TextLabel* Roll_prize_text = nullptr;
 
-    // What the banner says for prize `k`; nothing for a prize that pays nothing.
-    static std::string prizeText(int k);
+    // Puts what prize `k` pays on the banner; a prize that pays nothing leaves it alone.
+    void showPrize(int k);
 
     void awake() override;
     void update(float dt) override;

@@ -6,6 +6,7 @@
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
 #include "services/Counts.h"
+#include "services/UILanguage.h"
 
 #include <string>
 
@@ -14,14 +15,6 @@ namespace game {
 namespace {
 
 constexpr const char* kKeys[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};
-
-// Shown in traditional Chinese whatever the display language.
-constexpr const char* kDescriptions[4] = {
-    "回復上一個步驟",
-    "交換兩個在方格內的魔物",
-    "銷毀一個在方格內的魔物",
-    "1/2的機率，一種是全部重新洗牌打亂位置，另外一種是隨機幫當前一個魔物升級",
-};
 
 void setOn(mt::Button* b, bool on) {
     if (b) b->setInteractable(on);
@@ -60,8 +53,8 @@ void item_control::Item_InIt() {
 
 void item_control::describe(int index) {
     playSE(world(), "beep-23");
-    if (Item_title) Item_title->setText(kItemNames[index]);
-    if (Item_info) Item_info->setText(kDescriptions[index]);
+    UILanguage::Say(Item_title, itemNameID(index));
+    UILanguage::Say(Item_info, "item_desc_" + std::to_string(index));
 }
 
 void item_control::itemA_data() {

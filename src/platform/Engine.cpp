@@ -30,6 +30,7 @@ Engine::Engine(const EngineConfig& config) {
     s.random = &random_;
     s.pictures = pictures_.get();
     s.dataRoot = config.assetRoot;
+    s.generatedDataRoot = config.generatedDataRoot;
     s.openUrl = [this](const std::string& url) { backend_->openUrl(url); };
     world_ = std::make_unique<World>(s);
 }

@@ -26,6 +26,8 @@ struct EngineConfig {
     bool logEcho = false;
     std::string assetRoot;
     std::string audioRoot;
+    // Data files made at build time (see Services::generatedDataRoot).
+    std::string generatedDataRoot;
     // The window's size at start; it can be resized afterwards. Headless runs keep 1024x768.
     int windowWidth = 1024, windowHeight = 768;
 };

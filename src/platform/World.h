@@ -30,6 +30,9 @@ struct Services {
     Random* random = nullptr;
     PictureLibrary* pictures = nullptr;
     std::string dataRoot; // assets/ with art/ and data/
+    // The data files the build makes from those in dataRoot's data/ (the simplified Chinese
+    // story); may be empty.
+    std::string generatedDataRoot;
     std::function<void(const std::string&)> openUrl;
 };
 

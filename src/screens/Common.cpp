@@ -5,7 +5,9 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
+#include "services/LanguageManager.h"
 #include "services/NewBehaviourScript.h"
+#include "services/UILanguage.h"
 #include "services/fix_camera.h"
 
 namespace game::layout {
@@ -24,6 +26,14 @@ mt::GameObject& pictureObject(mt::World& w, const std::string& name, const std::
     return obj;
 }
 
+LanguageManager& languageManager(mt::World& w, const std::vector<LanguageData>& table) {
+    auto& manager = w.create("LanguageManager").add<LanguageManager>();
+    manager.LanguageData_List = table;
+    // Now rather than at its creation step: the labels made before that look their words up.
+    manager.Language_Status = LanguageManager::Stored(w.store());
+    return manager;
+}
+
 mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& text, mt::Vec3 pos,
                      float size, int order, mt::GameObject* parent) {
     mt::GameObject& obj = w.create(name, parent);
@@ -35,19 +45,67 @@ mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& t
     return l;
 }
 
+mt::TextLabel& words(mt::World& w, const std::string& name, const std::string& id, mt::Vec3 pos,
+                     float size, int order, mt::GameObject* parent, std::vector<TextArg> args) {
+    auto& l = label(w, name, "", pos, size, order, parent);
+    auto& ui = l.gameObject().add<UILanguage>();
+    ui.ID = id;
+    ui.Args = std::move(args);
+    // Filled now as well as when it starts: a panel shown later has its words from its first
+    // frame, and a label never started (a hidden page) still reads right.
+    if (auto* manager = w.findObjectOfType<LanguageManager>())
+        l.setText(ui.Compose(*manager));
+    else
+        l.setText(id);
+    return l;
+}
+
 mt::Button& button(mt::World& w, const std::string& name, const std::string& pictureName,
-                   const std::string& caption, mt::Vec3 pos, int order,
+                   const std::string& captionId, mt::Vec3 pos, int order,
                    std::function<void()> onClick, mt::GameObject* parent) {
     mt::GameObject& obj = pictureObject(w, name, pictureName, pos, order, parent);
     auto& b = obj.add<mt::Button>();
     b.size = obj.get<mt::Sprite>()->size();
     if (onClick) b.bind(std::move(onClick));
-    if (!caption.empty()) {
+    if (!captionId.empty()) {
         auto& l =
-            label(w, name + "_label", caption, {0, 0.02f, 0}, b.size.y * 0.42f, order + 1, &obj);
+            words(w, name + "_label", captionId, {0, 0.02f, 0}, b.size.y * 0.42f, order + 1, &obj);
         l.outline = 0.08f;
     }
     return b;
+}
+
+void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent, float scale) {
+    auto* manager = w.findObjectOfType<LanguageManager>();
+    if (!manager) return;
+    static const char* const kCodes[3] = {"tw", "cn", "en"};
+    std::vector<mt::Sprite*> looks;
+    for (int i = 0; i < 3; ++i) {
+        const std::string code = kCodes[i];
+        auto& b = button(
+            w, "Language_" + code, "ui/button", "language_" + code, centre, order,
+            [&w, manager, i] {
+                playSE(w, "button-3");
+                manager->SetLanguge(i + 1);
+            },
+            parent);
+        mt::GameObject& obj = b.gameObject();
+        obj.localScale = {scale, scale, 1};
+        float pitch = b.size.x * scale + 0.08f;
+        obj.localPosition.x = centre.x + (static_cast<float>(i) - 1) * pitch;
+        // Big enough to read on a button this small.
+        obj.findChild("Language_" + code + "_label")->get<mt::TextLabel>()->fontSize =
+            b.size.y * 0.6f;
+        looks.push_back(obj.get<mt::Sprite>());
+    }
+    auto tint = [manager, looks] {
+        int chosen = static_cast<int>(manager->Language_Status) - 1;
+        for (size_t i = 0; i < looks.size(); ++i)
+            looks[i]->color =
+                static_cast<int>(i) == chosen ? mt::Color{} : mt::Color{0.62f, 0.68f, 0.72f, 1};
+    };
+    tint();
+    manager->onChanged.push_back(tint);
 }
 
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {

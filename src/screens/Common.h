@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "services/UILanguage.h"
 
 #include <functional>
 #include <string>
@@ -14,6 +15,11 @@ class Sprite;
 class TextLabel;
 class World;
 } // namespace mt
+
+namespace game {
+class LanguageManager;
+struct LanguageData;
+} // namespace game
 
 namespace game::layout {
 
@@ -33,12 +39,26 @@ enum Order : int {
 mt::Sprite& picture(mt::World& w, mt::GameObject& obj, const std::string& pictureName, int order);
 mt::GameObject& pictureObject(mt::World& w, const std::string& name, const std::string& pictureName,
                               mt::Vec3 pos, int order, mt::GameObject* parent = nullptr);
+// The screen's language manager, over the table loaded at start-up: the first thing a screen
+// makes, so that the labels after it find their words.
+LanguageManager& languageManager(mt::World& w, const std::vector<LanguageData>& table);
+// A label with text that is no words: a number, a count, or words a controller fills in later.
 mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& text, mt::Vec3 pos,
                      float size, int order, mt::GameObject* parent = nullptr);
-// A picture button with a caption; the caption object is named NAME_label.
+// A localised label: the words of `id` in the screen's language (with `args` in a message's {0},
+// {1} ...), redone when the player chooses another language.
+mt::TextLabel& words(mt::World& w, const std::string& name, const std::string& id, mt::Vec3 pos,
+                     float size, int order, mt::GameObject* parent = nullptr,
+                     std::vector<TextArg> args = {});
+// A picture button with a localised caption (the words of `captionId`, none when empty); the
+// caption object is named NAME_label.
 mt::Button& button(mt::World& w, const std::string& name, const std::string& pictureName,
-                   const std::string& caption, mt::Vec3 pos, int order,
+                   const std::string& captionId, mt::Vec3 pos, int order,
                    std::function<void()> onClick, mt::GameObject* parent = nullptr);
+// The language control: three small buttons "繁", "简", "EN" side by side around `centre`
+// ("Language_tw", "Language_cn", "Language_en"); the chosen one shows lit, the others greyed.
+void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent = nullptr,
+                 float scale = 0.42f);
 
 // A dimmed veil over the whole screen that takes every press: the back of a panel.
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);

@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/HubParts.h"
+#include "services/UILanguage.h"
 #include "stage/StageData.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ void buildFinalGate(mt::World& w, mt::GameObject& view, const HubPoint& last,
                     Level_all_control& map) {
     mt::GameObject& gate = pictureObject(w, "Final_lock", "hub/final_lock",
                                          {last.x, last.y + 0.2f, 0}, kPoint + 5, &view);
-    auto& need = label(w, "Final_need", "", {0, -0.3f, 0}, 0.24f, kPoint + 6, &gate);
+    auto& need = layout::words(w, "Final_need", "final_need", {0, -0.3f, 0}, 0.24f, kPoint + 6,
+                               &gate, {Level_all_control::kFinalStars, 0});
     need.color = {1, 0.93f, 0.55f, 1};
     need.outline = 0.12f;
     gate.setActive(false);

@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "services/UILanguage.h"
 
 #include <algorithm>
 #include <array>
@@ -58,19 +59,25 @@ mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& nam
     return l;
 }
 
+// A localised label of the page: the words of `id`.
+mt::TextLabel& say(mt::World& w, mt::GameObject& parent, const std::string& name,
+                   const std::string& id, mt::Vec3 pos, float size, int order,
+                   mt::Color color = kInk, std::vector<TextArg> args = {}) {
+    auto& l = words(w, name, id, pos, size, order, &parent, std::move(args));
+    l.color = color;
+    return l;
+}
+
 mt::TextLabel& caption(mt::World& w, mt::GameObject& parent, const std::string& name,
-                       const std::string& s, float y, int order) {
-    return text(w, parent, name, s, {kCaptionX, y, 0}, 0.28f, order, kInk, mt::Align::Left);
+                       const std::string& id, float y, int order) {
+    auto& l = say(w, parent, name, id, {kCaptionX, y, 0}, 0.28f, order);
+    l.align = mt::Align::Left;
+    return l;
 }
 
 mt::TextLabel& value(mt::World& w, mt::GameObject& parent, const std::string& name, float x,
                      float y, int order) {
     return text(w, parent, name, "", {x, y, 0}, 0.36f, order, kWarm, mt::Align::Left);
-}
-
-std::string noMoneyMessage(int32_t need, int32_t have) {
-    return "金幣不夠了！\n升級需要 " + std::to_string(need) + " 金幣，\n你現在有 " +
-           std::to_string(have) + " 金幣。";
 }
 
 // Three seconds: the circle spins up, the kind grows in over it, its name comes last.
@@ -93,11 +100,9 @@ void buildKinds(mt::World& w, mt::GameObject& gallery, MonsterArr& arr,
     for (int i = 0; i < 16; ++i) {
         auto& kind = w.create("M_array_" + std::to_string(i), &gallery).add<Monster_attack>();
         kind.id = i;
-        if (static_cast<size_t>(i) < kinds.size()) {
-            kind.Name = kinds[i].Name;
-            kind.Info = kinds[i].Info;
-            kind.M_Stars = kinds[i].M_Stars;
-        }
+        kind.Name = "kind_name_" + std::to_string(i);
+        kind.Info = "kind_info_" + std::to_string(i);
+        if (static_cast<size_t>(i) < kinds.size()) kind.M_Stars = kinds[i].M_Stars;
         kind.Icon = w.pictures().get(monsterPicture(i));
         if (i == 15) kind.needCoins = kTopKindPrice;
         arr.M_array[i] = &kind;
@@ -112,8 +117,8 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
     arr.Mask_call_system = &mask;
 
     mt::GameObject& frame = w.create("call_display", &gallery);
-    text(w, frame, "call_display_text", "新的魔物加入了！", {0, 3.4f, 0}, 0.55f, o + 4, kWhite)
-        .outline = 0.14f;
+    say(w, frame, "call_display_text", "summon_title", {0, 3.4f, 0}, 0.55f, o + 4, kWhite).outline =
+        0.14f;
     frame.setActive(false);
     arr.call_display = &frame;
 
@@ -125,8 +130,8 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
             .get<mt::Sprite>()
             ->setSize({4.6f, 4.6f});
         pictureObject(w, "monster", monsterPicture(i), {}, o + 2, &anim).localScale = {0, 0, 1};
-        const std::string& name = arr.M_array[i]->Name;
-        text(w, anim, "caption", "召喚了「" + name + "」！", {0, -2.5f, 0}, 0.42f, o + 3, kWhite)
+        say(w, anim, "caption", "summon_caption", {0, -2.5f, 0}, 0.42f, o + 3, kWhite,
+            {TextArg::ID(arr.M_array[i]->Name)})
             .outline = 0.14f;
         anim.add<mt::Animator>().addClip(clip);
         anim.setActive(false);
@@ -136,8 +141,7 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
 
 void buildGrid(mt::World& w, mt::GameObject& page, Button_Control& control,
                const std::vector<KindSpec>& kinds, int o) {
-    text(w, page, "Monster_grid_hint", "點一下魔物，看看牠的資料", {kGridCentre.x, 2.55f, 0}, 0.28f,
-         o);
+    say(w, page, "Monster_grid_hint", "monster_grid_hint", {kGridCentre.x, 2.55f, 0}, 0.28f, o);
     for (int i = 0; i < 16; ++i) {
         std::string name = "Button_arr_" + std::to_string(i);
         int row = i / 4, col = i % 4;
@@ -154,8 +158,7 @@ void buildGrid(mt::World& w, mt::GameObject& page, Button_Control& control,
                 .outline = 0.22f;
         control.Button_arr[i] = &obj.add<M_button>();
     }
-    text(w, page, "Monster_star_hint", "贏得越多星星，能召喚的魔物越多！",
-         {kGridCentre.x, -3.6f, 0}, 0.26f, o);
+    say(w, page, "Monster_star_hint", "monster_star_hint", {kGridCentre.x, -3.6f, 0}, 0.26f, o);
 }
 
 M_star_level& buildRank(mt::World& w, mt::GameObject& parent, const std::vector<HubRank>& ranks,
@@ -169,7 +172,8 @@ M_star_level& buildRank(mt::World& w, mt::GameObject& parent, const std::vector<
         mt::GameObject& obj = w.create(name, &badge);
         pictureObject(w, name + "_badge", "hub/rank_" + std::to_string(look), {}, o, &obj)
             .localScale = {0.6f, 0.6f, 1};
-        text(w, obj, name + "_name", ranks[i].name, {0.45f, 0, 0}, 0.3f, o, kInk, mt::Align::Left);
+        say(w, obj, name + "_name", "rank_" + std::to_string(i), {0.45f, 0, 0}, 0.3f, o).align =
+            mt::Align::Left;
         obj.setActive(false);
         rank.Star_level_arr.push_back(&obj);
         rank.Range_arr.push_back(
@@ -183,15 +187,15 @@ mt::Button& buildKnownPart(mt::World& w, mt::GameObject& card, Main_level_contro
                            const std::vector<HubRank>& ranks, int o) {
     mt::GameObject& known = w.create("M_nodate", &card);
     info.M_nodate = &known;
-    caption(w, known, "MonsterLevel_caption", "等級", kLevelY, o);
+    caption(w, known, "MonsterLevel_caption", "monster_level", kLevelY, o);
     info.MonsterLevel = &value(w, known, "MonsterLevel", kValueX, kLevelY, o);
     info.StarSetLevel = &buildRank(w, known, ranks, o);
-    caption(w, known, "MonsterNeedCoins_caption", "升級費用", kCostY, o);
+    caption(w, known, "MonsterNeedCoins_caption", "monster_upgrade_cost", kCostY, o);
     pictureObject(w, "MonsterNeedCoins_coin", "ui/coin", {kValueX + 0.2f, kCostY, 0}, o, &known)
         .localScale = {0.5f, 0.5f, 1};
     info.MonsterNeedCoins = &value(w, known, "MonsterNeedCoins", kValueX + 0.5f, kCostY, o);
-    mt::Button& upgrade =
-        button(w, "Level_button", "ui/button_gold", "升級", {0, kUpgradeY, 0}, o, nullptr, &known);
+    mt::Button& upgrade = button(w, "Level_button", "ui/button_gold", "monster_upgrade",
+                                 {0, kUpgradeY, 0}, o, nullptr, &known);
     info.Level_button = &upgrade;
     return upgrade;
 }
@@ -202,7 +206,7 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     card.localPosition = kCardCentre;
     picture(w, card, "hub/card", o).setSize(kCardSize);
     auto& info = card.add<Main_level_control>();
-    text(w, card, "InfoDisplay_title", "魔物資料", {0, kTitleY, 0}, 0.28f, o + 1);
+    say(w, card, "InfoDisplay_title", "monster_card_title", {0, kTitleY, 0}, 0.28f, o + 1);
 
     // A question mark under the standing pictures: a locked kind pressed after a known one
     // leaves MonsterImage hidden, and the card must not show an empty frame then.
@@ -223,7 +227,7 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     icon.localScale = {0.6f, 0.6f, 1};
     info.MonsterIcon = icon.get<mt::Sprite>();
     info.MonsterName = &text(w, card, "MonsterName", "?????", {0.2f, kNameY, 0}, 0.42f, o + 1);
-    caption(w, card, "MonsterAtk_caption", "攻擊力", kAtkY, o + 1);
+    caption(w, card, "MonsterAtk_caption", "monster_attack", kAtkY, o + 1);
     info.MonsterAtk = &value(w, card, "MonsterAtk", kValueX, kAtkY, o + 1);
     info.MonsterInfo = &text(w, card, "MonsterInfo", "", {0, kInfoY, 0}, 0.25f, o + 1);
     info.MonsterInfo->wrapWidth = kCardSize.x - 0.8f;
@@ -238,36 +242,38 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     return info;
 }
 
-// A small panel over the page with its title, its message and a close button.
+// A small panel over the page with its title, its message (the words of IDs) and a close button.
 mt::GameObject& messagePanel(mt::World& w, mt::GameObject& page, const std::string& name,
-                             const std::string& title, const std::string& message, int o) {
+                             const std::string& title, const std::string& message,
+                             std::vector<TextArg> args, int o) {
     mt::GameObject& root = w.create(name, &page);
     dimmer(w, root, o, 0.45f);
     auto& back = picture(w, w.create(name + "_panel", &root), "hub/panel_small", o + 1);
     back.setSize({5.6f, 3.3f});
     back.blocksPointer = true;
-    text(w, root, name + "_title", title, {0, 1.2f, 0}, 0.36f, o + 2);
-    text(w, root, name + "_text", message, {0, 0.2f, 0}, 0.3f, o + 2).wrapWidth = 4.8f;
+    say(w, root, name + "_title", title, {0, 1.2f, 0}, 0.36f, o + 2);
+    say(w, root, name + "_text", message, {0, 0.2f, 0}, 0.3f, o + 2, kInk, std::move(args))
+        .wrapWidth = 4.8f;
     auto& stay = root.add<M_stay_date>();
     button(
-        w, name + "_close", "ui/button", "知道了", {0, -1.05f, 0}, o + 2, [&stay] { stay.close(); },
+        w, name + "_close", "ui/button", "got_it", {0, -1.05f, 0}, o + 2, [&stay] { stay.close(); },
         &root);
     root.setActive(false);
     return root;
 }
 
 void buildMessages(mt::World& w, mt::GameObject& page, Main_level_control& info, int o) {
-    info.No_money = &messagePanel(w, page, "No_money", "金幣不足", noMoneyMessage(0, 0), o);
-    info.Full_level = &messagePanel(
-        w, page, "Full_level", "等級已滿",
-        "已經是最高等級 " + std::to_string(Main_level_control::kMaxLevel) + " 了！", o);
+    info.No_money =
+        &messagePanel(w, page, "No_money", "no_money_title", "no_money_text", {0, 0}, o);
+    info.Full_level = &messagePanel(w, page, "Full_level", "full_level_title", "full_level_text",
+                                    {Main_level_control::kMaxLevel}, o);
     // The panel says what this upgrade costs: the figures are taken as the button is pressed.
     mt::TextLabel* note = info.No_money->findChild("No_money_text")->get<mt::TextLabel>();
     mt::World* world = &w;
     info.Level_button->bind([world, &info, note] {
         if (info.Monster_data)
-            note->setText(
-                noMoneyMessage(info.Monster_data->needCoins, world->store().getInt("Coins")));
+            UILanguage::Say(note, "no_money_text",
+                            {info.Monster_data->needCoins, world->store().getInt("Coins")});
         info.Level_M();
     });
 }
@@ -276,8 +282,8 @@ mt::Sprite& buildEntry(mt::World& w, M_stay_date& page) {
     mt::Button& entry = button(w, "Monster_icon", "hub/icon_monsters_locked", "", kEntryPosition,
                                kHud, [&page] { page.open(); });
     entry.size = {1.2f, 1.2f};
-    text(w, entry.gameObject(), "Monster_icon_label", "魔物圖鑑", {0, -0.78f, 0}, 0.24f, kHud + 1,
-         kWhite)
+    say(w, entry.gameObject(), "Monster_icon_label", "monster_book", {0, -0.78f, 0}, 0.24f,
+        kHud + 1, kWhite)
         .outline = 0.2f;
     return *entry.gameObject().get<mt::Sprite>();
 }
@@ -293,11 +299,11 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     mt::GameObject& page = w.create("Monster_page");
     dimmer(w, page, o);
     picture(w, w.create("Monster_page_panel", &page), "ui/panel", o + 1).setSize({12.9f, 9.5f});
-    text(w, page, "Monster_page_title", "魔物圖鑑", {0, 3.95f, 0}, 0.55f, o + 2);
+    say(w, page, "Monster_page_title", "monster_book", {0, 3.95f, 0}, 0.55f, o + 2);
     auto& stay = page.add<M_stay_date>();
     // Top left: the purse keeps the top right while coins are spent here.
     button(
-        w, "Monster_page_close", "ui/button_red", "關閉", {-5.05f, 3.95f, 0}, o + 2,
+        w, "Monster_page_close", "ui/button_red", "close", {-5.05f, 3.95f, 0}, o + 2,
         [&stay] { stay.close(); }, &page)
         .gameObject()
         .localScale = {0.7f, 0.7f, 1};

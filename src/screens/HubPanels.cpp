@@ -23,6 +23,7 @@ using layout::dimmer;
 using layout::label;
 using layout::picture;
 using layout::pictureObject;
+using layout::words;
 
 const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
 
@@ -33,10 +34,17 @@ mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& nam
     return l;
 }
 
+mt::TextLabel& wordsIn(mt::World& w, mt::GameObject& parent, const std::string& name,
+                       const std::string& id, mt::Vec3 pos, float size, int order) {
+    auto& l = words(w, name, id, pos, size, order, &parent);
+    l.color = kInk;
+    return l;
+}
+
 mt::Button& smallButton(mt::World& w, const std::string& name, const std::string& art,
-                        const std::string& caption, mt::Vec3 pos, int order,
+                        const std::string& captionId, mt::Vec3 pos, int order,
                         std::function<void()> act, mt::GameObject& parent, float scale = 0.8f) {
-    auto& b = button(w, name, art, caption, pos, order, std::move(act), &parent);
+    auto& b = button(w, name, art, captionId, pos, order, std::move(act), &parent);
     b.gameObject().localScale = {scale, scale, 1};
     return b;
 }
@@ -49,7 +57,7 @@ void shopSlot(mt::World& w, mt::GameObject& shop, item_control& ctl, int i, int 
                                          {-3.9f + 2.6f * i, 0.1f, 0}, o + 2, &shop);
     pictureObject(w, "shop_item_" + n, std::string("items/item_") + char('a' + i), {0, 0.52f, 0},
                   o + 3, &slot);
-    text(w, slot, "shop_name_" + n, kItemNames[i], {0, -0.33f, 0}, 0.22f, o + 3);
+    wordsIn(w, slot, "shop_name_" + n, itemNameID(i), {0, -0.33f, 0}, 0.22f, o + 3);
     auto& count =
         text(w, slot, std::string("Item") + letter + "_text", "0", {0.7f, 0.95f, 0}, 0.28f, o + 4);
     count.color = {1, 1, 1, 1};
@@ -73,13 +81,15 @@ void shopSlot(mt::World& w, mt::GameObject& shop, item_control& ctl, int i, int 
 } // namespace
 
 mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& art,
-                      const std::string& title, mt::Vec3 titleAt, int order,
-                      std::function<void()> onClose) {
+                      const std::string& titleId, mt::Vec3 titleAt, int order,
+                      std::function<void()> onClose, mt::Vec2 frameSize) {
     mt::GameObject& root = w.create(name);
     dimmer(w, root, order);
     mt::GameObject& frame = w.create(name + "_frame", &root);
-    picture(w, frame, art, order + 1).blocksPointer = true;
-    auto& t = label(w, name + "_title", title, titleAt, 0.42f, order + 3, &root);
+    auto& back = picture(w, frame, art, order + 1);
+    back.blocksPointer = true;
+    if (frameSize.x > 0) back.setSize(frameSize);
+    auto& t = words(w, name + "_title", titleId, titleAt, 0.42f, order + 3, &root);
     t.outline = 0.14f;
     mt::Vec2 size = frame.get<mt::Sprite>()->size();
     mt::GameObject* rootPtr = &root;
@@ -99,15 +109,15 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
 
 mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy) {
     const int o = kPanel + 10;
-    mt::GameObject& shop = panel(w, "Shop_panel", "hub/panel_big", "道具商店", {0, 3.55f, 0}, o);
+    mt::GameObject& shop = panel(w, "Shop_panel", "hub/panel_big", "shop_title", {0, 3.55f, 0}, o);
     auto& ctl = shop.add<item_control>();
     ctl.Coin_system = &coins;
     for (int i = 0; i < 4; ++i)
         shopSlot(w, shop, ctl, i, o);
-    auto& title = text(w, shop, "Item_title", "", {0, -1.75f, 0}, 0.34f, o + 3);
+    auto& title = wordsIn(w, shop, "Item_title", itemNameID(0), {0, -1.75f, 0}, 0.34f, o + 3);
     title.color = {0.6f, 0.25f, 0.1f, 1};
     ctl.Item_title = &title;
-    auto& info = text(w, shop, "Item_info", "", {0, -2.3f, 0}, 0.26f, o + 3);
+    auto& info = wordsIn(w, shop, "Item_info", "item_desc_0", {0, -2.3f, 0}, 0.26f, o + 3);
     info.wrapWidth = 9;
     ctl.Item_info = &info;
     mt::Button** buys[4] = {&ctl.Buy_A, &ctl.Buy_B, &ctl.Buy_C, &ctl.Buy_D};
@@ -116,7 +126,7 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void(
     for (int i = 0; i < 4; ++i) {
         std::string letter(1, static_cast<char>('A' + i));
         auto& b = smallButton(
-            w, "Buy_" + letter, "ui/button_gold", "購買", {-3.9f + 2.6f * i, -3.05f, 0}, o + 3,
+            w, "Buy_" + letter, "ui/button_gold", "shop_buy", {-3.9f + 2.6f * i, -3.05f, 0}, o + 3,
             [&ctl, &w, f = add[i], onBuy, i] {
                 int before = w.store().getInt(std::string("Item") + char('A' + i));
                 (ctl.*f)(1);
@@ -132,46 +142,51 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void(
 mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     const int o = kPanel + 40;
     mt::GameObject& ask =
-        panel(w, "NewGame_confirm", "hub/panel_small", "重新開始遊戲？", {0, 1.25f, 0}, o);
-    text(w, ask, "NewGame_text", "故事、關卡與星星會從頭開始。\n金幣、道具和魔物的等級都會留下。",
-         {0, 0.2f, 0}, 0.26f, o + 3);
+        panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title", {0, 1.25f, 0}, o);
+    wordsIn(w, ask, "NewGame_text", "new_game_text", {0, 0.2f, 0}, 0.26f, o + 3);
     mt::GameObject* askPtr = &ask;
     smallButton(
-        w, "RestartGame", "ui/button_red", "重新開始", {-1.2f, -0.95f, 0}, o + 3,
+        w, "RestartGame", "ui/button_red", "restart", {-1.2f, -0.95f, 0}, o + 3,
         [&restart] { restart.RestartGame(); }, ask, 0.7f);
     smallButton(
-        w, "NewGame_cancel", "ui/button", "取消", {1.2f, -0.95f, 0}, o + 3,
+        w, "NewGame_cancel", "ui/button", "cancel", {1.2f, -0.95f, 0}, o + 3,
         [askPtr] { askPtr->setActive(false); }, ask, 0.7f);
     return ask;
 }
 
 mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
     const int o = kPanel + 20;
-    mt::GameObject& sound = panel(w, "Sound_panel", "hub/panel_small", "設定", {0, 1.25f, 0}, o);
+    // Taller than the small panel's art: three switches above, the language row below them.
+    constexpr float kSwitchY = 0.45f, kCaptionY = -0.42f, kLanguageY = -1.2f;
+    mt::GameObject& sound = panel(w, "Sound_panel", "hub/panel_small", "hub_settings", {0, 1.6f, 0},
+                                  o, nullptr, {5.6f, 4.0f});
     auto& se = sound.add<Main_SE_Control>();
     se.Music_open = w.pictures().get("hub/music_on");
     se.Music_close = w.pictures().get("hub/music_off");
     se.SE_open = w.pictures().get("hub/se_on");
     se.SE_close = w.pictures().get("hub/se_off");
     auto& music = button(
-        w, "bgm_mute", "hub/music_on", "", {-1.3f, 0.15f, 0}, o + 3, [&se] { se.bgm_mute(); },
+        w, "bgm_mute", "hub/music_on", "", {-1.3f, kSwitchY, 0}, o + 3, [&se] { se.bgm_mute(); },
         &sound);
     se.Music_Img = music.gameObject().get<mt::Sprite>();
-    text(w, sound, "bgm_caption", "音樂", {-1.3f, -0.68f, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "bgm_caption", "settings_music", {-1.3f, kCaptionY, 0}, 0.26f, o + 3);
     auto& effects = button(
-        w, "SE_mute", "hub/se_on", "", {0, 0.15f, 0}, o + 3,
+        w, "SE_mute", "hub/se_on", "", {0, kSwitchY, 0}, o + 3,
         [&se] {
             se.SE_mute();
             se.Btn_SE_1();
         },
         &sound);
     se.SE_Img = effects.gameObject().get<mt::Sprite>();
-    text(w, sound, "SE_caption", "音效", {0, -0.68f, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "SE_caption", "settings_sound", {0, kCaptionY, 0}, 0.26f, o + 3);
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
-        w, "NewGame", "ui/button_red", "新遊戲", {1.45f, 0.15f, 0}, o + 3,
+        w, "NewGame", "ui/button_red", "new_game", {1.45f, kSwitchY, 0}, o + 3,
         [ask] { ask->setActive(true); }, sound, 0.6f);
-    text(w, sound, "NewGame_caption", "從頭開始", {1.45f, -0.68f, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "NewGame_caption", "new_game_caption", {1.45f, kCaptionY, 0}, 0.26f, o + 3);
+    wordsIn(w, sound, "Language_caption", "settings_language", {-1.6f, kLanguageY, 0}, 0.26f,
+            o + 3);
+    layout::languageRow(w, {0.75f, kLanguageY, 0}, o + 3, &sound);
     return sound;
 }
 
@@ -181,17 +196,15 @@ ReStart_Control& buildWelcome(mt::World& w) {
     dimmer(w, mask, o);
     mt::GameObject& card = w.create("Fist_mask_card", &mask);
     picture(w, card, "hub/welcome", o + 1).blocksPointer = true;
-    auto& t = label(w, "Fist_mask_title", "歡迎來到魔物方塊！", {0, 2.55f, 0}, 0.42f, o + 3, &mask);
+    auto& t = words(w, "Fist_mask_title", "welcome_title", {0, 2.55f, 0}, 0.42f, o + 3, &mask);
     t.outline = 0.14f;
-    text(w, mask, "Fist_mask_text",
-         "帶領魔物大軍，一關一關攻下人類的城池。\n見面禮：時光回朔 ×3、移形換位 ×2、強力炸彈 ×1",
-         {0, -0.75f, 0}, 0.26f, o + 3);
+    wordsIn(w, mask, "Fist_mask_text", "welcome_text", {0, -0.75f, 0}, 0.26f, o + 3);
     // On an object of its own: the mask it shows at creation starts hidden.
     mask.setActive(false);
     auto& restart = w.create("ReStart_Control").add<ReStart_Control>();
     restart.Fist_mask = &mask;
     smallButton(
-        w, "Close_mask", "ui/button_gold", "出發！", {0, -1.75f, 0}, o + 3,
+        w, "Close_mask", "ui/button_gold", "welcome_go", {0, -1.75f, 0}, o + 3,
         [&restart] { restart.Close_mask(); }, mask, 0.8f);
     auto& esc = mask.add<mt::EscapeAction>();
     esc.order = o;
@@ -202,18 +215,18 @@ ReStart_Control& buildWelcome(mt::World& w) {
 mt::GameObject& buildDevPanel(mt::World& w, Level_all_control& map, Star_control& stars,
                               ReStart_Control& test) {
     const int o = kDevPanel;
-    mt::GameObject& dev = panel(w, "Dev_panel", "hub/panel_small", "開發者面板", {0, 1.25f, 0}, o);
+    mt::GameObject& dev = panel(w, "Dev_panel", "hub/panel_small", "dev_title", {0, 1.25f, 0}, o);
     smallButton(
-        w, "test_win_open", "ui/button", "測試模式 開", {-1.3f, 0.35f, 0}, o + 3,
+        w, "test_win_open", "ui/button", "dev_test_on", {-1.3f, 0.35f, 0}, o + 3,
         [&test] { test.test_win_open(); }, dev, 0.6f);
     smallButton(
-        w, "test_win_close", "ui/button_red", "測試模式 關", {1.3f, 0.35f, 0}, o + 3,
+        w, "test_win_close", "ui/button_red", "dev_test_off", {1.3f, 0.35f, 0}, o + 3,
         [&test] { test.test_win_close(); }, dev, 0.6f);
     smallButton(
-        w, "testadd_pass_level_1", "ui/button_gold", "關卡 +1", {-1.3f, -0.7f, 0}, o + 3,
+        w, "testadd_pass_level_1", "ui/button_gold", "dev_stage_up", {-1.3f, -0.7f, 0}, o + 3,
         [&map] { map.testadd_pass_level(1); }, dev, 0.6f);
     smallButton(
-        w, "AddTestStar_1", "ui/button_gold", "星星 +1", {1.3f, -0.7f, 0}, o + 3,
+        w, "AddTestStar_1", "ui/button_gold", "dev_star_up", {1.3f, -0.7f, 0}, o + 3,
         [&stars] { stars.AddTestStar(1); }, dev, 0.6f);
     w.create("DevPanel").add<DevPanel>().panel = &dev;
     return dev;

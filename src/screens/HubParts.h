@@ -44,11 +44,12 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
                             const std::vector<StageRecord>& stages, Star_control& stars,
                             std::vector<mt::GameObject*>& coverings);
 
-// A panel of the hub: a dimmed veil, a frame, a title and a close button ("<name>_close");
-// Escape closes it too. The panel starts hidden.
+// A panel of the hub: a dimmed veil, a frame (the art at its own size, or at `frameSize`), a
+// title (the words of `titleId`) and a close button ("<name>_close"); Escape closes it too.
+// The panel starts hidden.
 mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& art,
-                      const std::string& title, mt::Vec3 titleAt, int order,
-                      std::function<void()> onClose = nullptr);
+                      const std::string& titleId, mt::Vec3 titleAt, int order,
+                      std::function<void()> onClose = nullptr, mt::Vec2 frameSize = {-1, -1});
 
 mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy);
 mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame);

@@ -80,12 +80,12 @@ Coin_Control& buildPurse(mt::World& w) {
 
 // A round button of the bottom bar with its caption below it.
 mt::Button& barButton(mt::World& w, const std::string& name, const std::string& art,
-                      const std::string& caption, float x, mt::GameObject* opens) {
+                      const std::string& captionId, float x, mt::GameObject* opens) {
     auto& b = button(w, name, art, "", {x, -3.95f, 0}, kHud, [opens] {
         if (opens) opens->setActive(true);
     });
     b.gameObject().localScale = {0.85f, 0.85f, 1};
-    auto& c = label(w, name + "_caption", caption, {x, -4.72f, 0}, 0.28f, kHud + 1);
+    auto& c = layout::words(w, name + "_caption", captionId, {x, -4.72f, 0}, 0.28f, kHud + 1);
     c.outline = 0.14f;
     return b;
 }
@@ -93,7 +93,8 @@ mt::Button& barButton(mt::World& w, const std::string& name, const std::string& 
 } // namespace
 
 void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
-                    int storyPictures) {
+                    int storyPictures, const std::vector<LanguageData>& texts) {
+    layout::languageManager(w, texts);
     layout::screenServices(w);
     bool upright = layout::portrait(w);
     if (upright) fitHubForPortrait(w);
@@ -122,11 +123,11 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     (void)dev;
 
     // Counts made on this visit (upgrades, purchases) show as soon as the list opens.
-    barButton(w, "Task_button", "hub/icon_tasks", "任務", -2.6f, &taskPanel)
+    barButton(w, "Task_button", "hub/icon_tasks", "hub_tasks", -2.6f, &taskPanel)
         .onClick.push_back([&tasks] { tasks.Task_init(); });
-    barButton(w, "Gallery_button", "gallery/icon_gallery", "相簿", 0, &gallery);
-    barButton(w, "Shop_button", "hub/icon_shop", "商店", 2.6f, &shop);
-    barButton(w, "Sound_button", "hub/icon_sound", "設定", 5.2f, &sound);
+    barButton(w, "Gallery_button", "gallery/icon_gallery", "hub_gallery", 0, &gallery);
+    barButton(w, "Shop_button", "hub/icon_shop", "hub_shop", 2.6f, &shop);
+    barButton(w, "Sound_button", "hub/icon_sound", "hub_settings", 5.2f, &sound);
     if (upright) arrangeHubForPortrait(w);
 }
 

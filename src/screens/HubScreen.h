@@ -12,10 +12,11 @@ class World;
 namespace game {
 
 struct HubData;
+struct LanguageData;
 struct StageRecord;
 
-// `storyPictures` is how many story pictures the gallery holds.
+// `storyPictures` is how many story pictures the gallery holds; `texts` is the language table.
 void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
-                    int storyPictures);
+                    int storyPictures, const std::vector<LanguageData>& texts);
 
 } // namespace game

@@ -20,13 +20,13 @@ const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
 constexpr float kBelow = -10.5f;
 
 mt::GameObject& closingPicture(mt::World& w, const std::string& name, const std::string& art,
-                               float y, int order, const std::string& caption) {
+                               float y, int order, const std::string& captionId) {
     mt::GameObject& obj = pictureObject(w, name, art, {0, y, 0}, order);
     obj.get<mt::Sprite>()->blocksPointer = true;
     // At the top: it is the first part of the picture to rise into view.
-    if (!caption.empty()) {
-        auto& words = label(w, name + "_caption", caption, {0, 4.0f, 0}, 0.46f, order + 1, &obj);
-        words.outline = 0.16f;
+    if (!captionId.empty()) {
+        auto& line = words(w, name + "_caption", captionId, {0, 4.0f, 0}, 0.46f, order + 1, &obj);
+        line.outline = 0.16f;
     }
     obj.setActive(false);
     return obj;
@@ -39,9 +39,9 @@ struct Slot {
 };
 
 const Slot kSlots[] = {
-    {"a", "結局 A　和平的黎明", -3.7f},
-    {"b", "結局 B　孤獨的王座", 0},
-    {"c", "結局 C　森林的新生", 3.7f},
+    {"a", "ending_a_title", -3.7f},
+    {"b", "ending_b_title", 0},
+    {"c", "ending_c_title", 3.7f},
 };
 
 // One ending's slot on the page: its picture (a locked one until played), name, seal, button.
@@ -51,14 +51,14 @@ void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Contro
     mt::GameObject& slot = pictureObject(w, n + "_slot", "ending/slot", {s.x, -0.1f, 0}, o, &page);
     mt::GameObject& image =
         pictureObject(w, n + "_Image", "ending/locked", {0, 0.9f, 0}, o + 1, &slot);
-    auto& name = label(w, n + "_name", s.title, {0, -0.85f, 0}, 0.26f, o + 2, &slot);
+    auto& name = words(w, n + "_name", s.title, {0, -0.85f, 0}, 0.26f, o + 2, &slot);
     name.color = kInk;
     mt::GameObject& comp =
         pictureObject(w, "Comp_" + std::string(s.id), "ending/comp", {0, -1.63f, 0}, o + 3, &slot);
     comp.localScale = {0.7f, 0.7f, 1};
     char which = static_cast<char>(s.id[0] - 'a' + 'A');
     auto& replay = button(
-        w, n + "_btn", "ui/button", "再看一次", {0, -2.7f, 0}, o + 2,
+        w, n + "_btn", "ui/button", "ending_replay", {0, -2.7f, 0}, o + 2,
         [&endings, which] { endings.replay(which); }, &slot);
     replay.gameObject().localScale = {0.6f, 0.6f, 1};
     replay.setInteractable(false);
@@ -78,22 +78,20 @@ void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Contro
 
 Game_End_Control& buildClosingSequences(mt::World& w) {
     auto& end = w.create("Game_End_Control").add<Game_End_Control>();
-    end.End_a = &closingPicture(w, "End_a", "ending/end_a", kBelow, kEnding,
-                                "結局 A　人類與魔物，攜手迎來黎明");
-    end.End_b =
-        &closingPicture(w, "End_b", "ending/end_b", kBelow, kEnding, "結局 B　無人歡呼的勝利");
+    end.End_a = &closingPicture(w, "End_a", "ending/end_a", kBelow, kEnding, "ending_a_caption");
+    end.End_b = &closingPicture(w, "End_b", "ending/end_b", kBelow, kEnding, "ending_b_caption");
     end.End_c1 = &closingPicture(w, "End_c1", "ending/end_c1", 0, kEnding, "");
     end.End_c2 = &closingPicture(w, "End_c2", "ending/end_c2", 0, kEnding + 2, "");
-    end.End_c3 = &closingPicture(w, "End_c3", "ending/end_c3", kBelow, kEnding + 4,
-                                 "結局 C　月光石歸來，森林再次甦醒");
+    end.End_c3 =
+        &closingPicture(w, "End_c3", "ending/end_c3", kBelow, kEnding + 4, "ending_c_caption");
     return end;
 }
 
 mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
     const int o = kPanel + 20;
-    mt::GameObject& page = panel(w, "Ending_page", "ending/page", "結局收藏", {0, 3.35f, 0}, o);
-    auto& hint = label(w, "Ending_page_hint", "達成的結局會點亮，按下可以再看一次", {0, 2.55f, 0},
-                       0.28f, o + 3, &page);
+    mt::GameObject& page =
+        panel(w, "Ending_page", "ending/page", "endings_title", {0, 3.35f, 0}, o);
+    auto& hint = words(w, "Ending_page_hint", "endings_hint", {0, 2.55f, 0}, 0.28f, o + 3, &page);
     hint.color = kInk;
 
     mt::GameObject& trophy =
@@ -125,9 +123,8 @@ mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
 mt::GameObject& buildGallery(mt::World& w, int pictures) {
     const int o = kPanel + 30;
     mt::GameObject& gallery =
-        panel(w, "Gallery_panel", "hub/panel_big", "回憶相簿", {0, 3.55f, 0}, o);
-    auto& hint = label(w, "Gallery_hint", "故事中看過的畫面會收進這裡", {0, 2.85f, 0}, 0.26f, o + 3,
-                       &gallery);
+        panel(w, "Gallery_panel", "hub/panel_big", "gallery_title", {0, 3.55f, 0}, o);
+    auto& hint = words(w, "Gallery_hint", "gallery_hint", {0, 2.85f, 0}, 0.26f, o + 3, &gallery);
     hint.color = kInk;
     auto& atlas = gallery.add<AtlesControl>();
 
@@ -153,9 +150,8 @@ mt::GameObject& buildGallery(mt::World& w, int pictures) {
         atlas.StoryImage_List.push_back(&thumb.gameObject());
     }
 
-    auto& count = label(w, "Gallery_count",
-                        "已收集 " + std::to_string(seen) + " / " + std::to_string(pictures),
-                        {0, -3.45f, 0}, 0.3f, o + 3, &gallery);
+    auto& count = words(w, "Gallery_count", "gallery_count", {0, -3.45f, 0}, 0.3f, o + 3, &gallery,
+                        {seen, pictures});
     count.color = kInk;
 
     mt::GameObject& pic = w.create("pic", &gallery);
@@ -165,7 +161,7 @@ mt::GameObject& buildGallery(mt::World& w, int pictures) {
     atlas.APi_pic = &picture(w, big, "story/1", o + 11);
     pictureObject(w, "APi_pic_frame", "storyui/frame", {}, o + 12, &big);
     auto& close = button(
-        w, "pic_close", "ui/button_red", "關閉", {0, -3.6f, 0}, o + 12,
+        w, "pic_close", "ui/button_red", "close", {0, -3.6f, 0}, o + 12,
         [&atlas] { atlas.close_pic(); }, &pic);
     close.gameObject().localScale = {0.8f, 0.8f, 1};
     auto& esc = pic.add<mt::EscapeAction>();

@@ -8,6 +8,7 @@
 #include "screens/Common.h"
 #include "services/AudioControl.h"
 #include "services/Currency.h"
+#include "services/UILanguage.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,6 @@ using namespace layout;
 
 constexpr mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
 constexpr mt::Color kTabIdle{0.62f, 0.68f, 0.72f, 1};
-const std::array<const char*, kTaskGroups> kTabCaptions = {"召喚", "挑戰", "收集", "故事"};
 
 // The panel is 11.8 by 8.2 units: a header, the tabs, and three rows below them.
 constexpr float kTitleY = 3.45f;
@@ -78,7 +78,9 @@ void buildRow(mt::World& w, mt::GameObject& page, const Row& r, Coin_Control& co
     task.Task_icon = &icon.add<mt::Sprite>(task.Task_normal);
     task.Task_icon->order = o + 1;
 
-    auto& info = label(w, "info_" + n, r.spec.info, {kInfoX, 0.2f, 0}, 0.27f, o + 1, &row);
+    // The task's words with its own target: "Summon {0} monsters".
+    auto& info = words(w, "info_" + n, "task_info_" + n, {kInfoX, 0.2f, 0}, 0.27f, o + 1, &row,
+                       {r.spec.target});
     info.align = mt::Align::Left;
     info.color = kInk;
 
@@ -86,6 +88,7 @@ void buildRow(mt::World& w, mt::GameObject& page, const Row& r, Coin_Control& co
     mt::Vec3 onBar{kBarX, kBarY - 0.01f, 0};
     task.Rate_text = &rowLabel(w, "Rate_text_" + n, "", onBar, 0.2f, o + 3, row);
     task.get_after_text = &rowLabel(w, "get_after_text_" + n, "", onBar, 0.22f, o + 3, row);
+    task.get_after_text->gameObject().add<UILanguage>();
     task.get_after_text->color = {1, 0.93f, 0.55f, 1};
 
     mt::GameObject& coin =
@@ -97,7 +100,7 @@ void buildRow(mt::World& w, mt::GameObject& page, const Row& r, Coin_Control& co
     reward.color = kInk;
 
     auto& get = button(
-        w, "Get_TaskButton_" + n, "ui/button_gold", "領取", {kButtonX, 0, 0}, o + 1,
+        w, "Get_TaskButton_" + n, "ui/button_gold", "collect", {kButtonX, 0, 0}, o + 1,
         [&task] { task.get_bonus(); }, &row);
     get.gameObject().localScale = {0.62f, 0.62f, 1};
     task.Get_TaskButton = &get;
@@ -122,9 +125,8 @@ void buildTabs(mt::World& w, mt::GameObject& panel,
     std::array<mt::Button*, kTaskGroups> tabs{};
     for (int g = 0; g < kTaskGroups; ++g) {
         float x = (g - (kTaskGroups - 1) / 2.0f) * kTabPitch;
-        tabs[g] =
-            &button(w, "Task_tab_" + std::to_string(g), "ui/button",
-                    kTabCaptions[static_cast<size_t>(g)], {x, kTabY, 0}, order, nullptr, &panel);
+        tabs[g] = &button(w, "Task_tab_" + std::to_string(g), "ui/button",
+                          "task_tab_" + std::to_string(g), {x, kTabY, 0}, order, nullptr, &panel);
         tabs[g]->gameObject().localScale = {0.75f, 0.75f, 1};
         looks[g] = tabs[g]->gameObject().get<mt::Sprite>();
     }
@@ -154,12 +156,12 @@ mt::GameObject& buildTaskPanel(mt::World& w, Task_control& tasks, Coin_Control& 
     plate->setSize({11.8f, 8.2f});
     plate->blocksPointer = true;
 
-    auto& title = label(w, "Task_title", "任務", {0, kTitleY, 0}, 0.5f, order + 4, &panel);
+    auto& title = words(w, "Task_title", "hub_tasks", {0, kTitleY, 0}, 0.5f, order + 4, &panel);
     title.outline = 0.12f;
     buildHeaderCoin(w, panel, {-1.1f, kTitleY, 0}, order + 2);
     mt::GameObject* panelObj = &panel;
     auto& close = button(
-        w, "Task_panel_close", "ui/button_red", "關閉", {4.85f, kTitleY, 0}, order + 4,
+        w, "Task_panel_close", "ui/button_red", "close", {4.85f, kTitleY, 0}, order + 4,
         [&w, panelObj] {
             playSE(w, "se_corvanet_se_switch02");
             panelObj->setActive(false);

@@ -55,7 +55,7 @@ logo_fade& buildLogo(mt::World& w) {
     auto& fade = obj.add<logo_fade>();
     fade.img = obj.get<mt::Sprite>();
     fade.img->color = {1, 1, 1, 0};
-    auto& name = label(w, "logo_name", "魔物方塊", {0, 0, 0}, 1.1f, kLogo + 1, &obj);
+    auto& name = words(w, "logo_name", "game_name", {0, 0, 0}, 1.1f, kLogo + 1, &obj);
     name.outline = 0.16f;
     name.color = {1, 1, 1, 0};
     fade.words = &name;
@@ -65,7 +65,8 @@ logo_fade& buildLogo(mt::World& w) {
 
 } // namespace
 
-void buildLogoScreen(mt::World& w) {
+void buildLogoScreen(mt::World& w, const std::vector<LanguageData>& texts) {
+    languageManager(w, texts);
     // The first screen makes the two audio players; every later one keeps them.
     screenServices(w);
     screenFill(w, "Logo_back", {1.0f, 0.96f, 0.88f, 1}, kBack - 1);

@@ -2,6 +2,7 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "items/FlyControl.h"
+#include "items/ItemNames.h"
 #include "items/Item_Display.h"
 #include "items/Item_banner.h"
 #include "items/Item_button.h"
@@ -15,6 +16,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "services/UILanguage.h"
 #include "stage/PassControl.h"
 
 #include <cmath>
@@ -77,8 +79,8 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     auto& overlay = obj.add<Item_features>();
     overlay.Game_contrl = &control;
     dimmer(w, obj, kOverlayOrder - 1, 0.25f);
-    auto& hint =
-        label(w, "item_Features_hint", "請點選方格", {0, 1.95f, 0}, 0.34f, kOverlayOrder + 2, &obj);
+    auto& hint = words(w, "item_Features_hint", "item_pick_cell", {0, 1.95f, 0}, 0.34f,
+                       kOverlayOrder + 2, &obj);
     hint.outline = 0.14f;
     hint.color = {0.6f, 1, 1, 1};
     const mt::Picture* picked = w.pictures().get("items/cell_picked");
@@ -101,11 +103,13 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     // Not inside the overlay: a reshuffle speaks while the overlay stays shut.
     mt::GameObject& pandora =
         pictureObject(w, "Pandora_text", "items/pandora_banner", {0, 2.72f, 0}, kOverlayOrder + 5);
-    auto& words = pandora.add<mt::TextLabel>();
-    words.fontSize = 0.3f;
-    words.order = kOverlayOrder + 6;
-    words.outline = 0.12f;
-    words.color = {1, 0.96f, 0.78f, 1};
+    auto& line = pandora.add<mt::TextLabel>();
+    line.fontSize = 0.3f;
+    line.order = kOverlayOrder + 6;
+    line.outline = 0.12f;
+    line.color = {1, 0.96f, 0.78f, 1};
+    // Its words are the item's, told when it shows.
+    pandora.add<UILanguage>();
     overlay.Pandora_text = &pandora.add<Item_banner>();
     pandora.setActive(false);
 }
@@ -121,8 +125,9 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     asker.item_Features = parts.overlay;
     asker.ItemShow_arr = parts.shows;
     // The header names the item, with its item-bar picture on the corner.
-    auto& title =
-        label(w, "ItemQuestion_title", "", {0, 1.86f, 0}, 0.34f, kQuestionOrder + 2, &root);
+    // The item's words are filled in as its button is pressed.
+    auto& title = words(w, "ItemQuestion_title", itemNameID(0), {0, 1.86f, 0}, 0.34f,
+                        kQuestionOrder + 2, &root);
     title.color = {0.42f, 0.22f, 0.08f, 1};
     asker.ItemQuestion_title = &title;
     mt::GameObject& icon = pictureObject(w, "ItemQuestion_icon", "items/item_a", {-2.55f, 1.9f, 0},
@@ -131,17 +136,19 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     asker.ItemQuestion_icon = icon.get<mt::Sprite>();
     for (int i = 0; i < 4; ++i)
         asker.ItemQuestion_pictures[i] = w.pictures().get(std::string("items/item_") + kLetters[i]);
-    auto& use = label(w, "ItemQuestion_desc", "", {0, 1.06f, 0}, 0.24f, kQuestionOrder + 2, &root);
+    auto& use = words(w, "ItemQuestion_desc", "item_use_0", {0, 1.06f, 0}, 0.24f,
+                      kQuestionOrder + 2, &root);
     use.color = {0.5f, 0.36f, 0.55f, 1};
     use.bold = false;
     asker.ItemQuestion_desc = &use;
-    auto& info = label(w, "item_info", "", {0, 0.3f, 0}, 0.32f, kQuestionOrder + 2, &root);
+    auto& info =
+        words(w, "item_info", "item_question_0", {0, 0.3f, 0}, 0.32f, kQuestionOrder + 2, &root);
     info.color = {0.23f, 0.15f, 0.3f, 1};
     asker.item_info = &info;
     mt::GameObject* panel = &root;
     Item_features* overlay = parts.overlay;
     button(
-        w, "ItemQuestion_yes", "ui/button", "使用", {-1.3f, -1.05f, 0}, kQuestionOrder + 2,
+        w, "ItemQuestion_yes", "ui/button", "item_use", {-1.3f, -1.05f, 0}, kQuestionOrder + 2,
         [&asker, panel, overlay, &w] {
             panel->setActive(false);
             // Fresh cell frames for the taps to come.
@@ -163,7 +170,7 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
         panel->setActive(false);
         asker.Game_contuine();
     };
-    button(w, "Game_contuine", "ui/button_red", "取消", {1.3f, -1.05f, 0}, kQuestionOrder + 2,
+    button(w, "Game_contuine", "ui/button_red", "cancel", {1.3f, -1.05f, 0}, kQuestionOrder + 2,
            cancel, &root);
     auto& esc = root.add<mt::EscapeAction>();
     esc.order = kQuestionOrder;
@@ -217,6 +224,8 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
         why.fontSize = 0.165f;
         why.order = kHud + 6;
         why.color = {1, 0.93f, 0.7f, 1};
+        // Its words are the lock's reason, told as the lock shows.
+        reason.add<UILanguage>();
         bar.item_reason_list.push_back(&why);
     }
     return bar;
@@ -320,7 +329,7 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     mt::Button* rollButton = &rb;
 
     auto& heading =
-        label(w, "Roll_title", "幸運轉盤", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
+        words(w, "Roll_title", "roulette_title", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
     heading.outline = 0.1f;
 
     mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
@@ -329,10 +338,12 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     claim.get<mt::Sprite>()->setSize({4.7f, 1.3f});
     roll.roll_click = &claim;
     auto& prize = label(w, "Roll_prize_text", "", {0, 0.1f, 0}, 0.26f, kRouletteOrder + 7, &claim);
+    // Its words are the prize's, told as it is won.
+    prize.gameObject().add<UILanguage>();
     prize.outline = 0.12f;
     prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
     roll.Roll_prize_text = &prize;
-    auto& xb = button(w, "Roll_close_x", "ui/button_red", "關閉", {2.45f, -1.66f, 0},
+    auto& xb = button(w, "Roll_close_x", "ui/button_red", "close", {2.45f, -1.66f, 0},
                       kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
     mt::Button* closeX = &xb;
@@ -345,8 +356,8 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         board->Wake();
     };
     xb.bind(shut);
-    button(w, "Roll_anim_close", "ui/button", "收下", {0, -3.41f, 0}, kRouletteOrder + 7, shut,
-           &claim);
+    button(w, "Roll_anim_close", "ui/button", "roulette_take", {0, -3.41f, 0}, kRouletteOrder + 7,
+           shut, &claim);
     // One roll a bonus: the button stays locked through the spin and until the panel closes.
     rb.bind([&roll, &draw, rollButton, closeX] {
         rollButton->setInteractable(false);

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "services/UILanguage.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
 #include "stage/StageData.h"
@@ -27,10 +28,22 @@ mt::GameObject& page(mt::World& w, const std::string& name, const std::string& a
     return root;
 }
 
+const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+
+// A number on a page.
 mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name,
                     const std::string& s, mt::Vec3 pos, float size, int order,
-                    mt::Color color = {0.23f, 0.15f, 0.3f, 1}) {
+                    mt::Color color = kInk) {
     auto& l = label(w, name, s, pos, size, order, &parent);
+    l.color = color;
+    return l;
+}
+
+// Words on a page: the text of `id`.
+mt::TextLabel& say(mt::World& w, mt::GameObject& parent, const std::string& name,
+                   const std::string& id, mt::Vec3 pos, float size, int order,
+                   mt::Color color = kInk, std::vector<TextArg> args = {}) {
+    auto& l = words(w, name, id, pos, size, order, &parent, std::move(args));
     l.color = color;
     return l;
 }
@@ -44,11 +57,11 @@ void lockButtons(mt::GameObject& root) {
 }
 
 mt::Button& pageButton(mt::World& w, mt::GameObject& page, const std::string& name,
-                       const std::string& art, const std::string& caption, mt::Vec3 pos, int order,
-                       std::function<void()> act) {
+                       const std::string& art, const std::string& captionId, mt::Vec3 pos,
+                       int order, std::function<void()> act) {
     mt::GameObject* root = &page;
     return button(
-        w, name, art, caption, pos, order,
+        w, name, art, captionId, pos, order,
         [root, act = std::move(act)] {
             lockButtons(*root);
             act();
@@ -73,9 +86,8 @@ void buildWinBadges(mt::World& w, mt::GameObject& win, const StageRecord& stage,
                       monsterPicture(GameNumber::monsterId(stage.targetvalue)), {-1.1f, 0, 0},
                       order, &target)
             .localScale = {0.62f, 0.62f, 1};
-        text(w, target, "Target_badge_text",
-             "達成目標！\n合成了 " + std::to_string(stage.targetvalue), {0.45f, 0, 0}, 0.32f,
-             order);
+        say(w, target, "Target_badge_text", "win_target", {0.45f, 0, 0}, 0.32f, order, kInk,
+            {stage.targetvalue});
         target.setActive(false);
         pass.Target_badge = &target;
     }
@@ -83,7 +95,7 @@ void buildWinBadges(mt::World& w, mt::GameObject& win, const StageRecord& stage,
     fallen.localPosition = at;
     pictureObject(w, "Fallen_badge_town", "town/town_fallen", {-1.1f, 0, 0}, order, &fallen)
         .localScale = {0.27f, 0.27f, 1};
-    text(w, fallen, "Fallen_badge_text", "敵城陷落！", {0.45f, 0, 0}, 0.4f, order);
+    say(w, fallen, "Fallen_badge_text", "win_town_fallen", {0.45f, 0, 0}, 0.4f, order);
     fallen.setActive(false);
     pass.Fallen_badge = &fallen;
 }
@@ -93,7 +105,8 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
                          Play_Score_Control& score) {
     const int o = kPanel + 10;
     mt::GameObject& win = page(w, "Win_page", "pages/win_page", o);
-    text(w, win, "Win_title", "勝利！", {0, 1.65f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline = 0.14f;
+    say(w, win, "Win_title", "win_title", {0, 1.65f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
+        0.14f;
     const char* badges[4] = {"ZeroStar", "OneStar", "TwoStars", "ThreeStars"};
     mt::GameObject* shown[4];
     for (int i = 0; i < 4; ++i) {
@@ -109,19 +122,19 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     pass.ThreeStars = shown[3];
 
     if (!stage.IsStory) buildWinBadges(w, win, stage, pass, o + 3);
-    text(w, win, "Win_coins_caption", "本關獲得", {-1.2f, -0.05f, 0}, 0.3f, o + 3);
+    say(w, win, "Win_coins_caption", "stage_coins", {-1.2f, -0.05f, 0}, 0.3f, o + 3);
     coinRow(w, win, "Win", {0.55f, -0.05f, 0}, o + 3);
     score.CoinsText = &text(w, win, "CoinsText", "0", {0.75f, -0.05f, 0}, 0.42f, o + 3);
-    text(w, win, "Win_bonus_caption", "幸運加倍 ×", {-0.9f, -0.62f, 0}, 0.3f, o + 3);
+    say(w, win, "Win_bonus_caption", "lucky_bonus", {-0.9f, -0.62f, 0}, 0.3f, o + 3);
     score.multiple =
         &text(w, win, "multiple", "2", {0.08f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
     coinRow(w, win, "Win_bonus", {1.25f, -0.62f, 0}, o + 3);
     score.CoinsBonusText = &text(w, win, "CoinsBonusText", "0", {1.45f, -0.62f, 0}, 0.42f, o + 3,
                                  {0.85f, 0.3f, 0.1f, 1});
 
-    pageButton(w, win, "Win_AddCoins", "ui/button", "領取", {-1.35f, -1.45f, 0}, o + 3,
+    pageButton(w, win, "Win_AddCoins", "ui/button", "collect", {-1.35f, -1.45f, 0}, o + 3,
                [&score] { score.Win_AddCoins(); });
-    pageButton(w, win, "Win_AddCoins_Bonus", "ui/button_gold", "加倍領取", {1.35f, -1.45f, 0},
+    pageButton(w, win, "Win_AddCoins_Bonus", "ui/button_gold", "collect_bonus", {1.35f, -1.45f, 0},
                o + 3, [&score] { score.Win_AddCoins_Bonus(); });
     if (!stage.IsStory) {
         for (auto* b : shown)
@@ -133,30 +146,31 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
 
 // A stage's loss page: why it was lost, and the coins it still pays.
 void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
-    text(w, lose, "Lose_title", "失敗了…", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
-        0.14f;
+    say(w, lose, "Lose_title", "lose_title", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1})
+        .outline = 0.14f;
     score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.22f, 0}, 0.32f, o + 3);
-    text(w, lose, "Lose_coins_caption", "本關獲得", {-1.2f, -0.6f, 0}, 0.3f, o + 3);
+    score.Lose_hint->gameObject().add<UILanguage>();
+    say(w, lose, "Lose_coins_caption", "stage_coins", {-1.2f, -0.6f, 0}, 0.3f, o + 3);
     coinRow(w, lose, "Lose", {0.55f, -0.6f, 0}, o + 3);
     score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.6f, 0}, 0.42f, o + 3);
 }
 
 // The endless mode's end: the steps of this game against the best, and a new record.
 void endlessContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
-    text(w, lose, "Lose_title", "遊戲結束", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
+    say(w, lose, "Lose_title", "game_over", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1}).outline =
         0.14f;
-    text(w, lose, "Steps_caption", "這一局走了", {-1.3f, 0.35f, 0}, 0.3f, o + 3);
+    say(w, lose, "Steps_caption", "endless_steps_caption", {-1.3f, 0.35f, 0}, 0.3f, o + 3);
     score.StepsText =
         &text(w, lose, "StepsText", "0", {0.15f, 0.35f, 0}, 0.6f, o + 3, {0.85f, 0.3f, 0.1f, 1});
-    text(w, lose, "Steps_unit", "步", {0.9f, 0.35f, 0}, 0.3f, o + 3);
-    text(w, lose, "Best_caption", "最佳紀錄", {-1.3f, -0.45f, 0}, 0.3f, o + 3);
+    say(w, lose, "Steps_unit", "steps_unit", {0.9f, 0.35f, 0}, 0.3f, o + 3);
+    say(w, lose, "Best_caption", "best_record", {-1.3f, -0.45f, 0}, 0.3f, o + 3);
     score.BestText = &text(w, lose, "BestText", "0", {0.15f, -0.45f, 0}, 0.45f, o + 3);
-    text(w, lose, "Best_unit", "步", {0.9f, -0.45f, 0}, 0.3f, o + 3);
+    say(w, lose, "Best_unit", "steps_unit", {0.9f, -0.45f, 0}, 0.3f, o + 3);
     // A tag beside this game's count when it beats the best.
     mt::GameObject& record =
         pictureObject(w, "NewRecord", "pages/new_record", {2.0f, 0.4f, 0}, o + 4, &lose);
     record.localRotation = -12;
-    text(w, record, "NewRecord_text", "新紀錄！", {0, -0.02f, 0}, 0.26f, o + 5, {1, 1, 1, 1})
+    say(w, record, "NewRecord_text", "new_record", {0, -0.02f, 0}, 0.26f, o + 5, {1, 1, 1, 1})
         .outline = 0.1f;
     record.setActive(false);
     score.NewRecord = &record;
@@ -170,9 +184,9 @@ mt::GameObject& buildLose(mt::World& w, const StageRecord& stage, Play_Score_Con
         endlessContent(w, lose, score, o);
     else
         loseContent(w, lose, score, o);
-    pageButton(w, lose, "Lose_AddCoins", "ui/button", endless ? "回到地圖" : "領取",
+    pageButton(w, lose, "Lose_AddCoins", "ui/button", endless ? "back_to_map" : "collect",
                {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Lose_AddCoins(); });
-    pageButton(w, lose, "Lose_retry", "ui/button_red", endless ? "再玩一局" : "再來一次",
+    pageButton(w, lose, "Lose_retry", "ui/button_red", endless ? "play_again" : "try_again",
                {1.35f, -1.45f, 0}, o + 3, [&w] { restartScreen(w); });
     lose.setActive(false);
     return lose;
@@ -181,12 +195,11 @@ mt::GameObject& buildLose(mt::World& w, const StageRecord& stage, Play_Score_Con
 mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_Control& score) {
     const int o = kPanel + 20;
     mt::GameObject& cav = page(w, "caveat", "pages/caveat", o);
-    text(w, cav, "caveat_text", "魔物已長到星星數的上限！\n多贏星星，就能合成更強的魔物。",
-         {0, -0.02f, 0}, 0.27f, o + 3);
+    say(w, cav, "caveat_text", "cap_warning", {0, -0.02f, 0}, 0.27f, o + 3);
     mt::GameObject* caveatObj = &cav;
     if (stage.Screen == "Play_limit") {
         button(
-            w, "caveat_again", "ui/button", "重新開始", {-1.2f, -0.86f, 0}, o + 3,
+            w, "caveat_again", "ui/button", "restart", {-1.2f, -0.86f, 0}, o + 3,
             [&w, caveatObj] {
                 caveatObj->setActive(false);
                 if (auto* board = w.findObjectOfType<GameControl>()) board->again();
@@ -195,11 +208,11 @@ mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_C
     } else {
         // A stage starts over whole, presets and budget, rather than on an endless count.
         button(
-            w, "caveat_retry", "ui/button", "重新挑戰", {-1.2f, -0.86f, 0}, o + 3,
+            w, "caveat_retry", "ui/button", "retry", {-1.2f, -0.86f, 0}, o + 3,
             [&w] { restartScreen(w); }, &cav);
     }
     button(
-        w, "caveat_back_main", "ui/button_red", "回到地圖", {1.2f, -0.86f, 0}, o + 3,
+        w, "caveat_back_main", "ui/button_red", "back_to_map", {1.2f, -0.86f, 0}, o + 3,
         [&score] { score.back_main(); }, &cav);
     for (const char* name : {"caveat_again", "caveat_retry", "caveat_back_main"})
         if (auto* b = w.find(name)) b->localScale = {0.8f, 0.8f, 1};
@@ -212,7 +225,7 @@ void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
                 Play_Score_Control& score) {
     const int o = kPanel + 25;
     mt::GameObject& pause = page(w, "Pause_page", "pages/caveat", o);
-    text(w, pause, "Pause_text", "遊戲暫停中", {0, 0.3f, 0}, 0.4f, o + 3);
+    say(w, pause, "Pause_text", "paused", {0, 0.3f, 0}, 0.4f, o + 3);
     mt::GameObject* pauseObj = &pause;
     // The board is wired to the judge after the pages are built: ask for it when needed.
     auto resume = [pauseObj, &pass] {
@@ -220,12 +233,12 @@ void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
         if (pass.Game_control) pass.Game_control->Wake();
     };
     const float y = -0.86f;
-    button(w, "Pause_resume", "ui/button_gold", "繼續", {-1.75f, y, 0}, o + 3, resume, &pause);
+    button(w, "Pause_resume", "ui/button_gold", "resume", {-1.75f, y, 0}, o + 3, resume, &pause);
     button(
-        w, "Pause_retry", "ui/button", stage.Screen == "Play_limit" ? "重新開始" : "重新挑戰",
+        w, "Pause_retry", "ui/button", stage.Screen == "Play_limit" ? "restart" : "retry",
         {0, y, 0}, o + 3, [&w] { restartScreen(w); }, &pause);
     button(
-        w, "Pause_back_main", "ui/button_red", "回到地圖", {1.75f, y, 0}, o + 3,
+        w, "Pause_back_main", "ui/button_red", "back_to_map", {1.75f, y, 0}, o + 3,
         [&score] { score.back_main(); }, &pause);
     for (const char* name : {"Pause_resume", "Pause_retry", "Pause_back_main"})
         w.find(name)->localScale = {0.62f, 0.62f, 1};

@@ -21,6 +21,7 @@
 #include "screens/Portrait.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
+#include "services/UILanguage.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
@@ -119,27 +120,37 @@ mt::TextLabel& sideText(mt::World& w, const std::string& name, const std::string
     return l;
 }
 
-std::string goalText(const StageRecord& stage) {
-    if (stage.Screen == "Play_limit") return "別讓方格卡住！";
-    if (stage.IsTarget) return "目標：合成 " + std::to_string(stage.targetvalue);
-    return "目標：擊倒敵城";
+mt::TextLabel& sideWords(mt::World& w, const std::string& name, const std::string& id, float y,
+                         float size, std::vector<TextArg> args = {}) {
+    auto& l = words(w, name, id, {kSideX, y, 0}, size, kHud + 1, nullptr, std::move(args));
+    l.outline = 0.12f;
+    return l;
+}
+
+void goalText(mt::World& w, const StageRecord& stage, float y, float size) {
+    if (stage.Screen == "Play_limit")
+        sideWords(w, "Goal_text", "goal_endless", y, size);
+    else if (stage.IsTarget)
+        sideWords(w, "Goal_text", "goal_target", y, size, {stage.targetvalue});
+    else
+        sideWords(w, "Goal_text", "goal_town", y, size);
 }
 
 void buildSidePanel(mt::World& w, const StageRecord& stage, Step_control& step) {
     auto& plate = pictureObject(w, "side_plate", "ui/panel", {kSideX, 2.2f, 0}, kHud);
     plate.get<mt::Sprite>()->setSize({3.6f, 4.6f});
-    sideText(w, "Level_title", stage.Title, 4.05f, 0.4f);
+    sideWords(w, "Level_title", stageTitleID(stage), 4.05f, 0.4f);
     bool endless = stage.Screen == "Play_limit";
-    sideText(w, "Step_caption", endless ? "已走步數" : "剩餘步數", 3.15f, 0.3f);
+    sideWords(w, "Step_caption", endless ? "play_steps_taken" : "play_steps_left", 3.15f, 0.3f);
     auto& steps = sideText(w, "Step_text", "0", 2.45f, 0.8f);
     steps.color = {1, 0.93f, 0.55f, 1};
     step.Step_text = &steps;
-    sideText(w, "Goal_text", goalText(stage), 1.55f, 0.3f);
+    goalText(w, stage, 1.55f, 0.3f);
     if (stage.IsStory) {
         std::string stars = "★ " + std::to_string(stage.onestar_target) + "  ★★ " +
                             std::to_string(stage.twostar_target) + "  ★★★ " +
                             std::to_string(stage.threestar_target);
-        sideText(w, "Stars_hint", "剩餘步數換星星", 0.9f, 0.24f);
+        sideWords(w, "Stars_hint", "stars_hint", 0.9f, 0.24f);
         sideText(w, "Stars_need", stars, 0.5f, 0.26f);
     }
 }
@@ -148,7 +159,7 @@ Score_Control& buildScore(mt::World& w, Step_control& step) {
     mt::GameObject& obj = w.create("Score_Control");
     auto& score = obj.add<Score_Control>();
     score.Step = &step;
-    sideText(w, "Best_caption", "最佳紀錄", 0.9f, 0.26f);
+    sideWords(w, "Best_caption", "best_record", 0.9f, 0.26f);
     score.Best_Score_text = &sideText(w, "Best_Score_text", "0", 0.45f, 0.45f);
     step.Score = &score;
     return score;
@@ -170,14 +181,11 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     auto& tech = panel.add<Tech_Control>();
     tech.Game_control = &control;
     tech.fly_control = &fly;
-    auto& l = label(w, "Tech_text",
-                    "在方格上滑動，相同的魔物會合體！\n每個新魔物都會出擊敵城，\n在步數用完前擊倒敵"
-                    "城就能過關。",
-                    {0, -0.7f, 0}, 0.27f, o + 2, &panel);
+    auto& l = words(w, "Tech_text", "tutorial_text", {0, -0.7f, 0}, 0.27f, o + 2, &panel);
     l.color = {0.23f, 0.15f, 0.3f, 1};
     mt::GameObject* panelObj = &panel;
     button(
-        w, "Game_Continue", "ui/button", "開始！", {0, -1.7f, 0}, o + 2,
+        w, "Game_Continue", "ui/button", "tutorial_start", {0, -1.7f, 0}, o + 2,
         [&tech, panelObj] {
             tech.Game_Continue();
             panelObj->setActive(false);
@@ -190,7 +198,9 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
 } // namespace
 
 void buildPlayScreen(mt::World& w, const StageRecord& stage,
-                     const std::vector<RandomObject>& roulette) {
+                     const std::vector<RandomObject>& roulette,
+                     const std::vector<LanguageData>& texts) {
+    languageManager(w, texts);
     screenServices(w);
     w.input().keySwipeCentre = kBoardCentre;
     bool endless = stage.Screen == "Play_limit";
@@ -276,17 +286,17 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     }
 
     if (endless) {
-        button(w, "again", "ui/button_gold", "重新開始", {5.2f, -3.3f, 0}, kHud,
+        button(w, "again", "ui/button_gold", "restart", {5.2f, -3.3f, 0}, kHud,
                [&control] { control.again(); })
             .gameObject()
             .localScale = {0.8f, 0.8f, 1};
     } else {
-        button(w, "retry", "ui/button_gold", "重新挑戰", {5.2f, -3.3f, 0}, kHud,
+        button(w, "retry", "ui/button_gold", "retry", {5.2f, -3.3f, 0}, kHud,
                [&w] { restartScreen(w); })
             .gameObject()
             .localScale = {0.8f, 0.8f, 1};
     }
-    button(w, "back_main", "ui/button_red", "回到地圖", {5.2f, -4.2f, 0}, kHud,
+    button(w, "back_main", "ui/button_red", "back_to_map", {5.2f, -4.2f, 0}, kHud,
            [&score] { score.back_main(); })
         .gameObject()
         .localScale = {0.8f, 0.8f, 1};

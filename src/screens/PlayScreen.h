@@ -9,10 +9,13 @@ class World;
 
 namespace game {
 
+struct LanguageData;
 struct RandomObject;
 struct StageRecord;
 
+// `texts` is the language table.
 void buildPlayScreen(mt::World& w, const StageRecord& stage,
-                     const std::vector<RandomObject>& roulette);
+                     const std::vector<RandomObject>& roulette,
+                     const std::vector<LanguageData>& texts);
 
 } // namespace game

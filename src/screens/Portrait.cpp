@@ -46,6 +46,8 @@ void arrangeTitleForPortrait(mt::World& w) {
     regroup(w, {"title_plate", "title_word"}, {0, 2.45f, 0}, {0, 3.3f, 0}, 0.68f);
     regroup(w, {"extitle_plate", "title_extitle"}, {0, 0.95f, 0}, {0, 2.1f, 0}, 0.92f);
     regroup(w, {"Start_bg", "Start_word"}, {0, -2.75f, 0}, {0, -3.6f, 0}, 1);
+    regroup(w, {"Language_tw", "Language_cn", "Language_en"}, {4.95f, 4.5f, 0}, {1.6f, 5.15f, 0},
+            1);
 }
 
 // The story: the picture on top at the width, the text box below it, taller and narrower.

@@ -8,24 +8,27 @@
 #include "screens/PlayScreen.h"
 #include "screens/StoryScreen.h"
 #include "screens/TitleScreen.h"
+#include "services/LanguageData.h"
 #include "stage/StageData.h"
 #include "story/StoryDataManager.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace game {
 
 namespace {
 
 // The highest picture number the story shows: the gallery has a place for each up to it.
-int storyPictures(const StoryScripts& story) {
+int storyPictures(const StoryLibrary& library) {
     int most = 0;
-    for (const auto* series : {&story.B, &story.A})
-        for (const Chapter& c : *series)
-            for (const StoryData& d : c.StoryData_List)
-                most = std::max(most, std::atoi(d.Storyimgs.c_str()));
+    for (const auto* story : {&library.tw, &library.cn, &library.en})
+        for (const auto* series : {&story->B, &story->A})
+            for (const Chapter& c : *series)
+                for (const StoryData& d : c.StoryData_List)
+                    most = std::max(most, std::atoi(d.Storyimgs.c_str()));
     return most;
 }
 
@@ -34,23 +37,33 @@ int storyPictures(const StoryScripts& story) {
 void registerScreens(mt::World& w) {
     const std::string data = w.services().dataRoot + "/data/";
     const std::string art = w.services().dataRoot + "/art/";
-    StoryScripts story = loadStory(data + "story", [art](const std::string& name) {
-        return std::filesystem::exists(art + "story/" + name + ".svg");
-    });
+    // The table first: every screen's words come from it.
+    auto texts = std::make_shared<const std::vector<LanguageData>>(
+        loadLanguageTable(data + "language.json"));
+    // Simplified Chinese is made from the traditional series at build time; English is written
+    // beside it. Either takes any chapter it lacks from the traditional series.
+    const std::string generated = w.services().generatedDataRoot;
+    auto story = std::make_shared<const StoryLibrary>(loadStoryLibrary(
+        data + "story", generated.empty() ? data + "story" : generated + "/story/cn",
+        data + "story/en", [art](const std::string& name) {
+            return std::filesystem::exists(art + "story/" + name + ".svg");
+        }));
     std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
     std::vector<StageRecord> stages = loadStages(data + "stages.json");
     HubData hub = loadHub(data + "hub.json");
     checkHubAgainstStages(data + "hub.json", hub, stages);
     for (const StageRecord& stage : stages)
-        w.registerScreen(stage.Screen, [stage, roulette](mt::World& world) {
-            buildPlayScreen(world, stage, roulette);
+        w.registerScreen(stage.Screen, [stage, roulette, texts](mt::World& world) {
+            buildPlayScreen(world, stage, roulette, *texts);
         });
-    w.registerScreen("Main", [hub, stages, pictures = storyPictures(story)](mt::World& world) {
-        buildHubScreen(world, hub, stages, pictures);
-    });
-    w.registerScreen("Story", [story](mt::World& world) { buildStoryScreen(world, story); });
-    w.registerScreen("Title", [](mt::World& world) { buildTitleScreen(world); });
-    w.registerScreen("Logo", [](mt::World& world) { buildLogoScreen(world); });
+    w.registerScreen("Main",
+                     [hub, stages, pictures = storyPictures(*story), texts](mt::World& world) {
+                         buildHubScreen(world, hub, stages, pictures, *texts);
+                     });
+    w.registerScreen("Story",
+                     [story, texts](mt::World& world) { buildStoryScreen(world, *story, *texts); });
+    w.registerScreen("Title", [texts](mt::World& world) { buildTitleScreen(world, *texts); });
+    w.registerScreen("Logo", [texts](mt::World& world) { buildLogoScreen(world, *texts); });
 }
 
 void openNamedScreen(mt::World& w, const std::string& name) {

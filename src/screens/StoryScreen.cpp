@@ -5,6 +5,8 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/Portrait.h"
+#include "services/LanguageManager.h"
+#include "services/UILanguage.h"
 #include "story/StoryDataManager.h"
 #include "story/Story_Play.h"
 
@@ -29,11 +31,11 @@ constexpr mt::Vec3 kPictureAt{0, 1.45f, 0};
 constexpr float kBoxY = -3.1f;
 const mt::Color kInk{0.2f, 0.13f, 0.28f, 1};
 
-// What the top corner says this visit is.
-std::string chapterCaption(int chapterAB, int section) {
-    if (chapterAB == 0 && section == 0) return "序章";
-    if (chapterAB == 1 && section == kStorySections) return "最終審判";
-    return "第 " + std::to_string(section) + " 章　" + (chapterAB == 1 ? "戰後" : "戰前");
+// What the top corner says this visit is: a caption's ID and its section number.
+std::pair<std::string, std::vector<TextArg>> chapterCaption(int chapterAB, int section) {
+    if (chapterAB == 0 && section == 0) return {"story_prologue", {}};
+    if (chapterAB == 1 && section == kStorySections) return {"story_final", {}};
+    return {chapterAB == 1 ? "story_after" : "story_before", {section}};
 }
 
 void buildBackdrop(mt::World& w) {
@@ -71,14 +73,14 @@ void buildChoice(mt::World& w, Story_Play& play) {
     choose.localScale = {0.8f, 0.8f, 1};
     choose.get<mt::Sprite>()->blocksPointer = true;
     auto& ask =
-        label(w, "Choose_title", "你的決定是？", {0, 0.62f, 0}, 0.34f, kChoice + 1, &choose);
+        words(w, "Choose_title", "story_choice_title", {0, 0.62f, 0}, 0.34f, kChoice + 1, &choose);
     ask.outline = 0.12f;
     // Always the same two answers: every choice line asks whether to show mercy.
     button(
-        w, "choose_a", "ui/button", "放過", {-1.8f, -0.3f, 0}, kChoice + 1,
+        w, "choose_a", "ui/button", "story_spare", {-1.8f, -0.3f, 0}, kChoice + 1,
         [&play] { play.choose_a(); }, &choose);
     button(
-        w, "choose_b", "ui/button_red", "不放過", {1.8f, -0.3f, 0}, kChoice + 1,
+        w, "choose_b", "ui/button_red", "story_no_mercy", {1.8f, -0.3f, 0}, kChoice + 1,
         [&play] { play.choose_b(); }, &choose);
     choose.setActive(false);
     play.Choose = &choose;
@@ -86,12 +88,14 @@ void buildChoice(mt::World& w, Story_Play& play) {
 
 } // namespace
 
-void buildStoryScreen(mt::World& w, const StoryScripts& story) {
+void buildStoryScreen(mt::World& w, const StoryLibrary& story,
+                      const std::vector<LanguageData>& texts) {
+    LanguageManager& language = languageManager(w, texts);
     screenServices(w);
     buildBackdrop(w);
     auto& manager = w.create("StoryDataManager").add<StoryDataManager>();
-    manager.B_Chapter_list = story.B;
-    manager.A_Chapter_list = story.A;
+    // The language chosen when the chapter opens tells all of it.
+    manager.LoadSeries(story, language.Language_Status);
 
     auto& play = w.create("Story_Play").add<Story_Play>();
     play.m_manager = &manager;
@@ -103,15 +107,15 @@ void buildStoryScreen(mt::World& w, const StoryScripts& story) {
     buildChoice(w, play);
 
     mt::Store& store = w.store();
+    auto [captionId, section] = chapterCaption(store.getInt("ChapterAB"), store.getInt("Section"));
     auto& where =
-        label(w, "Story_title", chapterCaption(store.getInt("ChapterAB"), store.getInt("Section")),
-              {-6.3f, 4.55f, 0}, 0.34f, kBoxText);
+        words(w, "Story_title", captionId, {-6.3f, 4.55f, 0}, 0.34f, kBoxText, nullptr, section);
     where.align = mt::Align::Left;
     where.outline = 0.12f;
     auto& skip = button(w, "Skip_button", "storyui/skip", "", {5.45f, 4.5f, 0}, kBoxText,
                         [&play] { play.Skip(); });
-    auto& skipWord = label(w, "Skip_button_label", "跳過", {0.25f, 0.02f, 0}, 0.3f, kBoxText + 1,
-                           &skip.gameObject());
+    auto& skipWord = words(w, "Skip_button_label", "story_skip", {0.25f, 0.02f, 0}, 0.3f,
+                           kBoxText + 1, &skip.gameObject());
     skipWord.outline = 0.1f;
     play.Skip_button = &skip;
 

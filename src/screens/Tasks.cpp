@@ -16,7 +16,7 @@ Task_control& buildTaskCounters(mt::World& w, const std::vector<TaskSpec>& specs
         task.id = static_cast<int32_t>(i);
         task.type = spec.type;
         task.target = spec.target;
-        task.info = spec.info;
+        task.info = "task_info_" + std::to_string(i);
         task.IsReset = spec.IsReset;
         task.TaskCoins = spec.TaskCoins;
         tasks.Data_list.push_back(&task);

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/Portrait.h"
+#include "services/UILanguage.h"
 #include "story/Title_control.h"
 
 namespace game {
@@ -30,22 +31,21 @@ mt::Sprite& fadingPicture(mt::World& w, const std::string& name, const std::stri
     return s;
 }
 
-mt::TextLabel& fadingWords(mt::World& w, const std::string& name, const std::string& text,
+mt::TextLabel& fadingWords(mt::World& w, const std::string& name, const std::string& id,
                            mt::Vec3 at, float size, int order, mt::GameObject* parent = nullptr) {
-    auto& l = label(w, name, text, at, size, order, parent);
+    auto& l = words(w, name, id, at, size, order, parent);
     l.color = kClear;
     return l;
 }
 
 void buildTitleWords(mt::World& w, Title_control& title) {
     title.title_plate = &fadingPicture(w, "title_plate", "title/banner", {0, 2.45f, 0}, kPlate);
-    auto& word = fadingWords(w, "title_word", "魔物方塊", {0, 2.45f, 0}, 1.05f, kWords);
+    auto& word = fadingWords(w, "title_word", "game_name", {0, 2.45f, 0}, 1.05f, kWords);
     word.outline = 0.16f;
     title.title_word = &word;
     title.extitle_plate =
         &fadingPicture(w, "extitle_plate", "title/subtitle", {0, 0.95f, 0}, kPlate);
-    auto& sub =
-        fadingWords(w, "title_extitle", "合成魔物，攻陷城池！", {0, 0.95f, 0}, 0.36f, kWords);
+    auto& sub = fadingWords(w, "title_extitle", "title_tagline", {0, 0.95f, 0}, 0.36f, kWords);
     sub.outline = 0.12f;
     title.title_extitle = &sub;
 }
@@ -60,7 +60,7 @@ void buildFirst(mt::World& w, Title_control& title) {
     title.Start_bg =
         &fadingPicture(w, "Start_bg", "title/start_bg", {0, -2.75f, 0}, kPlate, &first);
     auto& prompt =
-        fadingWords(w, "Start_word", "點擊畫面開始", {0, -2.75f, 0}, 0.38f, kWords, &first);
+        fadingWords(w, "Start_word", "title_tap_to_start", {0, -2.75f, 0}, 0.38f, kWords, &first);
     // White letters on a white pill: a strong outline carries them.
     prompt.outline = 0.18f;
     prompt.outlineColor = {0.36f, 0.23f, 0.62f, 1};
@@ -69,12 +69,12 @@ void buildFirst(mt::World& w, Title_control& title) {
 }
 
 mt::TextLabel& menuChoice(mt::World& w, mt::GameObject& menu, const std::string& name,
-                          const std::string& art, const std::string& caption, float y,
+                          const std::string& art, const std::string& captionId, float y,
                           std::function<void()> onPress) {
     auto& b = button(w, name, art, "", {0, y, 0}, kMenu + 1, std::move(onPress), &menu);
     b.gameObject().localScale = {1.25f, 1.25f, 1};
     auto& words =
-        fadingWords(w, name + "_label", caption, {0, 0.02f, 0}, 0.3f, kMenu + 2, &b.gameObject());
+        fadingWords(w, name + "_label", captionId, {0, 0.02f, 0}, 0.3f, kMenu + 2, &b.gameObject());
     words.outline = 0.08f;
     return words;
 }
@@ -86,13 +86,13 @@ void buildSecond(mt::World& w, Title_control& title) {
         pictureObject(w, "Second_bg", "title/menu_bg", {0, -1.7f, 0}, kMenu, &second);
     back.get<mt::Sprite>()->blocksPointer = true;
     back.localScale = {1, 0, 1};
-    title.Load_gmae = &menuChoice(w, back, "Load_gmae", "ui/button", "故事模式", 0.6f,
+    title.Load_gmae = &menuChoice(w, back, "Load_gmae", "ui/button", "title_story_mode", 0.6f,
                                   [&title] { title.limit_to_game(); });
-    title.Limit = &menuChoice(w, back, "Limit", "ui/button_gold", "無盡模式", -0.6f,
+    title.Limit = &menuChoice(w, back, "Limit", "ui/button_gold", "title_endless_mode", -0.6f,
                               [&title] { title.readytogoLimit(); });
     if (int32_t best = w.store().getInt("BestScore"); best > 0) {
-        auto& record = label(w, "Limit_best", "最佳紀錄：" + std::to_string(best) + " 步",
-                             {0, -1.3f, 0}, 0.26f, kMenu + 2, &back);
+        auto& record = words(w, "Limit_best", "title_best_steps", {0, -1.3f, 0}, 0.26f, kMenu + 2,
+                             &back, {best});
         record.color = {0.45f, 0.3f, 0.1f, 1};
     }
     second.setActive(false);
@@ -102,7 +102,8 @@ void buildSecond(mt::World& w, Title_control& title) {
 
 } // namespace
 
-void buildTitleScreen(mt::World& w) {
+void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
+    languageManager(w, texts);
     screenServices(w);
     skyAndGrass(w, kBack - 1, {0.3f, 0.55f, 0.3f, 1});
     pictureObject(w, "Title_background", "title/background", {}, kBack);
@@ -110,6 +111,8 @@ void buildTitleScreen(mt::World& w) {
     buildTitleWords(w, title);
     buildFirst(w, title);
     buildSecond(w, title);
+    // In the top corner, clear of the banner, from the first frame on.
+    languageRow(w, {4.95f, 4.5f, 0}, kMenu + 10);
     title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
     if (portrait(w)) arrangeTitleForPortrait(w);
 }

@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/Coin_Control.h"
+#include "services/UILanguage.h"
 #include "stage/PassControl.h"
 #include "stage/Score_Control.h"
 #include "stage/Step_control.h"
@@ -35,8 +36,7 @@ void Play_Score_Control::ShowLoseReason() {
     }
     if (!Lose_hint) return;
     bool outOfSteps = step && step->Cur_target <= 0;
-    Lose_hint->setText(outOfSteps ? "步數用完了！\n下次省著點走吧。"
-                                  : "方格塞滿，再也動不了了！\n記得留空位給新魔物。");
+    UILanguage::Say(Lose_hint, outOfSteps ? "lose_out_of_steps" : "lose_board_full");
 }
 
 void Play_Score_Control::ShowCoinsText_Bonus() {

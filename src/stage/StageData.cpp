@@ -65,13 +65,14 @@ void checkSpecialPairs(const Reader& r, const std::vector<LevelData>& tiles) {
 }
 
 StageRecord readFields(const Reader& r, const json& rec) {
+    if (rec.contains("Title"))
+        r.fail("\"Title\" lives in the language table as \"stage_title_<Point>\", not here");
     r.checkMembers(rec,
-                   {"Screen", "Title", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
+                   {"Screen", "Point", "IsStory", "Level", "Cur_Story", "Cur_target",
                     "onestar_target", "twostar_target", "threestar_target", "MaxHP", "IsTarget",
                     "targetvalue", "next_open_level_point", "Tutorial", "Level_Arr"});
     StageRecord s;
     s.Screen = r.text(rec, "Screen", true);
-    s.Title = r.text(rec, "Title", false);
     s.Point = r.integer(rec, "Point", {0, kLastPoint});
     s.IsStory = r.boolean(rec, "IsStory", false);
     s.Level = r.integer(rec, "Level", {0, kLastRated}, false);
@@ -148,6 +149,11 @@ std::vector<StageRecord> readStages(const std::string& path, const json& doc) {
 std::vector<StageRecord> loadStages(const std::string& path) {
     json doc = mt::loadDataFile(path);
     return mt::guardData(path, [&] { return readStages(path, doc); });
+}
+
+std::string stageTitleID(const StageRecord& stage) {
+    if (stage.Screen == "Play_limit") return "stage_title_limit";
+    return "stage_title_" + std::to_string(stage.Point);
 }
 
 } // namespace game

@@ -11,7 +11,6 @@ namespace game {
 
 struct StageRecord {
     std::string Screen;     // "Play_<n>" or "Play_limit"
-    std::string Title;      // shown on the screen
     int32_t Point = 0;      // the level point that opens the stage
     bool IsStory = false;   // rated: stars and the story go on after it
     int32_t Level = 0;      // the rated stage's number, 0 to 8
@@ -29,5 +28,9 @@ struct StageRecord {
 // Reads and checks the stage file, which holds "Play_0" ... "Play_19" and "Play_limit"; throws
 // mt::DataError naming the file and the record, or the screen that is missing.
 std::vector<StageRecord> loadStages(const std::string& path);
+
+// The ID of the stage's title in the language table: "stage_title_<Point>", or
+// "stage_title_limit" for the endless mode.
+std::string stageTitleID(const StageRecord& stage);
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace game {
 
@@ -122,22 +123,25 @@ Chapter readChapter(const Script& s, const std::function<bool(const std::string&
     return c;
 }
 
-Script script(const std::string& dir, char series, int n) {
-    std::string path = dir + "/" + series + std::to_string(n) + ".json";
+Script script(const std::string& dir, char series, int n, const std::string& fallback) {
+    const std::string file = std::string(1, series) + std::to_string(n) + ".json";
+    std::string path = dir + "/" + file;
+    if (!fallback.empty() && !std::filesystem::exists(path)) path = fallback + "/" + file;
     return Script{path, mt::readDataText(path)};
 }
 
 } // namespace
 
 StoryScripts loadStory(const std::string& dir,
-                       const std::function<bool(const std::string&)>& hasPicture) {
+                       const std::function<bool(const std::string&)>& hasPicture,
+                       const std::string& fallback) {
     StoryScripts story;
     for (int s = 0; s <= kStorySections; ++s)
-        story.B.push_back(readChapter(script(dir, 'B', s), hasPicture));
+        story.B.push_back(readChapter(script(dir, 'B', s, fallback), hasPicture));
     for (int s = 1; s <= kStorySections; ++s)
-        story.A.push_back(readChapter(script(dir, 'A', s), hasPicture));
+        story.A.push_back(readChapter(script(dir, 'A', s, fallback), hasPicture));
 
-    Script judgement = script(dir, 'A', kStorySections);
+    Script judgement = script(dir, 'A', kStorySections, fallback);
     const auto& last = story.A.back().StoryData_List;
     auto choices = std::count_if(last.begin(), last.end(), [](auto& d) { return d.choice(); });
     if (choices != 1)
@@ -154,6 +158,34 @@ StoryScripts loadStory(const std::string& dir,
                             " choices before the final judgement; ending A needs " +
                             std::to_string(kMercyForEndingA + 1));
     return story;
+}
+
+StoryLibrary loadStoryLibrary(const std::string& twDir, const std::string& cnDir,
+                              const std::string& enDir,
+                              const std::function<bool(const std::string&)>& hasPicture) {
+    StoryLibrary library;
+    library.tw = loadStory(twDir, hasPicture);
+    library.cn = loadStory(cnDir, hasPicture, twDir);
+    library.en = loadStory(enDir, hasPicture, twDir);
+    return library;
+}
+
+const StoryScripts& StoryLibrary::series(LanguageStatus language) const {
+    switch (language) {
+    case LanguageStatus::cn:
+        return cn;
+    case LanguageStatus::en:
+        return en;
+    case LanguageStatus::tw:
+        break;
+    }
+    return tw;
+}
+
+void StoryDataManager::LoadSeries(const StoryLibrary& library, LanguageStatus language) {
+    const StoryScripts& story = library.series(language);
+    B_Chapter_list = story.B;
+    A_Chapter_list = story.A;
 }
 
 const Chapter* StoryDataManager::chapter(int chapterAB, int section) const {

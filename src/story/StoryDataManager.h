@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "services/LanguageStatus.h"
 #include "story/StoryData.h"
 
 #include <functional>
@@ -25,16 +26,34 @@ constexpr int kStorySections = 7;
 // A player spares more than this many times before the final judgement to earn ending A.
 constexpr int kMercyForEndingA = 5;
 
-// Reads B0.json ... B7.json and A1.json ... A7.json from `dir`. `hasPicture(name)` says
-// whether a story picture of that name exists. Throws mt::DataError naming the file, its
-// line and the story line's index for a script that is malformed or cannot be played through.
+// The story in each display language.
+struct StoryLibrary {
+    StoryScripts tw, cn, en;
+
+    const StoryScripts& series(LanguageStatus language) const;
+};
+
+// Reads B0.json ... B7.json and A1.json ... A7.json from `dir`; a chapter that `dir` lacks is
+// read from `fallback` instead, when one is given. `hasPicture(name)` says whether a story
+// picture of that name exists. Throws mt::DataError naming the file, its line and the story
+// line's index for a script that is malformed or cannot be played through.
 StoryScripts loadStory(const std::string& dir,
-                       const std::function<bool(const std::string&)>& hasPicture);
+                       const std::function<bool(const std::string&)>& hasPicture,
+                       const std::string& fallback = "");
+// The three series, each checked as a whole: traditional Chinese from `twDir`, simplified
+// Chinese from `cnDir` (made from it at build time) and English from `enDir`, every chapter
+// those two lack (or the whole series, without its folder) from `twDir`.
+StoryLibrary loadStoryLibrary(const std::string& twDir, const std::string& cnDir,
+                              const std::string& enDir,
+                              const std::function<bool(const std::string&)>& hasPicture);
 
 class StoryDataManager : public mt::Component<StoryDataManager> {
   public:
     std::vector<Chapter> B_Chapter_list;
     std::vector<Chapter> A_Chapter_list;
+
+    // Takes the chapters of that language's series.
+    void LoadSeries(const StoryLibrary& library, LanguageStatus language);
 
     // The chapter of "ChapterAB" 0/1 and "Section" s, or none when the section has none.
     const Chapter* chapter(int chapterAB, int section) const;

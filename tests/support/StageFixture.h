@@ -8,6 +8,7 @@
 #include "items/RouletteData.h"
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
+#include "services/LanguageData.h"
 #include "stage/StageData.h"
 #include "support/TestGame.h"
 
@@ -26,6 +27,13 @@ inline std::string stagesPath() {
     return dataPath("stages.json");
 }
 
+// The shipped language table, read once.
+inline const std::vector<game::LanguageData>& languageTable() {
+    static const std::vector<game::LanguageData> table =
+        game::loadLanguageTable(dataPath("language.json"));
+    return table;
+}
+
 inline game::StageRecord shippedStage(const std::string& screen) {
     for (auto& s : game::loadStages(stagesPath()))
         if (s.Screen == screen) return s;
@@ -36,7 +44,7 @@ inline game::StageRecord shippedStage(const std::string& screen) {
 inline void openStage(TestGame& g, const game::StageRecord& stage) {
     auto roulette = game::loadRoulette(dataPath("roulette.json"));
     g.world().registerScreen(stage.Screen, [stage, roulette](mt::World& w) {
-        game::buildPlayScreen(w, stage, roulette);
+        game::buildPlayScreen(w, stage, roulette, languageTable());
     });
     g.open(stage.Screen);
 }

@@ -12,6 +12,7 @@ mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
     c.storePath = storePath;
     c.assetRoot = MONSTILE_ASSET_DIR;
     c.audioRoot = MONSTILE_AUDIO_DIR;
+    c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     return c;
 }
 

@@ -148,6 +148,7 @@ class Harness {
         c.seed = seed;
         c.assetRoot = assets;
         c.audioRoot = MONSTILE_AUDIO_DIR;
+        c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
         return c;
     }
     mt::Engine engine_;
