@@ -230,7 +230,7 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     caption(w, card, "MonsterAtk_caption", "monster_attack", kAtkY, o + 1);
     info.MonsterAtk = &value(w, card, "MonsterAtk", kValueX, kAtkY, o + 1);
     info.MonsterInfo = &text(w, card, "MonsterInfo", "", {0, kInfoY, 0}, 0.25f, o + 1);
-    info.MonsterInfo->wrapWidth = kCardSize.x - 0.8f;
+    info.MonsterInfo->wrapWidth = kCardSize.x - 1.4f;
     info.MonsterInfo->bold = false;
 
     buildKnownPart(w, card, info, ranks, o + 1);
