@@ -1,5 +1,7 @@
 #include "screens/Common.h"
 
+#include <algorithm>
+
 #include "platform/AudioSource.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -164,6 +166,20 @@ void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from,
         obj->localPosition = to + (obj->localPosition - from) * scale;
         obj->localScale = obj->localScale * scale;
     }
+}
+
+void coverView(mt::World& w, const std::string& name) {
+    mt::GameObject* obj = w.find(name);
+    auto* s = obj ? obj->get<mt::Sprite>() : nullptr;
+    if (!s) return;
+    const mt::Camera& cam = w.camera();
+    if (!(cam.screenSize.y > 0)) return;
+    float visibleH = 2 * cam.orthographicSize;
+    float visibleW = visibleH * cam.screenSize.x / cam.screenSize.y;
+    mt::Vec2 size = s->size();
+    if (!(size.x > 0) || !(size.y > 0)) return;
+    float scale = std::max({1.0f, visibleW / size.x, visibleH / size.y});
+    obj->localScale = {scale, scale, 1};
 }
 
 void restartScreen(mt::World& w) {

@@ -76,6 +76,9 @@ void fitFrame(mt::World& w, float width, float height);
 // by `scale`, around `to`. Names that are not there are skipped.
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
              float scale);
+// Scales the named full-frame picture so it covers the whole view, whatever the window's shape
+// (call it once the screen's camera frame is set).
+void coverView(mt::World& w, const std::string& name);
 // Loads the current screen again: a stage started over whole.
 void restartScreen(mt::World& w);
 

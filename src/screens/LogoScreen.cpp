@@ -83,6 +83,7 @@ void buildLogoScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     skip.order = kMask + 1;
     skip.bind([&control] { control.ChangeToMain(); });
     if (portrait(w)) arrangeLogoForPortrait(w);
+    coverView(w, "Logo_background");
 }
 
 } // namespace game

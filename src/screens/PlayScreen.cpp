@@ -305,6 +305,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
     if (portrait(w)) arrangePlayForPortrait(w);
+    coverView(w, "background");
 }
 
 } // namespace game

@@ -55,7 +55,6 @@ void arrangeStoryForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
     constexpr float kPicture = 0.62f;
     regroup(w, {"Story_image", "Story_frame"}, {0, 1.45f, 0}, {0, 2.3f, 0}, kPicture);
-    regroup(w, {"Story_backdrop"}, {}, {0, 0.6f, 0}, 1.3f);
     regroup(w, {"Choose"}, {0, -0.35f, 0}, {0, 1.1f, 0}, 1);
     if (mt::GameObject* box = w.find("Story_box")) {
         box->localPosition = {0, -2.2f, 0};

@@ -121,6 +121,7 @@ void buildStoryScreen(mt::World& w, const StoryLibrary& story,
 
     play.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
     if (portrait(w)) arrangeStoryForPortrait(w);
+    coverView(w, "Story_backdrop");
 }
 
 } // namespace game

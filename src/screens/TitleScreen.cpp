@@ -115,6 +115,7 @@ void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     languageRow(w, {4.95f, 4.5f, 0}, kMenu + 10);
     title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
     if (portrait(w)) arrangeTitleForPortrait(w);
+    coverView(w, "Title_background");
 }
 
 } // namespace game
