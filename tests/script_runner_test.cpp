@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <sstream>
@@ -318,6 +319,42 @@ TEST(ScriptRunner, AutoplaySaysWhyItStopped) {
         std::ostringstream out;
         EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
         EXPECT_EQ(out.str(), c.output);
+    }
+}
+
+struct SoundsCase {
+    size_t played;
+    const char* first; // the first line printed
+};
+
+// A long run's record keeps the latest effects; `sounds` says how many older ones went.
+TEST(ScriptRunner, SoundsSaysHowManyOlderEffectsWereDropped) {
+    constexpr size_t kKept = mt::HeadlessAudio::kEffectRecord;
+    const std::vector<SoundsCase> cases = {
+        {2, "e0 1"},
+        {kKept, "e0 1"},
+        {kKept + 1, "… 1 older effect dropped"},
+        {kKept + 1234, "… 1234 older effects dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played);
+        test::TestGame g;
+        auto voice = g.audio().createVoice(false);
+        for (size_t i = 0; i < c.played; ++i)
+            voice->playOneShot(mt::AudioClip{"e" + std::to_string(i), "", nullptr, false}, 1, 0);
+        std::istringstream script("sounds\nsounds\n");
+        std::ostringstream out;
+        EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+        std::vector<std::string> lines;
+        std::istringstream printed(out.str());
+        for (std::string l; std::getline(printed, l);)
+            lines.push_back(l);
+        // The dropped line, then the kept effects oldest first; the second `sounds` is empty.
+        size_t kept = std::min(c.played, kKept);
+        ASSERT_EQ(lines.size(), kept + (c.played > kKept ? 1 : 0));
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(lines.back(), "e" + std::to_string(c.played - 1) + " 1");
+        EXPECT_EQ(lines[lines.size() - kept], "e" + std::to_string(c.played - kept) + " 1");
     }
 }
 

@@ -264,9 +264,14 @@ bool ScriptRunner::command(const ScriptCommand& c, std::string& error) {
         return true;
     }
     if (cmd == "sounds") {
-        if (auto* audio = engine_.headlessAudio())
+        if (auto* audio = engine_.headlessAudio()) {
+            // The record keeps the latest few thousand; older ones are counted, not listed.
+            if (size_t dropped = audio->droppedEffects())
+                out_ << "… " << dropped << " older effect" << (dropped == 1 ? "" : "s")
+                     << " dropped\n";
             for (auto& p : audio->takeEffects())
                 out_ << p.name << " " << g(p.volume) << "\n";
+        }
         return true;
     }
     if (cmd == "music") {
