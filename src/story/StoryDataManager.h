@@ -30,6 +30,10 @@ constexpr int kMercyForEndingA = 5;
 // line and the story line's index for a script that is malformed or cannot be played through.
 StoryScripts loadStory(const std::string& dir,
                        const std::function<bool(const std::string&)>& hasPicture);
+// One chapter file on its own, checked as loadStory checks each (its lines, pictures, jumps
+// and paths); the fuzzer reads a chapter this way.
+Chapter loadChapter(const std::string& path,
+                    const std::function<bool(const std::string&)>& hasPicture);
 
 class StoryDataManager : public mt::Component<StoryDataManager> {
   public:
