@@ -80,6 +80,9 @@ TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
         {"[\n {\"Screen\": \"Play_0\",\n  \"Point\": 0 oops}\n]\n", ":3:14: "},
         {"[\n {\"Screen\": \"Play_0\"}\n", ":3:1: "},
         {"[{\"Screen\": 'Play_0'}]", ":1:13: "},
+        // A number past a double's range: named where it stands, not in a text before it.
+        {"[\n {\"Screen\": \"Play_0\",\n  \"MaxHP\": 1e999}\n]\n", ":3:12: number overflow"},
+        {"[{\"Title\": \"1e999\", \"MaxHP\": -1e999}]", ":1:30: number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,6 @@
 #include "platform/DataFile.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,28 @@ std::string position(const std::string& text, size_t byte) {
         }
     }
     return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Where the number quoted in a parser's message ("… parsing '1e999'") stands, outside strings.
+size_t numberAt(const std::string& text, const std::string& message) {
+    size_t open = message.rfind(" '"), close = message.rfind('\'');
+    if (open == std::string::npos || close <= open + 2) return 0;
+    const std::string number = message.substr(open + 2, close - open - 2);
+    auto part = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' ||
+               c == '+' || c == '-';
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            for (++i; i < text.size() && text[i] != '"';)
+                i += text[i] == '\\' ? 2 : 1;
+            continue;
+        }
+        if (text.compare(i, number.size(), number) == 0 && (i == 0 || !part(text[i - 1])) &&
+            (i + number.size() == text.size() || !part(text[i + number.size()])))
+            return i;
+    }
+    return 0;
 }
 
 } // namespace
@@ -41,6 +64,11 @@ nlohmann::json loadDataFile(const std::string& path) {
         std::string msg = e.what();
         if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
         throw DataError(path + ":" + position(text, at) + ": " + msg);
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for a double ("1e999"): the parser names the number, not where.
+        std::string msg = e.what();
+        if (auto p = msg.find("] "); p != std::string::npos) msg = msg.substr(p + 2);
+        throw DataError(path + ":" + position(text, numberAt(text, e.what())) + ": " + msg);
     }
 }
 
