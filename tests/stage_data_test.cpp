@@ -136,6 +136,9 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
              s["Level_Arr"] = json::array({tile(10, -1, false, true), tile(0, -1, true, false)});
          },
          "special tiles -1 at cells 10 and 0 could meet"},
+        {"no health", [](json& s) { s["MaxHP"] = 0; }, "\"MaxHP\" must be a number above 0"},
+        {"health past a float", [](json& s) { s["MaxHP"] = 1e39; },
+         "\"MaxHP\" must be a number above 0 that a float holds"},
         {"unknown stage member", [](json& s) { s["Colour"] = 1; }, "unknown member \"Colour\""},
         {"unknown tile member",
          [](json& s) {

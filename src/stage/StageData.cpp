@@ -2,6 +2,7 @@
 
 #include "platform/DataFile.h"
 
+#include <cfloat>
 #include <set>
 
 namespace game {
@@ -72,7 +73,9 @@ StageRecord readStage(const std::string& path, size_t index, const json& rec) {
     s.twostar_target = r.integer(rec, "twostar_target");
     s.threestar_target = r.integer(rec, "threestar_target");
     const json& hp = r.member(rec, "MaxHP", true);
-    if (!hp.is_number() || hp.get<double>() <= 0) r.fail("\"MaxHP\" must be a number above 0");
+    // Past a float's range the town would stand with endless health.
+    if (!hp.is_number() || hp.get<double>() <= 0 || hp.get<double>() > FLT_MAX)
+        r.fail("\"MaxHP\" must be a number above 0 that a float holds");
     s.MaxHP = hp.get<float>();
     s.IsTarget = r.boolean(rec, "IsTarget", false);
     s.targetvalue = r.integer(rec, "targetvalue", false);
