@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need. Quick when all is there.
+# Installs the Debian packages that building, playing and testing need (clang and its sanitizer
+# and fuzzer runtimes, llvm for readable sanitizer reports). Quick when all is there.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev libfontconfig-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk xvfb xauth opencc
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -394,6 +395,39 @@ TEST_F(Sound, MutingDoesNotHoldUpAFade) {
     settleMusic();
     EXPECT_EQ(g.audio().music(), kTown);
     EXPECT_TRUE(bgm->Audio_Source->mute());
+}
+
+struct RecordCase {
+    size_t played;
+};
+
+// The headless record holds the latest effects, a bounded number, and counts the ones it let go.
+TEST(HeadlessRecord, KeepsTheLatestEffectsAndCountsTheDropped) {
+    constexpr size_t kKept = mt::HeadlessAudio::kEffectRecord;
+    const std::vector<RecordCase> cases = {{0},     {1},         {kKept - 1},
+                                           {kKept}, {kKept + 1}, {3 * kKept + 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played);
+        mt::HeadlessAudio device("");
+        auto voice = device.createVoice(false);
+        mt::AudioClip clip{"dododo", "Audio/SE/dododo", nullptr, false};
+        // The volume numbers each effect, so the order shows which ones were kept.
+        for (size_t i = 0; i < c.played; ++i)
+            voice->playOneShot(clip, static_cast<float>(i), 0);
+        size_t kept = std::min(c.played, kKept);
+        EXPECT_EQ(device.effects().size(), kept);
+        EXPECT_EQ(device.droppedEffects(), c.played - kept);
+        auto played = device.takeEffects();
+        ASSERT_EQ(played.size(), kept);
+        for (size_t i = 0; i < kept; ++i)
+            ASSERT_EQ(played[i].volume, static_cast<float>(c.played - kept + i)) << i;
+        // A take starts the record and the count afresh.
+        EXPECT_EQ(device.droppedEffects(), 0u);
+        EXPECT_TRUE(device.takeEffects().empty());
+        voice->playOneShot(clip, 0.5f, 0);
+        EXPECT_EQ(device.droppedEffects(), 0u);
+        ASSERT_EQ(device.takeEffects().size(), 1u);
+    }
 }
 
 } // namespace

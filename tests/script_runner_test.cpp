@@ -1,4 +1,5 @@
-// The script runner's rules for bad lines, comments and blank lines.
+// The script runner's rules for bad lines, comments and blank lines, and how it reads numbers.
+#include "app/ScriptParser.h"
 #include "app/ScriptRunner.h"
 #include "support/TestGame.h"
 
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,29 +42,32 @@ TEST(ScriptRunner, ABadLineStopsTheRunWithItsNumber) {
         {"extra argument", "get A B\n", "error line 1: get takes 1 argument\n", 2},
         {"arguments to a bare command", "board 1\n", "error line 1: board takes 0 arguments\n", 2},
         {"frame count", "frames abc\n", "error line 1: bad frame count 'abc'\n", 2},
-        {"negative frame count", "frames -1\n", "error line 1: bad frame count '-1'\n", 2},
+        {"negative frame count", "frames -1\n",
+         "error line 1: frame count '-1' is out of range (0 to 2147483647)\n", 2},
         {"time", "wait soon\n", "error line 1: bad time 'soon'\n", 2},
-        {"position", "down 1 up\n", "error line 1: bad position\n", 2},
+        {"position", "down 1 up\n", "error line 1: bad position 'up'\n", 2},
         {"position count", "up 1\n", "error line 1: up takes 2 arguments\n", 2},
         {"direction", "swipe sideways\n", "error line 1: bad direction 'sideways'\n", 2},
         {"integer", "set Coins 1.5\n", "error line 1: bad integer '1.5'\n", 2},
         {"integer past 32 bits", "set Coins 2147483648\n",
-         "error line 1: bad integer '2147483648'\n", 2},
+         "error line 1: integer '2147483648' is out of range (-2147483648 to 2147483647)\n", 2},
         {"not a number", "setf Story_schedule nan\n", "error line 1: bad number 'nan'\n", 2},
         {"infinity", "setf Story_schedule inf\n", "error line 1: bad number 'inf'\n", 2},
         {"tile count", "tiles 2 2\n", "error line 1: tiles takes 16 arguments\n", 2},
         {"tile value", badTile.c_str(), "error line 1: bad tile value 'x'\n", 2},
-        {"tile value past 32 bits", tooBig.c_str(), "error line 1: bad tile value '4294967296'\n",
-         2},
+        {"tile value past 32 bits", tooBig.c_str(),
+         "error line 1: tile value '4294967296' is out of range (-2147483648 to 2147483647)\n", 2},
         {"numbering counts comments and blank lines", "# first\n\nget A\n   \nbogus\n",
          "A=0\nerror line 5: unknown command 'bogus'\n", 2},
         {"autoplay without a count", "autoplay\n", "error line 1: autoplay takes 1 argument\n", 2},
-        {"autoplay of no moves", "autoplay 0\n", "error line 1: bad move count '0'\n", 2},
-        {"autoplay backwards", "autoplay -3\n", "error line 1: bad move count '-3'\n", 2},
+        {"autoplay of no moves", "autoplay 0\n",
+         "error line 1: move count '0' is out of range (1 to 2147483647)\n", 2},
+        {"autoplay backwards", "autoplay -3\n",
+         "error line 1: move count '-3' is out of range (1 to 2147483647)\n", 2},
         {"autoplay of part of a move", "autoplay 1.5\n", "error line 1: bad move count '1.5'\n", 2},
         {"autoplay of words", "autoplay all\n", "error line 1: bad move count 'all'\n", 2},
         {"autoplay past 32 bits", "autoplay 2147483648\n",
-         "error line 1: bad move count '2147483648'\n", 2},
+         "error line 1: move count '2147483648' is out of range (1 to 2147483647)\n", 2},
         {"nothing after the bad line runs", "set A 1\nbogus\nset A 2\nget A\n",
          "error line 2: unknown command 'bogus'\n", 2},
     };
@@ -73,6 +80,138 @@ TEST(ScriptRunner, ABadLineStopsTheRunWithItsNumber) {
         int status = game::ScriptRunner(g.engine(), out).run(script);
         EXPECT_EQ(out.str(), c.output);
         EXPECT_EQ(status, c.status);
+    }
+}
+
+struct RefusedNumber {
+    const char* line;
+    const char* error;
+};
+
+// Counts and store values are whole numbers within their range; positions, times and setf's
+// value are any finite float. Past either the line is refused and says why.
+TEST(ScriptNumbers, AreRefusedWithTheirRange) {
+    const std::vector<RefusedNumber> cases = {
+        {"frames 2147483648", "frame count '2147483648' is out of range (0 to 2147483647)"},
+        {"frames 4294967306", "frame count '4294967306' is out of range (0 to 2147483647)"},
+        {"frames 99999999999999999999",
+         "frame count '99999999999999999999' is out of range (0 to 2147483647)"},
+        {"frames -99999999999999999999",
+         "frame count '-99999999999999999999' is out of range (0 to 2147483647)"},
+        {"frames 3e9", "bad frame count '3e9'"},
+        {"frames 1e10", "bad frame count '1e10'"},
+        {"frames 1.5", "bad frame count '1.5'"},
+        {"frames 0x10", "bad frame count '0x10'"},
+        {"frames 12abc", "bad frame count '12abc'"},
+        {"frames -", "bad frame count '-'"},
+        {"frames ++3", "bad frame count '++3'"},
+        {"frames +-3", "bad frame count '+-3'"},
+        {"read 0", "tap count '0' is out of range (1 to 2147483647)"},
+        {"read 2147483648", "tap count '2147483648' is out of range (1 to 2147483647)"},
+        {"read 2.0", "bad tap count '2.0'"},
+        {"autoplay 1e3", "bad move count '1e3'"},
+        {"set Coins -2147483649",
+         "integer '-2147483649' is out of range (-2147483648 to 2147483647)"},
+        {"set Coins 1e3", "bad integer '1e3'"},
+        {"wait -0.5", "time '-0.5' is out of range (0 or more)"},
+        {"wait 1e39", "time '1e39' is out of range (beyond a float)"},
+        {"wait nan", "bad time 'nan'"},
+        {"wait 2s", "bad time '2s'"},
+        {"down 0 1e39", "position '1e39' is out of range (beyond a float)"},
+        {"up -inf 0", "bad position '-inf'"},
+        {"setf F 1e999", "number '1e999' is out of range (beyond a float)"},
+        {"setf F -3.5e38", "number '-3.5e38' is out of range (beyond a float)"},
+        {"setf F 0x1p3", "bad number '0x1p3'"},
+        {"setf F 1,5", "bad number '1,5'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        game::ScriptCommand cmd;
+        std::string error;
+        EXPECT_FALSE(game::parseScriptLine(c.line, cmd, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+struct ReadNumber {
+    const char* line;
+    double (*field)(const game::ScriptCommand&);
+    double want;
+};
+
+double countOf(const game::ScriptCommand& c) {
+    return static_cast<double>(c.count);
+}
+double numberOf(const game::ScriptCommand& c) {
+    return c.number;
+}
+double xOf(const game::ScriptCommand& c) {
+    return c.x;
+}
+double yOf(const game::ScriptCommand& c) {
+    return c.y;
+}
+double valueOf(const game::ScriptCommand& c) {
+    return c.value;
+}
+
+TEST(ScriptNumbers, AreReadWholeToTheEndsOfTheirRange) {
+    const std::vector<ReadNumber> cases = {
+        {"frames 0", countOf, 0},
+        {"frames 2147483647", countOf, 2147483647},
+        {"frames +12", countOf, 12},
+        {"frames 007", countOf, 7},
+        {"autoplay 1", countOf, 1},
+        {"read 2147483647", countOf, 2147483647},
+        {"set Coins -2147483648", valueOf, -2147483648.0},
+        {"set Coins 2147483647", valueOf, 2147483647},
+        {"set Coins -0", valueOf, 0},
+        {"down 1e-45 0", xOf, 1e-45f}, // the smallest float above 0, a denormal
+        {"down 0 -1e-45", yOf, -1e-45f},
+        {"up .25 0", xOf, 0.25},
+        {"up 0 +2.5", yOf, 2.5},
+        {"down 3.4028235e38 0", xOf, FLT_MAX}, // rounds down to the largest float
+        {"down 0 -3.4028235e38", yOf, -FLT_MAX},
+        {"wait 1e-50", numberOf, 0}, // below the smallest float: it rounds to 0
+        {"wait 0.5", numberOf, 0.5},
+        {"wait 3e38", numberOf, 3e38f},
+        {"setf F -0.25", numberOf, -0.25},
+        {"setf F 1e-45", numberOf, 1e-45f},
+        {"setf F 5.", numberOf, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        game::ScriptCommand cmd;
+        std::string error;
+        ASSERT_TRUE(game::parseScriptLine(c.line, cmd, error)) << error;
+        EXPECT_EQ(c.field(cmd), c.want);
+    }
+}
+
+struct FrameCase {
+    const char* script;
+    unsigned frames;
+};
+
+// A count is run exactly: no rounding through floats, no wrap past 32 bits.
+TEST(ScriptNumbers, CountsRunExactlyThatManyFrames) {
+    const std::vector<FrameCase> cases = {
+        {"frames 0\n", 0},    {"frames 7\n", 7},          {"frames +3\n", 3},
+        {"wait 0.5\n", 30},   {"wait 1e-45\n", 0},        {"wait 0.0083\n", 0},
+        {"wait 0.0084\n", 1}, {"down 1e-45 0\n", 1},      {"swipe left\n", 2},
+        {"setf F 3e38\n", 0}, {"frames 1\nwait 1\n", 61},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        test::TestGame g;
+        g.world().registerScreen("Blank", [](mt::World&) {});
+        g.open("Blank");
+        unsigned before = g.world().frameCount();
+        std::istringstream script(c.script);
+        std::ostringstream out;
+        EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(g.world().frameCount() - before, c.frames);
     }
 }
 
@@ -180,6 +319,42 @@ TEST(ScriptRunner, AutoplaySaysWhyItStopped) {
         std::ostringstream out;
         EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
         EXPECT_EQ(out.str(), c.output);
+    }
+}
+
+struct SoundsCase {
+    size_t played;
+    const char* first; // the first line printed
+};
+
+// A long run's record keeps the latest effects; `sounds` says how many older ones went.
+TEST(ScriptRunner, SoundsSaysHowManyOlderEffectsWereDropped) {
+    constexpr size_t kKept = mt::HeadlessAudio::kEffectRecord;
+    const std::vector<SoundsCase> cases = {
+        {2, "e0 1"},
+        {kKept, "e0 1"},
+        {kKept + 1, "… 1 older effect dropped"},
+        {kKept + 1234, "… 1234 older effects dropped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played);
+        test::TestGame g;
+        auto voice = g.audio().createVoice(false);
+        for (size_t i = 0; i < c.played; ++i)
+            voice->playOneShot(mt::AudioClip{"e" + std::to_string(i), "", nullptr, false}, 1, 0);
+        std::istringstream script("sounds\nsounds\n");
+        std::ostringstream out;
+        EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+        std::vector<std::string> lines;
+        std::istringstream printed(out.str());
+        for (std::string l; std::getline(printed, l);)
+            lines.push_back(l);
+        // The dropped line, then the kept effects oldest first; the second `sounds` is empty.
+        size_t kept = std::min(c.played, kKept);
+        ASSERT_EQ(lines.size(), kept + (c.played > kKept ? 1 : 0));
+        EXPECT_EQ(lines.front(), c.first);
+        EXPECT_EQ(lines.back(), "e" + std::to_string(c.played - 1) + " 1");
+        EXPECT_EQ(lines[lines.size() - kept], "e" + std::to_string(c.played - kept) + " 1");
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -222,6 +223,10 @@ TEST(NoSoundDevice, SaysSoOnceInTheLogAndNothingOnStderr) {
             auto voice = audio.createVoice(false);
             voice->playOneShot(*clip, 1, 0);
             voice->stop();
+            // The decoded sound goes with the clip (the sanitizer build sees it freed).
+            std::weak_ptr<void> decoded = clip->handle;
+            clip.reset();
+            EXPECT_TRUE(decoded.expired());
         }
         EXPECT_EQ(capture.finish(), "");
         if (c.expect != Sound::EitherWay) {

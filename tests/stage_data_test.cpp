@@ -92,6 +92,8 @@ json stageList(const json& second) {
     return list;
 }
 
+// Lists of tiles are written json::array(...): a brace list of one tile reads as that tile
+// itself on some compilers and as a list of it on others.
 json tile(int index, int value, bool move = true, bool combine = true) {
     return {{"Index", index}, {"Vaule", value}, {"CanMove", move}, {"CanCombie", combine}};
 }
@@ -105,6 +107,10 @@ TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
         {"[\n {\"Screen\": \"Play_0\",\n  \"Point\": 0 oops}\n]\n", ":3:14: "},
         {"[\n {\"Screen\": \"Play_0\"}\n", ":3:1: "},
         {"[{\"Screen\": 'Play_0'}]", ":1:13: "},
+        // A number past a double's range: named where it stands, not in a text before it.
+        {"[\n {\"Screen\": \"Play_0\",\n  \"MaxHP\": 1e999}\n]\n",
+         ":3:12: number 1e999 is out of range"},
+        {"[{\"Title\": \"1e999\", \"MaxHP\": -1e999}]", ":1:30: number -1e999 is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -151,12 +157,13 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
         std::string fragment;
     };
     const std::vector<Case> cases = {
-        {"cell 16", [](json& s) { s["Level_Arr"] = {tile(16, 2)}; }, "names cell 16"},
-        {"cell -1", [](json& s) { s["Level_Arr"] = {tile(-1, 2)}; }, "names cell -1"},
-        {"value 0", [](json& s) { s["Level_Arr"] = {tile(4, 0)}; }, "has value 0"},
-        {"value 3", [](json& s) { s["Level_Arr"] = {tile(4, 3)}; }, "has value 3"},
-        {"value 131072", [](json& s) { s["Level_Arr"] = {tile(4, 131072)}; }, "has value 131072"},
-        {"value -3", [](json& s) { s["Level_Arr"] = {tile(4, -3)}; }, "has value -3"},
+        {"cell 16", [](json& s) { s["Level_Arr"] = json::array({tile(16, 2)}); }, "names cell 16"},
+        {"cell -1", [](json& s) { s["Level_Arr"] = json::array({tile(-1, 2)}); }, "names cell -1"},
+        {"value 0", [](json& s) { s["Level_Arr"] = json::array({tile(4, 0)}); }, "has value 0"},
+        {"value 3", [](json& s) { s["Level_Arr"] = json::array({tile(4, 3)}); }, "has value 3"},
+        {"value 131072", [](json& s) { s["Level_Arr"] = json::array({tile(4, 131072)}); },
+         "has value 131072"},
+        {"value -3", [](json& s) { s["Level_Arr"] = json::array({tile(4, -3)}); }, "has value -3"},
         {"one = two", [](json& s) { s["twostar_target"] = 1; }, "star thresholds must rise"},
         {"two > three",
          [](json& s) {
@@ -167,17 +174,17 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
         {"two = three", [](json& s) { s["threestar_target"] = 3; }, "star thresholds must rise"},
         {"two moving -2 far apart",
          [](json& s) {
-             s["Level_Arr"] = {tile(0, -2), tile(15, -2)};
+             s["Level_Arr"] = json::array({tile(0, -2), tile(15, -2)});
          },
          "special tiles -2 at cells 0 and 15 could meet"},
         {"moving -2 and a locked -2 that takes merges",
          [](json& s) {
-             s["Level_Arr"] = {tile(6, -2, true, false), tile(9, -2, false, true)};
+             s["Level_Arr"] = json::array({tile(6, -2, true, false), tile(9, -2, false, true)});
          },
          "special tiles -2 at cells 6 and 9 could meet"},
         {"moving -1 and a locked -1 that takes merges",
          [](json& s) {
-             s["Level_Arr"] = {tile(10, -1, false, true), tile(0, -1, true, false)};
+             s["Level_Arr"] = json::array({tile(10, -1, false, true), tile(0, -1, true, false)});
          },
          "special tiles -1 at cells 10 and 0 could meet"},
         {"unknown stage member", [](json& s) { s["Colour"] = 1; }, "unknown member \"Colour\""},
@@ -220,7 +227,7 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
          "\"Title\" lives in the language table as \"stage_title_<Point>\""},
         {"unknown tile member",
          [](json& s) {
-             s["Level_Arr"] = {{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}};
+             s["Level_Arr"] = json::array({{{"Index", 1}, {"Vaule", 2}, {"Value", 2}}});
          },
          "unknown member \"Value\""},
     };
@@ -281,10 +288,12 @@ TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {
     };
     const std::vector<Case> cases = {
         {"two locked -1 that refuse merges",
-         {tile(5, -1, false, false), tile(6, -1, false, false)}},
-        {"two locked -1 that take merges", {tile(5, -1, false, true), tile(9, -1, false, true)}},
-        {"a moving -1 and a moving -2", {tile(0, -1), tile(1, -2)}},
-        {"the ends of the tile range", {tile(2, 2), tile(3, 65536)}},
+         json::array({tile(5, -1, false, false), tile(6, -1, false, false)})},
+        {"two locked -1 that take merges",
+         json::array({tile(5, -1, false, true), tile(9, -1, false, true)})},
+        {"a moving -1 and a moving -2", json::array({tile(0, -1), tile(1, -2)})},
+        {"the ends of the tile range", json::array({tile(2, 2), tile(3, 65536)})},
+        {"one tile alone", json::array({tile(7, 4)})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -182,6 +182,24 @@ TEST(StoryScripts, ASeriesTakesWhatItLacksFromTheTraditionalOne) {
     }
 }
 
+TEST(StoryScripts, AChapterLoadsOnItsOwnWithTheSameChecks) {
+    auto files = smallStory();
+    files["B1"][0]["B_index"] = 3;
+    const std::string dir = writeStory(files);
+    game::Chapter c = game::loadChapter(dir + "/B0.json", anyPicture);
+    ASSERT_EQ(c.StoryData_List.size(), 3u);
+    EXPECT_TRUE(c.StoryData_List[0].choice());
+    EXPECT_EQ(c.StoryData_List[2].Story_info, "沒有放過。");
+    try {
+        game::loadChapter(dir + "/B1.json", anyPicture);
+        FAIL() << "accepted";
+    } catch (const mt::DataError& e) {
+        std::string error = e.what();
+        EXPECT_NE(error.find("B1.json:2:"), std::string::npos) << error;
+        EXPECT_NE(error.find("a choice jumps to line 3"), std::string::npos) << error;
+    }
+}
+
 TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
     struct Case {
         const char* what;

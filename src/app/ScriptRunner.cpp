@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "app/Autoplayer.h"
+#include "app/ScriptParser.h"
 #include "assault/tower_control.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
@@ -15,8 +16,8 @@
 #include "story/Story_Play.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,33 +29,6 @@ std::string g(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
-}
-
-bool toInt(const std::string& s, long long& out) {
-    try {
-        size_t used = 0;
-        out = std::stoll(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
-bool toFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
-bool toInt32(const std::string& s, int& out) {
-    long long v;
-    if (!toInt(s, v) || v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-    return true;
 }
 
 // After an autoplayed swipe: the slides take 0.1 s and the spawn lands 0.1 s later.
@@ -83,10 +57,10 @@ int ScriptRunner::run(std::istream& script) {
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        ScriptCommand c;
         std::string error;
         // What a run printed is what it did, even when it is killed right after.
-        if (command(line, error)) {
+        if (parseScriptLine(line, c, error) && command(c, error)) {
             out_.flush();
             continue;
         }
@@ -105,14 +79,16 @@ void ScriptRunner::settle() {
     engine_.step();
 }
 
-void ScriptRunner::frames(int n) {
-    for (int i = 0; i < n; ++i)
+void ScriptRunner::frames(int64_t n) {
+    for (int64_t i = 0; i < n; ++i)
         engine_.step();
 }
 
 void ScriptRunner::waitFor(double seconds) {
     if (engine_.headless()) {
-        frames(static_cast<int>(std::lround(seconds * 60)));
+        // Any finite float of seconds: beyond the 64-bit count it is forever anyway.
+        double n = std::round(seconds * 60);
+        frames(n < 9e18 ? static_cast<int64_t>(n) : INT64_MAX);
         return;
     }
     // The window's frames last as long as they really take: wait game time instead.
@@ -186,75 +162,42 @@ void ScriptRunner::autoplay(GameControl& board, PassControl& pass, int limit) {
     out_ << "autoplay: " << moves << (moves == 1 ? " move, " : " moves, ") << why << "\n";
 }
 
-bool ScriptRunner::command(const std::string& line, std::string& error) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    if (words.empty()) return true;
-    const std::string& cmd = words[0];
-    size_t args = words.size() - 1;
+bool ScriptRunner::command(const ScriptCommand& c, std::string& error) {
+    const std::string& cmd = c.name;
+    const std::vector<std::string>& args = c.args;
     mt::World& w = engine_.world();
-    auto need = [&](size_t n) {
-        if (args == n) return true;
-        error = cmd + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
-        return false;
-    };
 
+    if (cmd.empty()) return true;
     if (cmd == "screen") {
-        if (!need(1)) return false;
-        w.loadScreen(words[1]);
+        w.loadScreen(args[0]);
         settle();
         return true;
     }
-    if (cmd == "frames" || cmd == "wait") {
-        if (!need(1)) return false;
-        float amount;
-        if (!toFloat(words[1], amount) || amount < 0) {
-            error = "bad " + std::string(cmd == "frames" ? "frame count" : "time") + " '" +
-                    words[1] + "'";
-            return false;
-        }
-        if (cmd == "wait")
-            waitFor(amount);
-        else
-            frames(static_cast<int>(std::lround(amount)));
+    if (cmd == "frames") {
+        frames(c.count);
+        return true;
+    }
+    if (cmd == "wait") {
+        waitFor(c.number);
         return true;
     }
     if (cmd == "down" || cmd == "up") {
-        if (!need(2)) return false;
-        float x, y;
-        if (!toFloat(words[1], x) || !toFloat(words[2], y)) {
-            error = "bad position";
-            return false;
-        }
-        pointer(cmd == "down", x, y);
+        pointer(cmd == "down", c.x, c.y);
         return true;
     }
     if (cmd == "swipe") {
-        if (!need(1)) return false;
-        mt::Vec3 d = words[1] == "left"    ? mt::Vec3{-1, 0, 0}
-                     : words[1] == "right" ? mt::Vec3{1, 0, 0}
-                     : words[1] == "up"    ? mt::Vec3{0, 1, 0}
-                     : words[1] == "down"  ? mt::Vec3{0, -1, 0}
-                                           : mt::Vec3{0, 0, 9};
-        if (d.z != 0) {
-            error = "bad direction '" + words[1] + "'";
-            return false;
-        }
-        swipe(d);
+        swipe(c.direction);
         return true;
     }
     if (cmd == "click") {
-        if (!need(1)) return false;
-        mt::GameObject* obj = w.find(words[1]);
+        mt::GameObject* obj = w.find(args[0]);
         mt::Button* b = obj && obj->activeInHierarchy() ? obj->get<mt::Button>() : nullptr;
         if (!b) {
-            out_ << "missing " << words[1] << "\n";
+            out_ << "missing " << args[0] << "\n";
             return true;
         }
         if (!b->interactable) {
-            out_ << "locked " << words[1] << "\n";
+            out_ << "locked " << args[0] << "\n";
             return true;
         }
         mt::Vec3 p = obj->worldPosition();
@@ -269,148 +212,106 @@ bool ScriptRunner::command(const std::string& line, std::string& error) {
             return false;
         }
         if (cmd == "autoplay") {
-            if (!need(1)) return false;
             // The player goes by the stage's goal, which its judge holds.
             auto* pass = w.findObjectOfType<PassControl>();
             if (!pass) {
                 error = "this screen has no stage judge";
                 return false;
             }
-            int limit;
-            if (!toInt32(words[1], limit) || limit <= 0) {
-                error = "bad move count '" + words[1] + "'";
-                return false;
-            }
-            autoplay(*board, *pass, limit);
+            autoplay(*board, *pass, static_cast<int>(c.count));
             return true;
         }
         if (cmd == "board") {
-            if (!need(0)) return false;
             for (int i = 0; i < 16; ++i)
                 out_ << (i ? " " : "") << board->Number_arr[i]->Num;
             out_ << "\n";
             return true;
         }
-        if (!need(16)) return false;
-        int values[16];
         for (int i = 0; i < 16; ++i)
-            if (!toInt32(words[i + 1], values[i])) {
-                error = "bad tile value '" + words[i + 1] + "'";
-                return false;
-            }
-        for (int i = 0; i < 16; ++i)
-            board->Number_arr[i]->SetNum(values[i]);
+            board->Number_arr[i]->SetNum(c.tiles[static_cast<size_t>(i)]);
         for (int i = 0; i < 16; ++i)
             board->NumberDisplay_arr[i]->ShowNum();
         return true;
     }
-    if (cmd == "set" || cmd == "setf") {
-        if (!need(2)) return false;
-        if (cmd == "set") {
-            int v;
-            if (!toInt32(words[2], v)) {
-                error = "bad integer '" + words[2] + "'";
-                return false;
-            }
-            w.store().setInt(words[1], v);
-        } else {
-            float v;
-            if (!toFloat(words[2], v)) {
-                error = "bad number '" + words[2] + "'";
-                return false;
-            }
-            w.store().setFloat(words[1], v);
-        }
+    if (cmd == "set") {
+        w.store().setInt(args[0], c.value);
+        return true;
+    }
+    if (cmd == "setf") {
+        w.store().setFloat(args[0], c.number);
         return true;
     }
     if (cmd == "get") {
-        if (!need(1)) return false;
-        out_ << words[1] << "=" << w.store().getInt(words[1]) << "\n";
+        out_ << args[0] << "=" << w.store().getInt(args[0]) << "\n";
         return true;
     }
     if (cmd == "getf") {
-        if (!need(1)) return false;
-        out_ << words[1] << "=" << g(w.store().getFloat(words[1])) << "\n";
+        out_ << args[0] << "=" << g(w.store().getFloat(args[0])) << "\n";
         return true;
     }
     if (cmd == "find") {
-        if (!need(1)) return false;
-        mt::GameObject* obj = w.find(words[1]);
+        mt::GameObject* obj = w.find(args[0]);
         if (!obj) {
-            out_ << "missing " << words[1] << "\n";
+            out_ << "missing " << args[0] << "\n";
             return true;
         }
         mt::Vec3 p = obj->worldPosition();
-        out_ << words[1] << " active=" << (obj->activeInHierarchy() ? 1 : 0) << " x=" << g(p.x)
+        out_ << args[0] << " active=" << (obj->activeInHierarchy() ? 1 : 0) << " x=" << g(p.x)
              << " y=" << g(p.y);
         if (auto* label = obj->get<mt::TextLabel>()) out_ << " text=\"" << label->text() << "\"";
         out_ << "\n";
         return true;
     }
     if (cmd == "log") {
-        if (!need(0)) return false;
         for (auto& l : engine_.log().takeNew())
             out_ << l << "\n";
         return true;
     }
     if (cmd == "sounds") {
-        if (!need(0)) return false;
-        if (auto* audio = engine_.headlessAudio())
+        if (auto* audio = engine_.headlessAudio()) {
+            // The record keeps the latest few thousand; older ones are counted, not listed.
+            if (size_t dropped = audio->droppedEffects())
+                out_ << "… " << dropped << " older effect" << (dropped == 1 ? "" : "s")
+                     << " dropped\n";
             for (auto& p : audio->takeEffects())
                 out_ << p.name << " " << g(p.volume) << "\n";
+        }
         return true;
     }
     if (cmd == "music") {
-        if (!need(0)) return false;
         auto* audio = engine_.headlessAudio();
         out_ << (audio && !audio->music().empty() ? audio->music() : "-") << "\n";
         return true;
     }
     if (cmd == "screenshot") {
-        if (!need(1)) return false;
         auto* sdl = dynamic_cast<mt::SdlBackend*>(&engine_.backend());
         if (!sdl) {
             error = "screenshots need the window (run without --headless)";
             return false;
         }
-        sdl->requestScreenshot(words[1]);
+        sdl->requestScreenshot(args[0]);
         engine_.step();
         return true;
     }
     if (cmd == "key") {
-        if (!need(1)) return false;
-        static const std::pair<const char*, mt::Key> keys[] = {
-            {"escape", mt::Key::Escape}, {"f1", mt::Key::LogWindow}, {"f2", mt::Key::DevPanel},
-            {"left", mt::Key::Left},     {"right", mt::Key::Right},  {"up", mt::Key::Up},
-            {"down", mt::Key::Down}};
-        for (auto [name, k] : keys)
-            if (words[1] == name) {
-                engine_.step([k](mt::World& world) { world.input().keyDown(k); });
-                return true;
-            }
-        error = "bad key '" + words[1] + "'";
-        return false;
+        mt::Key k = c.key;
+        engine_.step([k](mt::World& world) { world.input().keyDown(k); });
+        return true;
     }
     if (cmd == "read") {
-        if (!need(1)) return false;
         auto* play = w.findObjectOfType<Story_Play>();
         if (!play) {
             error = "this screen tells no story";
             return false;
         }
-        int limit;
-        if (!toInt32(words[1], limit) || limit <= 0) {
-            error = "bad tap count '" + words[1] + "'";
-            return false;
-        }
-        read(*play, limit);
+        read(*play, static_cast<int>(c.count));
         return true;
     }
     if (cmd == "current") {
-        if (!need(0)) return false;
         out_ << w.currentScreen() << "\n";
         return true;
     }
+    // The parser knows every command; one it passed but this does not run is a slip here.
     error = "unknown command '" + cmd + "'";
     return false;
 }

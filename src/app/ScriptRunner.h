@@ -1,8 +1,10 @@
 // The script runner: plays the game headless from a file of commands and prints what is asked.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 namespace mt {
 class Engine;
@@ -14,6 +16,7 @@ namespace game {
 class GameControl;
 class PassControl;
 class Story_Play;
+struct ScriptCommand;
 
 class ScriptRunner {
   public:
@@ -24,8 +27,8 @@ class ScriptRunner {
     void settle();
 
   private:
-    bool command(const std::string& line, std::string& error);
-    void frames(int n);
+    bool command(const ScriptCommand& c, std::string& error);
+    void frames(int64_t n);
     // Game time: whole frames headless, the clock in a window.
     void waitFor(double seconds);
     void pointer(bool down, float x, float y);

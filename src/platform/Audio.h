@@ -9,7 +9,8 @@ namespace mt {
 struct AudioClip {
     std::string name; // the last part of the resource path, e.g. "dododo"
     std::string path; // the resource path, e.g. "Audio/SE/dododo"
-    void* handle = nullptr;
+    // The backend's decoded sound, let go of with the last clip that holds it (null headless).
+    std::shared_ptr<void> handle;
     bool music = false;
 };
 

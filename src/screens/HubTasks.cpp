@@ -29,7 +29,6 @@ constexpr float kTabY = 2.45f;
 constexpr float kTabPitch = 2.1f;
 constexpr std::array<float, kTasksPerGroup> kRowY = {0.75f, -0.8f, -2.35f};
 // Inside a row (9.6 units wide), from left to right.
-constexpr mt::Vec2 kRowSize{9.6f, 1.08f};
 constexpr float kIconX = -4.05f;
 constexpr float kInfoX = -3.4f;
 constexpr float kBarX = -1.15f, kBarY = -0.22f;

@@ -2,6 +2,7 @@
 
 #include "platform/DataFile.h"
 
+#include <cfloat>
 #include <set>
 
 namespace game {

@@ -188,6 +188,11 @@ void StoryDataManager::LoadSeries(const StoryLibrary& library, LanguageStatus la
     A_Chapter_list = story.A;
 }
 
+Chapter loadChapter(const std::string& path,
+                    const std::function<bool(const std::string&)>& hasPicture) {
+    return readChapter(Script{path, mt::readDataText(path)}, hasPicture);
+}
+
 const Chapter* StoryDataManager::chapter(int chapterAB, int section) const {
     const auto& list = chapterAB == 1 ? A_Chapter_list : B_Chapter_list;
     int at = chapterAB == 1 ? section - 1 : section;

@@ -46,6 +46,10 @@ StoryScripts loadStory(const std::string& dir,
 StoryLibrary loadStoryLibrary(const std::string& twDir, const std::string& cnDir,
                               const std::string& enDir,
                               const std::function<bool(const std::string&)>& hasPicture);
+// One chapter file on its own, checked as loadStory checks each (its lines, pictures, jumps
+// and paths); the fuzzer reads a chapter this way.
+Chapter loadChapter(const std::string& path,
+                    const std::function<bool(const std::string&)>& hasPicture);
 
 class StoryDataManager : public mt::Component<StoryDataManager> {
   public:

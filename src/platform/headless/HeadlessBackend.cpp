@@ -3,6 +3,7 @@
 #include "platform/World.h"
 
 #include <filesystem>
+#include <iterator>
 
 namespace mt {
 
@@ -11,7 +12,7 @@ class HeadlessVoice : public AudioVoice {
     HeadlessVoice(HeadlessAudio& device, bool music) : device_(&device), music_(music) {}
 
     void playOneShot(const AudioClip& clip, float volumeScale, float) override {
-        device_->effects_.push_back({clip.name, volumeScale, mute_});
+        device_->record({clip.name, volumeScale, mute_});
     }
     void play(const AudioClip* clip, bool) override {
         if (!music_) return;
@@ -44,9 +45,19 @@ std::unique_ptr<AudioVoice> HeadlessAudio::createVoice(bool music) {
     return std::make_unique<HeadlessVoice>(*this, music);
 }
 
+void HeadlessAudio::record(Played p) {
+    if (effects_.size() == kEffectRecord) {
+        effects_.pop_front();
+        ++dropped_;
+    }
+    effects_.push_back(std::move(p));
+}
+
 std::vector<HeadlessAudio::Played> HeadlessAudio::takeEffects() {
-    std::vector<Played> out;
-    out.swap(effects_);
+    std::vector<Played> out(std::make_move_iterator(effects_.begin()),
+                            std::make_move_iterator(effects_.end()));
+    effects_.clear();
+    dropped_ = 0;
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/Audio.h"
 #include "platform/Backend.h"
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,17 +24,24 @@ class HeadlessAudio : public AudioDevice {
         float volume;
         bool muted;
     };
-    // Every effect started, in order; taken by the caller.
+    // The effects started since the last take, in order, the last kEffectRecord of them at
+    // most: a long run that never takes them keeps a bounded record.
+    static constexpr size_t kEffectRecord = 4096;
     std::vector<Played> takeEffects();
-    const std::vector<Played>& effects() const { return effects_; }
+    const std::deque<Played>& effects() const { return effects_; }
+    // How many older effects fell out of the record since the last take.
+    size_t droppedEffects() const { return dropped_; }
     // The music track playing, or "" when the music player is silent.
     const std::string& music() const { return music_; }
     int musicStarts() const { return musicStarts_; }
 
   private:
     friend class HeadlessVoice;
+    void record(Played p);
+
     std::string root_;
-    std::vector<Played> effects_;
+    std::deque<Played> effects_;
+    size_t dropped_ = 0;
     std::string music_;
     int musicStarts_ = 0;
 };

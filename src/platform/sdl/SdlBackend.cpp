@@ -29,7 +29,7 @@ namespace {
 class SdlEffectVoice : public AudioVoice {
   public:
     void playOneShot(const AudioClip& clip, float volumeScale, float pan) override {
-        int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.handle), 0);
+        int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.handle.get()), 0);
         if (ch < 0) return;
         float v = mute_ ? 0 : std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
         Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
@@ -52,7 +52,7 @@ class SdlMusicVoice : public AudioVoice {
     void playOneShot(const AudioClip&, float, float) override {}
     void play(const AudioClip* clip, bool loop) override {
         Mix_HaltMusic();
-        if (clip) Mix_PlayMusic(static_cast<Mix_Music*>(clip->handle), loop ? -1 : 1);
+        if (clip) Mix_PlayMusic(static_cast<Mix_Music*>(clip->handle.get()), loop ? -1 : 1);
         apply();
     }
     void stop() override { Mix_HaltMusic(); }
@@ -143,8 +143,12 @@ std::unique_ptr<AudioClip> SdlAudio::load(const std::string& resourcePath) {
     clip->name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
     clip->music = resourcePath.rfind("Audio/BGM/", 0) == 0;
     if (open_) {
-        clip->handle = clip->music ? static_cast<void*>(Mix_LoadMUS(file.c_str()))
-                                   : static_cast<void*>(Mix_LoadWAV(file.c_str()));
+        // The mixer's own free: freeing halts a channel or the music still playing it.
+        if (clip->music) {
+            if (Mix_Music* m = Mix_LoadMUS(file.c_str())) clip->handle.reset(m, Mix_FreeMusic);
+        } else if (Mix_Chunk* c = Mix_LoadWAV(file.c_str())) {
+            clip->handle.reset(c, Mix_FreeChunk);
+        }
         if (!clip->handle) return nullptr;
     }
     return clip;
