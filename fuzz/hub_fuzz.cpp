@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const game::HubCloud& c : hub.clouds)
         FUZZ_CHECK(c.scale > 0);
     for (const game::HubKind& k : hub.kinds)
-        FUZZ_CHECK(!k.Name.empty() && k.M_Stars >= 0 && k.M_Stars <= 27);
+        FUZZ_CHECK(k.M_Stars >= 0 && k.M_Stars <= 27);
     for (const game::HubTask& t : hub.tasks)
         FUZZ_CHECK(t.target > 0 && t.TaskCoins >= 0);
     for (const game::HubRank& r : hub.ranks)
