@@ -193,7 +193,7 @@ struct FrameCase {
     unsigned frames;
 };
 
-// A count is run exactly: no rounding through floats, no wrap past 32 bits.
+// A count runs exactly that many frames, a time the nearest whole number of frames.
 TEST(ScriptNumbers, CountsRunExactlyThatManyFrames) {
     const std::vector<FrameCase> cases = {
         {"frames 0\n", 0},    {"frames 7\n", 7},          {"frames +3\n", 3},
