@@ -102,8 +102,10 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             char* end = nullptr;
             unsigned long n = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end || n > UINT32_MAX) {
-                error = a + " takes a whole number, not '" + v + "'";
+            unsigned long most = a == "--seed" ? UINT32_MAX : INT32_MAX;
+            if (v.empty() || *end || v[0] == '-' || n > most) {
+                error = a + " takes a whole number from 0 to " + std::to_string(most) + ", not '" +
+                        v + "'";
                 return false;
             }
             if (a == "--seed")
