@@ -5,15 +5,7 @@
 namespace game {
 
 const std::string& LanguageData::text(LanguageStatus status) const {
-    switch (status) {
-    case LanguageStatus::cn:
-        return cn;
-    case LanguageStatus::en:
-        return en;
-    case LanguageStatus::tw:
-        break;
-    }
-    return tw;
+    return inLanguage(status, tw, cn, en);
 }
 
 std::vector<LanguageData> loadLanguageTable(const std::string& path) {

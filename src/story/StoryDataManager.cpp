@@ -171,15 +171,7 @@ StoryLibrary loadStoryLibrary(const std::string& twDir, const std::string& cnDir
 }
 
 const StoryScripts& StoryLibrary::series(LanguageStatus language) const {
-    switch (language) {
-    case LanguageStatus::cn:
-        return cn;
-    case LanguageStatus::en:
-        return en;
-    case LanguageStatus::tw:
-        break;
-    }
-    return tw;
+    return inLanguage(language, tw, cn, en);
 }
 
 void StoryDataManager::LoadSeries(const StoryLibrary& library, LanguageStatus language) {
