@@ -5,6 +5,7 @@
 
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,26 @@ TEST(ScriptRunner, MissingAndLockedNamesAreReportedNotFatal) {
                          "missing hidden_button\n"
                          "missing nothing_here\n"
                          "Buttons\n");
+}
+
+} // namespace
+
+namespace {
+
+// A run whose window is closed ends there: no more frames, no more commands, status 0.
+TEST(ScriptRunner, AClosedGameEndsTheRunAtOnce) {
+    test::TestGame g;
+    std::ostringstream out;
+    game::ScriptRunner runner(g.engine(), out);
+    unsigned before = g.world().frameCount();
+    std::istringstream first("set Coins 5\nframes 10\n");
+    EXPECT_EQ(runner.run(first), 0);
+    EXPECT_EQ(g.world().frameCount() - before, 10u);
+    static_cast<mt::HeadlessBackend&>(g.engine().backend()).close();
+    std::istringstream rest("frames 2000000000\nget Coins\n");
+    EXPECT_EQ(runner.run(rest), 0);
+    EXPECT_EQ(out.str(), "") << "nothing after the close";
+    EXPECT_EQ(g.world().frameCount() - before, 10u);
 }
 
 } // namespace

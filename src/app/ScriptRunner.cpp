@@ -62,6 +62,8 @@ int ScriptRunner::run(std::istream& script) {
         // What a run printed is what it did, even when it is killed right after.
         if (parseScriptLine(line, c, error) && command(c, error)) {
             out_.flush();
+            // The window was closed (or the game told to end): the run ends with it.
+            if (closed_) return 0;
             continue;
         }
         out_ << "error line " << number << ": " << error << "\n";
@@ -72,16 +74,19 @@ int ScriptRunner::run(std::istream& script) {
     return 0;
 }
 
+bool ScriptRunner::step(const std::function<void(mt::World&)>& inject) {
+    if (!closed_) closed_ = !engine_.step(inject);
+    return !closed_;
+}
+
 void ScriptRunner::settle() {
-    while (engine_.world().loadPending())
-        engine_.step();
+    while (engine_.world().loadPending() && step()) {}
     // One more frame: every behaviour of the new screen has had its first frame step.
-    engine_.step();
+    step();
 }
 
 void ScriptRunner::frames(int64_t n) {
-    for (int64_t i = 0; i < n; ++i)
-        engine_.step();
+    for (int64_t i = 0; i < n && step(); ++i) {}
 }
 
 void ScriptRunner::waitFor(double seconds) {
@@ -94,12 +99,11 @@ void ScriptRunner::waitFor(double seconds) {
     // The window's frames last as long as they really take: wait game time instead.
     mt::World& w = engine_.world();
     double until = w.timeExact() + seconds;
-    while (w.timeExact() + 1e-6 < until)
-        engine_.step();
+    while (w.timeExact() + 1e-6 < until && step()) {}
 }
 
 void ScriptRunner::pointer(bool down, float x, float y) {
-    engine_.step([&](mt::World& w) {
+    step([&](mt::World& w) {
         mt::Vec2 s = w.camera().worldToScreen({x, y, 0});
         if (down)
             w.input().pointerDown(s);
@@ -117,8 +121,8 @@ void ScriptRunner::swipe(mt::Vec3 dir) {
 void ScriptRunner::waitForPage(const PassControl& pass) {
     mt::World& w = engine_.world();
     double until = w.timeExact() + kPageSeconds;
-    while (!shown(pass.Win_page) && !shown(pass.Lose_page) && w.timeExact() + 1e-6 < until)
-        engine_.step();
+    while (!shown(pass.Win_page) && !shown(pass.Lose_page) && w.timeExact() + 1e-6 < until &&
+           step()) {}
 }
 
 void ScriptRunner::autoplay(GameControl& board, PassControl& pass, int limit) {
@@ -290,12 +294,12 @@ bool ScriptRunner::command(const ScriptCommand& c, std::string& error) {
             return false;
         }
         sdl->requestScreenshot(args[0]);
-        engine_.step();
+        step();
         return true;
     }
     if (cmd == "key") {
         mt::Key k = c.key;
-        engine_.step([k](mt::World& world) { world.input().keyDown(k); });
+        step([k](mt::World& world) { world.input().keyDown(k); });
         return true;
     }
     if (cmd == "read") {

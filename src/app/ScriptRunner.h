@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
 
 namespace mt {
 class Engine;
+class World;
 struct Vec3;
 } // namespace mt
 
@@ -22,12 +24,15 @@ class ScriptRunner {
   public:
     ScriptRunner(mt::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
     // Runs every line; returns 0, or 2 at the first bad line (after printing "error line N: ...").
+    // A run whose window is closed (or whose game is told to end) stops there and returns 0.
     int run(std::istream& script);
     // Runs frames until a requested screen stands and has had its first frame.
     void settle();
 
   private:
     bool command(const ScriptCommand& c, std::string& error);
+    // One frame; false (and nothing more runs) once the engine has been told to end.
+    bool step(const std::function<void(mt::World&)>& inject = nullptr);
     void frames(int64_t n);
     // Game time: whole frames headless, the clock in a window.
     void waitFor(double seconds);
@@ -42,6 +47,7 @@ class ScriptRunner {
 
     mt::Engine& engine_;
     std::ostream& out_;
+    bool closed_ = false;
 };
 
 } // namespace game

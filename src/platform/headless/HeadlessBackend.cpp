@@ -63,7 +63,7 @@ std::vector<HeadlessAudio::Played> HeadlessAudio::takeEffects() {
 
 bool HeadlessBackend::pump(World& world) {
     world.input().beginFrame();
-    return true;
+    return !closed_;
 }
 
 } // namespace mt

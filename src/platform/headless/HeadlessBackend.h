@@ -51,6 +51,8 @@ class HeadlessBackend : public Backend {
     explicit HeadlessBackend(std::string audioRoot) : audio_(std::move(audioRoot)) {}
     HeadlessAudio& audio() override { return audio_; }
     bool pump(World& world) override;
+    // What closing a window is to the SDL backend: the next frame ends the game.
+    void close() { closed_ = true; }
     void present(World&) override {}
     float frameDelta(World&) override { return 1.0f / 60.0f; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
@@ -58,6 +60,7 @@ class HeadlessBackend : public Backend {
 
   private:
     HeadlessAudio audio_;
+    bool closed_ = false;
 };
 
 } // namespace mt
