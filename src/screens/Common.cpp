@@ -62,6 +62,14 @@ mt::TextLabel& words(mt::World& w, const std::string& name, const std::string& i
     return l;
 }
 
+mt::TextLabel& say(mt::World& w, mt::GameObject& parent, const std::string& name,
+                   const std::string& id, mt::Vec3 pos, float size, int order, mt::Color color,
+                   std::vector<TextArg> args) {
+    auto& l = words(w, name, id, pos, size, order, &parent, std::move(args));
+    l.color = color;
+    return l;
+}
+
 mt::Button& button(mt::World& w, const std::string& name, const std::string& pictureName,
                    const std::string& captionId, mt::Vec3 pos, int order,
                    std::function<void()> onClick, mt::GameObject* parent) {

@@ -50,6 +50,12 @@ mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& t
 mt::TextLabel& words(mt::World& w, const std::string& name, const std::string& id, mt::Vec3 pos,
                      float size, int order, mt::GameObject* parent = nullptr,
                      std::vector<TextArg> args = {});
+// The ink of words on the game's light panels.
+constexpr mt::Color kPanelInk{0.23f, 0.15f, 0.3f, 1};
+// Words of `id` on a panel, in the panels' ink unless told otherwise.
+mt::TextLabel& say(mt::World& w, mt::GameObject& parent, const std::string& name,
+                   const std::string& id, mt::Vec3 pos, float size, int order,
+                   mt::Color color = kPanelInk, std::vector<TextArg> args = {});
 // A picture button with a localised caption (the words of `captionId`, none when empty); the
 // caption object is named NAME_label.
 mt::Button& button(mt::World& w, const std::string& name, const std::string& pictureName,

@@ -25,7 +25,7 @@ namespace {
 
 using namespace layout;
 
-const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+constexpr mt::Color kInk = layout::kPanelInk;
 const mt::Color kWhite{1, 1, 1, 1};
 const mt::Color kWarm{0.85f, 0.3f, 0.1f, 1};
 
@@ -56,15 +56,6 @@ mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& nam
     auto& l = label(w, name, s, pos, size, order, &parent);
     l.color = color;
     l.align = align;
-    return l;
-}
-
-// A localised label of the page: the words of `id`.
-mt::TextLabel& say(mt::World& w, mt::GameObject& parent, const std::string& name,
-                   const std::string& id, mt::Vec3 pos, float size, int order,
-                   mt::Color color = kInk, std::vector<TextArg> args = {}) {
-    auto& l = words(w, name, id, pos, size, order, &parent, std::move(args));
-    l.color = color;
     return l;
 }
 

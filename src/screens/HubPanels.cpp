@@ -23,20 +23,14 @@ using layout::dimmer;
 using layout::label;
 using layout::picture;
 using layout::pictureObject;
+using layout::say;
 using layout::words;
 
-const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+constexpr mt::Color kInk = layout::kPanelInk;
 
 mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name,
                     const std::string& s, mt::Vec3 pos, float size, int order) {
     auto& l = label(w, name, s, pos, size, order, &parent);
-    l.color = kInk;
-    return l;
-}
-
-mt::TextLabel& wordsIn(mt::World& w, mt::GameObject& parent, const std::string& name,
-                       const std::string& id, mt::Vec3 pos, float size, int order) {
-    auto& l = words(w, name, id, pos, size, order, &parent);
     l.color = kInk;
     return l;
 }
@@ -57,7 +51,7 @@ void shopSlot(mt::World& w, mt::GameObject& shop, item_control& ctl, int i, int 
                                          {-3.9f + 2.6f * i, 0.1f, 0}, o + 2, &shop);
     pictureObject(w, "shop_item_" + n, std::string("items/item_") + char('a' + i), {0, 0.52f, 0},
                   o + 3, &slot);
-    wordsIn(w, slot, "shop_name_" + n, itemNameID(i), {0, -0.33f, 0}, 0.22f, o + 3);
+    say(w, slot, "shop_name_" + n, itemNameID(i), {0, -0.33f, 0}, 0.22f, o + 3);
     auto& count =
         text(w, slot, std::string("Item") + letter + "_text", "0", {0.7f, 0.95f, 0}, 0.28f, o + 4);
     count.color = {1, 1, 1, 1};
@@ -114,10 +108,10 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void(
     ctl.Coin_system = &coins;
     for (int i = 0; i < 4; ++i)
         shopSlot(w, shop, ctl, i, o);
-    auto& title = wordsIn(w, shop, "Item_title", itemNameID(0), {0, -1.75f, 0}, 0.34f, o + 3);
+    auto& title = say(w, shop, "Item_title", itemNameID(0), {0, -1.75f, 0}, 0.34f, o + 3);
     title.color = {0.6f, 0.25f, 0.1f, 1};
     ctl.Item_title = &title;
-    auto& info = wordsIn(w, shop, "Item_info", "item_desc_0", {0, -2.3f, 0}, 0.26f, o + 3);
+    auto& info = say(w, shop, "Item_info", "item_desc_0", {0, -2.3f, 0}, 0.26f, o + 3);
     info.wrapWidth = 9;
     ctl.Item_info = &info;
     mt::Button** buys[4] = {&ctl.Buy_A, &ctl.Buy_B, &ctl.Buy_C, &ctl.Buy_D};
@@ -143,7 +137,7 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     const int o = kPanel + 40;
     mt::GameObject& ask =
         panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title", {0, 1.25f, 0}, o);
-    wordsIn(w, ask, "NewGame_text", "new_game_text", {0, 0.2f, 0}, 0.26f, o + 3);
+    say(w, ask, "NewGame_text", "new_game_text", {0, 0.2f, 0}, 0.26f, o + 3);
     mt::GameObject* askPtr = &ask;
     smallButton(
         w, "RestartGame", "ui/button_red", "restart", {-1.2f, -0.95f, 0}, o + 3,
@@ -169,7 +163,7 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
         w, "bgm_mute", "hub/music_on", "", {-1.3f, kSwitchY, 0}, o + 3, [&se] { se.bgm_mute(); },
         &sound);
     se.Music_Img = music.gameObject().get<mt::Sprite>();
-    wordsIn(w, sound, "bgm_caption", "settings_music", {-1.3f, kCaptionY, 0}, 0.26f, o + 3);
+    say(w, sound, "bgm_caption", "settings_music", {-1.3f, kCaptionY, 0}, 0.26f, o + 3);
     auto& effects = button(
         w, "SE_mute", "hub/se_on", "", {0, kSwitchY, 0}, o + 3,
         [&se] {
@@ -178,14 +172,13 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
         },
         &sound);
     se.SE_Img = effects.gameObject().get<mt::Sprite>();
-    wordsIn(w, sound, "SE_caption", "settings_sound", {0, kCaptionY, 0}, 0.26f, o + 3);
+    say(w, sound, "SE_caption", "settings_sound", {0, kCaptionY, 0}, 0.26f, o + 3);
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
         w, "NewGame", "ui/button_red", "new_game", {1.45f, kSwitchY, 0}, o + 3,
         [ask] { ask->setActive(true); }, sound, 0.6f);
-    wordsIn(w, sound, "NewGame_caption", "new_game_caption", {1.45f, kCaptionY, 0}, 0.26f, o + 3);
-    wordsIn(w, sound, "Language_caption", "settings_language", {-1.6f, kLanguageY, 0}, 0.26f,
-            o + 3);
+    say(w, sound, "NewGame_caption", "new_game_caption", {1.45f, kCaptionY, 0}, 0.26f, o + 3);
+    say(w, sound, "Language_caption", "settings_language", {-1.6f, kLanguageY, 0}, 0.26f, o + 3);
     layout::languageRow(w, {0.75f, kLanguageY, 0}, o + 3, &sound);
     return sound;
 }
@@ -198,7 +191,7 @@ ReStart_Control& buildWelcome(mt::World& w) {
     picture(w, card, "hub/welcome", o + 1).blocksPointer = true;
     auto& t = words(w, "Fist_mask_title", "welcome_title", {0, 2.55f, 0}, 0.42f, o + 3, &mask);
     t.outline = 0.14f;
-    wordsIn(w, mask, "Fist_mask_text", "welcome_text", {0, -0.75f, 0}, 0.26f, o + 3);
+    say(w, mask, "Fist_mask_text", "welcome_text", {0, -0.75f, 0}, 0.26f, o + 3);
     // On an object of its own: the mask it shows at creation starts hidden.
     mask.setActive(false);
     auto& restart = w.create("ReStart_Control").add<ReStart_Control>();

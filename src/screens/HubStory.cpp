@@ -15,7 +15,7 @@ namespace {
 
 using namespace layout;
 
-const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+constexpr mt::Color kInk = layout::kPanelInk;
 // The rising pictures start one screen below their resting place.
 constexpr float kBelow = -10.5f;
 

@@ -20,7 +20,7 @@ namespace {
 
 using namespace layout;
 
-constexpr mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+constexpr mt::Color kInk = layout::kPanelInk;
 constexpr mt::Color kTabIdle{0.62f, 0.68f, 0.72f, 1};
 
 // The panel is 11.8 by 8.2 units: a header, the tabs, and three rows below them.

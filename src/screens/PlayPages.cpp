@@ -28,22 +28,13 @@ mt::GameObject& page(mt::World& w, const std::string& name, const std::string& a
     return root;
 }
 
-const mt::Color kInk{0.23f, 0.15f, 0.3f, 1};
+constexpr mt::Color kInk = layout::kPanelInk;
 
 // A number on a page.
 mt::TextLabel& text(mt::World& w, mt::GameObject& parent, const std::string& name,
                     const std::string& s, mt::Vec3 pos, float size, int order,
                     mt::Color color = kInk) {
     auto& l = label(w, name, s, pos, size, order, &parent);
-    l.color = color;
-    return l;
-}
-
-// Words on a page: the text of `id`.
-mt::TextLabel& say(mt::World& w, mt::GameObject& parent, const std::string& name,
-                   const std::string& id, mt::Vec3 pos, float size, int order,
-                   mt::Color color = kInk, std::vector<TextArg> args = {}) {
-    auto& l = words(w, name, id, pos, size, order, &parent, std::move(args));
     l.color = color;
     return l;
 }
