@@ -178,6 +178,8 @@ TEST_F(Language, SetLangugeTakesOneToThreeAndIgnoresAnyOtherNumber) {
         manager().SetLanguge(right);
         EXPECT_EQ(static_cast<int>(manager().Language_Status), right);
         EXPECT_EQ(g.store().getInt("Language"), right);
+        EXPECT_EQ(g.world().letterforms,
+                  right == 2 ? mt::Letterforms::Simplified : mt::Letterforms::Traditional);
     }
 }
 

@@ -72,6 +72,22 @@ TEST(LogWindow, ScrollsWhileShownAndTakesNothingWhileHidden) {
     EXPECT_NE(win.label->text().find("newer lines below"), std::string::npos);
 }
 
+// A long session keeps only the newest lines; the unread ones stay readable and in order.
+TEST(Log, KeepsItsNewestLinesAndTheUnreadOnes) {
+    mt::Log log;
+    const size_t total = 3 * mt::Log::kKept;
+    for (size_t i = 0; i < total - 5; ++i)
+        log.write("old " + std::to_string(i));
+    log.takeNew();
+    for (int i = 0; i < 5; ++i)
+        log.write("new " + std::to_string(i));
+    EXPECT_LE(log.lines().size(), 2 * mt::Log::kKept);
+    EXPECT_EQ(log.lines().size() + log.dropped(), total);
+    EXPECT_EQ(log.lines().back(), "new 4");
+    EXPECT_EQ(log.takeNew(),
+              (std::vector<std::string>{"new 0", "new 1", "new 2", "new 3", "new 4"}));
+}
+
 } // namespace
 
 namespace {

@@ -154,6 +154,25 @@ TEST_F(DrawnText, AFadingLabelFadesLettersAndOutlineAsOne) {
                         << none.pixels[at];
 }
 
+// A character whose two regional forms differ: simplified Chinese draws it in its own face.
+TEST_F(DrawnText, SimplifiedLetterformsDrawTheirOwnFace) {
+    label_->setText("骨");
+    Frame traditional = draw();
+    engine_->world().letterforms = mt::Letterforms::Simplified;
+    Frame simplified = draw();
+    engine_->world().letterforms = mt::Letterforms::Traditional;
+    Frame again = draw();
+    ASSERT_EQ(traditional.pixels.size(), simplified.pixels.size());
+    auto differing = [](const Frame& a, const Frame& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i)
+            n += a.pixels[i].r != b.pixels[i].r;
+        return n;
+    };
+    EXPECT_GT(differing(traditional, simplified), 200);
+    EXPECT_EQ(differing(traditional, again), 0);
+}
+
 // What a piece of code writes to the process's stderr, read back from a file.
 class StderrCapture {
   public:

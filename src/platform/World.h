@@ -36,6 +36,9 @@ struct Services {
     std::function<void(const std::string&)> openUrl;
 };
 
+// The regional form in which the CJK letters of every text are drawn.
+enum class Letterforms { Traditional, Simplified };
+
 class World {
   public:
     using Layout = std::function<void(World&)>;
@@ -78,6 +81,7 @@ class World {
     float deltaTime() const { return dt_; }
     unsigned frameCount() const { return frames_; }
     int targetFrameRate = 60;
+    Letterforms letterforms = Letterforms::Traditional;
     bool keepScreenOn = false;
     // The frame-rate readout is drawn (F3 or --fps).
     bool showFrameRate = false;

@@ -11,14 +11,27 @@ LanguageStatus LanguageManager::Stored(const mt::Store& store) {
     return LanguageFromNumber(store.getInt(kStoreKey));
 }
 
+namespace {
+
+// Simplified Chinese wants its own letterforms; English and traditional Chinese keep the
+// traditional ones.
+mt::Letterforms letterformsOf(LanguageStatus status) {
+    return status == LanguageStatus::cn ? mt::Letterforms::Simplified
+                                        : mt::Letterforms::Traditional;
+}
+
+} // namespace
+
 void LanguageManager::awake() {
     Language_Status = Stored(world().store());
+    world().letterforms = letterformsOf(Language_Status);
 }
 
 void LanguageManager::SetLanguge(int _Index) {
     if (_Index < 1 || _Index > 3) return;
     Language_Status = static_cast<LanguageStatus>(_Index);
     world().store().setInt(kStoreKey, _Index);
+    world().letterforms = letterformsOf(Language_Status);
     for (const auto& obj : world().objects()) {
         if (obj->destroyed()) continue;
         for (const auto& c : obj->components())

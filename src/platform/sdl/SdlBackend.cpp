@@ -173,9 +173,9 @@ std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
 
 namespace {
 
-bool findFont(std::string& file, int& index) {
+bool findFont(const char* name, std::string& file, int& index) {
     FcInit();
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK TC:style=Bold"));
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res;
@@ -202,9 +202,13 @@ bool findFont(std::string& file, int& index) {
 SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height) : log_(&log) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    if (!findFont(fontFile_, fontIndex_))
+    FontFace& traditional = faces_[static_cast<int>(Letterforms::Traditional)];
+    if (!findFont("Noto Sans CJK TC:style=Bold", traditional.file, traditional.index))
         throw std::runtime_error("no CJK font found through fontconfig: install fonts-noto-cjk "
                                  "(scripts/setup.sh does)");
+    FontFace& simplified = faces_[static_cast<int>(Letterforms::Simplified)];
+    if (!findFont("Noto Sans CJK SC:style=Bold", simplified.file, simplified.index))
+        simplified = traditional;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -414,10 +418,11 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     return tex;
 }
 
-_TTF_Font* SdlBackend::font(int pixelSize, int outline) {
-    auto key = std::make_pair(pixelSize, outline);
+_TTF_Font* SdlBackend::font(int face, int pixelSize, int outline) {
+    auto key = std::make_tuple(face, pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, fontIndex_);
+    const FontFace& ff = faces_[face];
+    TTF_Font* f = TTF_OpenFontIndex(ff.file.c_str(), pixelSize, ff.index);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
@@ -556,7 +561,7 @@ bool closesPhrase(const std::string& piece) {
 
 void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     cache.release();
-    cache = {t.revision, pixelSize, nullptr, nullptr, 0, 0, frame_};
+    cache = {t.revision, pixelSize, cache.face, nullptr, nullptr, 0, 0, frame_};
     if (t.text().empty()) return;
     float ppu = float(pixelSize) / std::max(0.01f, t.fontSize);
     int outline = t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
@@ -580,8 +585,8 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     SDL_Color edgeColor{u8(oc.r), u8(oc.g), u8(oc.b), u8(oc.a)};
     for (const TextRun& run : parseRichText(t.text())) {
         int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
-        TTF_Font* f = font(px, 0);
-        TTF_Font* fo = outline ? font(px, outline) : nullptr;
+        TTF_Font* f = font(cache.face, px, 0);
+        TTF_Font* fo = outline ? font(cache.face, px, outline) : nullptr;
         if (!f) continue;
         int style = (run.bold || t.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
         // The letters are white unless the run has its own colour; the label's colour tints them
@@ -677,8 +682,11 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     int pixelSize = std::max(4, int(std::lround(t.fontSize * ppu)));
     TextTex& cache = textCache_[t.serial];
     cache.lastDrawn = frame_;
-    if (cache.revision != t.revision || cache.pixelSize != pixelSize)
+    int face = static_cast<int>(world.letterforms);
+    if (cache.revision != t.revision || cache.pixelSize != pixelSize || cache.face != face) {
+        cache.face = face;
         renderText(t, cache, pixelSize);
+    }
     if (!cache.tex) return;
     Vec3 scale = obj.worldScale();
     float w = cache.w * std::abs(scale.x), h = cache.h * std::abs(scale.y);

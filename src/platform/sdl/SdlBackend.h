@@ -68,6 +68,8 @@ class SdlBackend : public Backend {
     struct TextTex {
         unsigned revision = ~0u;
         int pixelSize = 0;
+        // Which of faces_ drew it.
+        int face = 0;
         // The whole text; for an outlined one, the outline with black letters, and the letters
         // alone apart, added on top in the label's colour.
         SDL_Texture* tex = nullptr;
@@ -80,7 +82,7 @@ class SdlBackend : public Backend {
 
     bool saveScreenshot(const std::string& path);
     SDL_Texture* pictureTexture(const Picture* p, int w, int h);
-    _TTF_Font* font(int pixelSize, int outline);
+    _TTF_Font* font(int face, int pixelSize, int outline);
     void drawSprite(World& world, Sprite& s, const class GameObject& obj);
     void drawText(World& world, TextLabel& t, const class GameObject& obj);
     void renderText(TextLabel& t, TextTex& cache, int pixelSize);
@@ -89,8 +91,12 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlAudio> audio_;
-    std::string fontFile_;
-    int fontIndex_ = 0;
+    struct FontFace {
+        std::string file;
+        int index = 0;
+    };
+    // One face for each of the world's letterforms.
+    FontFace faces_[2];
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
     // Textures without a single see-through pixel: drawn without blending when fully shown.
@@ -102,7 +108,7 @@ class SdlBackend : public Backend {
     // What the last presented frame showed: an unchanged scene is not drawn again.
     uint64_t shownScene_ = 0;
     bool redraw_ = true;
-    std::map<std::pair<int, int>, _TTF_Font*> fonts_;
+    std::map<std::tuple<int, int, int>, _TTF_Font*> fonts_;
     std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
 };
 
