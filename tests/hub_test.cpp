@@ -408,6 +408,18 @@ TEST_F(Hub, EscapeClosesTheTopmostPanel) {
     EXPECT_TRUE(shown("Sound_panel"));
     escape();
     EXPECT_FALSE(shown("Sound_panel"));
+    const std::pair<const char*, const char*> panels[] = {{"Monster_icon", "Monster_page"},
+                                                          {"Task_button", "Task_panel"},
+                                                          {"Shop_button", "Shop_panel"},
+                                                          {"Gallery_button", "Gallery_panel"}};
+    for (auto [opener, panel] : panels) {
+        SCOPED_TRACE(panel);
+        g.click(opener);
+        ASSERT_TRUE(shown(panel));
+        escape();
+        g.frames(30);
+        EXPECT_FALSE(shown(panel));
+    }
 }
 
 } // namespace

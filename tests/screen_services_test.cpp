@@ -92,15 +92,39 @@ TEST(Log, KeepsItsNewestLinesAndTheUnreadOnes) {
 
 namespace {
 
-// Every screen in a phone held upright: each button that shows lies wholly inside the view.
-TEST(Upright, EveryShownButtonLiesInsideTheView) {
-    for (const char* screen :
-         {"Logo", "Title", "Main", "Story", "Play_0", "Play_3", "Play_limit"}) {
-        SCOPED_TRACE(screen);
+// Every screen in a phone held upright, and every hub panel on it: each button that shows lies
+// wholly inside the view and is at least a fingertip wide (a phone's screen is about 64 mm and
+// 6.4 units wide, so 9 mm is about 0.85 of a unit) and the least touch target tall (6 mm).
+TEST(Upright, EveryShownButtonLiesInsideTheViewAndTakesAFingertip) {
+    auto within = [](const mt::GameObject* obj, const mt::GameObject* root) {
+        for (; obj; obj = obj->parent())
+            if (obj == root) return true;
+        return false;
+    };
+    constexpr float kFingertip = 0.85f, kLowest = 0.6f;
+    struct Case {
+        const char* screen;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"Logo", nullptr},         {"Title", nullptr},       {"Story", nullptr},
+        {"Play_0", nullptr},       {"Play_3", nullptr},      {"Play_limit", nullptr},
+        {"Main", nullptr},         {"Main", "Monster_page"}, {"Main", "Task_panel"},
+        {"Main", "Shop_panel"},    {"Main", "Sound_panel"},  {"Main", "NewGame_confirm"},
+        {"Main", "Gallery_panel"}, {"Main", "Ending_page"},  {"Main", "Fist_mask"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + (c.panel ? std::string(" ") + c.panel : ""));
         test::TestGame g;
         g.store().setInt("GameStart", 1);
+        g.store().setInt("Fist_Game", 1);
         g.world().camera().screenSize = {540, 1170};
-        g.open(screen);
+        g.open(c.screen);
+        if (c.panel) {
+            mt::GameObject* panel = g.world().find(c.panel);
+            ASSERT_NE(panel, nullptr);
+            panel->setActive(true);
+        }
         g.frames(2);
         const mt::Camera& cam = g.world().camera();
         float halfW = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
@@ -109,12 +133,15 @@ TEST(Upright, EveryShownButtonLiesInsideTheView) {
         for (auto [r, obj] : g.world().drawList()) {
             auto* b = obj->get<mt::Button>();
             if (!b || !obj->activeInHierarchy() || b->size.x > 20) continue;
+            if (c.panel && !within(obj, g.world().find(c.panel))) continue;
             mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
             float w = b->size.x * std::abs(s.x) / 2, h = b->size.y * std::abs(s.y) / 2;
             EXPECT_GE(p.x - w, -halfW - 0.01f) << obj->name;
             EXPECT_LE(p.x + w, halfW + 0.01f) << obj->name;
             EXPECT_GE(p.y - h, -halfH - 0.01f) << obj->name;
             EXPECT_LE(p.y + h, halfH + 0.01f) << obj->name;
+            EXPECT_GE(2 * w, kFingertip) << obj->name << " " << 2 * w << "x" << 2 * h;
+            EXPECT_GE(2 * h, kLowest) << obj->name << " " << 2 * w << "x" << 2 * h;
         }
     }
 }

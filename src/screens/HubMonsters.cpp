@@ -233,6 +233,12 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     return info;
 }
 
+void closeOnEscape(mt::GameObject& panel, M_stay_date& stay, int order) {
+    auto& esc = panel.add<mt::EscapeAction>();
+    esc.order = order;
+    esc.act = [&stay] { stay.close(); };
+}
+
 // A small panel over the page with its title, its message (the words of IDs) and a close button.
 mt::GameObject& messagePanel(mt::World& w, mt::GameObject& page, const std::string& name,
                              const std::string& title, const std::string& message,
@@ -249,6 +255,7 @@ mt::GameObject& messagePanel(mt::World& w, mt::GameObject& page, const std::stri
     button(
         w, name + "_close", "ui/button", "got_it", {0, -1.05f, 0}, o + 2, [&stay] { stay.close(); },
         &root);
+    closeOnEscape(root, stay, o);
     root.setActive(false);
     return root;
 }
@@ -298,6 +305,7 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
         [&stay] { stay.close(); }, &page)
         .gameObject()
         .localScale = {0.7f, 0.7f, 1};
+    closeOnEscape(page, stay, o);
 
     // The gallery comes before the card: its kinds take their stored levels first.
     mt::GameObject& gallery = w.create("M_date", &page);

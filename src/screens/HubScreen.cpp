@@ -128,7 +128,7 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     barButton(w, "Gallery_button", "gallery/icon_gallery", "hub_gallery", 0, &gallery);
     barButton(w, "Shop_button", "hub/icon_shop", "hub_shop", 2.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "hub_settings", 5.2f, &sound);
-    if (upright) arrangeHubForPortrait(w);
+    if (upright) arrangeHubForPortrait(w, storyPictures);
 }
 
 } // namespace game

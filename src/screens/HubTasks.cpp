@@ -159,13 +159,15 @@ mt::GameObject& buildTaskPanel(mt::World& w, Task_control& tasks, Coin_Control& 
     title.outline = 0.12f;
     buildHeaderCoin(w, panel, {-1.1f, kTitleY, 0}, order + 2);
     mt::GameObject* panelObj = &panel;
-    auto& close = button(
-        w, "Task_panel_close", "ui/button_red", "close", {4.85f, kTitleY, 0}, order + 4,
-        [&w, panelObj] {
-            playSE(w, "se_corvanet_se_switch02");
-            panelObj->setActive(false);
-        },
-        &panel);
+    auto shut = [&w, panelObj] {
+        playSE(w, "se_corvanet_se_switch02");
+        panelObj->setActive(false);
+    };
+    auto& close = button(w, "Task_panel_close", "ui/button_red", "close", {4.85f, kTitleY, 0},
+                         order + 4, shut, &panel);
+    auto& esc = panel.add<mt::EscapeAction>();
+    esc.order = order;
+    esc.act = shut;
     close.gameObject().localScale = {0.6f, 0.6f, 1};
 
     std::array<mt::GameObject*, kTaskGroups> pages{};

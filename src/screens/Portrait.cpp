@@ -23,6 +23,208 @@ std::vector<std::string> numbered(const std::string& stem, int count) {
     return names;
 }
 
+// Moves a built part to where the upright page wants it; a scale of 0 keeps its own.
+mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float scale = 0) {
+    mt::GameObject* obj = w.find(name);
+    if (!obj) return nullptr;
+    obj->localPosition = at;
+    if (scale > 0) obj->localScale = {scale, scale, 1};
+    return obj;
+}
+
+// Gives a part's picture another art (an upright one) and the size it is drawn at.
+void redraw(mt::World& w, const std::string& name, const std::string& art, mt::Vec2 size) {
+    mt::GameObject* obj = w.find(name);
+    auto* sprite = obj ? obj->get<mt::Sprite>() : nullptr;
+    if (!sprite) return;
+    if (!art.empty()) sprite->setPicture(w.pictures().get(art));
+    sprite->setSize(size);
+}
+
+void resizeText(mt::World& w, const std::string& name, float size, float wrap = 0) {
+    mt::GameObject* obj = w.find(name);
+    auto* label = obj ? obj->get<mt::TextLabel>() : nullptr;
+    if (!label) return;
+    label->fontSize = size;
+    if (wrap > 0) label->wrapWidth = wrap;
+}
+
+// An upright page: the tall panel art, its header just under the purse.
+constexpr float kPageWidth = 6.2f;
+constexpr float kPageTop = 4.75f;
+constexpr float kHeaderY = kPageTop - 0.48f;
+
+void tallPage(mt::World& w, const std::string& back, float height) {
+    redraw(w, back, "hub/panel_tall", {kPageWidth, height});
+    place(w, back, {0, kPageTop - height / 2, 0});
+}
+
+// The monster page: the sixteen kinds above, the card on its side below.
+void arrangeMonsterPage(mt::World& w) {
+    tallPage(w, "Monster_page_panel", 10.4f);
+    place(w, "Monster_page_title", {0.6f, kHeaderY, 0}, 0.85f);
+    place(w, "Monster_page_close", {-2.0f, kHeaderY, 0}, 0.75f);
+    place(w, "Monster_grid_hint", {0, 3.45f, 0}, 0.85f);
+    constexpr float kPitchX = 1.3f, kPitchY = 1.1f, kTopRow = 2.6f;
+    for (int i = 0; i < 16; ++i) {
+        float x = (static_cast<float>(i % 4) - 1.5f) * kPitchX;
+        float y = kTopRow - static_cast<float>(i / 4) * kPitchY;
+        place(w, "Button_arr_" + std::to_string(i), {x, y, 0}, 0.82f);
+    }
+    place(w, "Monster_star_hint", {0, -1.45f, 0}, 0.8f);
+
+    place(w, "InfoDisplay", {0, -3.55f, 0});
+    redraw(w, "InfoDisplay", "hub/card_wide", {6.0f, 3.8f});
+    constexpr mt::Vec3 kPicture{-1.54f, 0.5f, 0};
+    place(w, "MonsterImage_back", kPicture);
+    redraw(w, "MonsterImage_back", "", {1.5f, 1.5f});
+    for (int i = 0; i < 16; ++i)
+        place(w, "M_stay_array_" + std::to_string(i), kPicture, 1.5f);
+    place(w, "MonsterImage", kPicture, 0.83f);
+    place(w, "MonsterIcon", {-2.55f, -1.12f, 0}, 0.45f);
+    place(w, "MonsterName", {-1.4f, -1.12f, 0});
+    resizeText(w, "MonsterName", 0.3f);
+    // The figures in the box on the right, a row each, a little smaller than on the tall card.
+    constexpr float kCaption = 0, kValue = 1.2f, kBox = 1.29f;
+    constexpr float kLevelY = 0.95f, kRankY = 0.55f, kAtkY = 0.15f, kCostY = -0.25f;
+    place(w, "InfoDisplay_title", {kBox, 1.38f, 0});
+    const std::pair<const char*, float> rows[] = {
+        {"MonsterLevel", kLevelY}, {"MonsterAtk", kAtkY}, {"MonsterNeedCoins", kCostY}};
+    for (auto [name, y] : rows) {
+        std::string caption = std::string(name) + "_caption";
+        place(w, caption, {kCaption, y, 0});
+        resizeText(w, caption, 0.24f);
+        resizeText(w, name, 0.3f);
+    }
+    place(w, "MonsterLevel", {kValue, kLevelY, 0});
+    place(w, "StarSetLevel", {0.25f, kRankY, 0}, 0.8f);
+    place(w, "MonsterAtk", {kValue, kAtkY, 0});
+    place(w, "MonsterNeedCoins_coin", {kValue + 0.15f, kCostY, 0}, 0.4f);
+    place(w, "MonsterNeedCoins", {kValue + 0.4f, kCostY, 0});
+    place(w, "MonsterInfo", {kBox, -0.85f, 0});
+    resizeText(w, "MonsterInfo", 0.2f, 2.7f);
+    place(w, "Level_button", {kBox, -1.75f, 0}, 0.8f);
+}
+
+// The three language buttons side by side again, at another size.
+void relayLanguages(mt::World& w, mt::Vec3 centre, float scale) {
+    const char* codes[] = {"Language_tw", "Language_cn", "Language_en"};
+    for (int i = 0; i < 3; ++i) {
+        mt::GameObject* obj = w.find(codes[i]);
+        auto* b = obj ? obj->get<mt::Button>() : nullptr;
+        if (!b) continue;
+        float pitch = b->size.x * scale + 0.08f;
+        place(w, codes[i], {centre.x + (static_cast<float>(i) - 1) * pitch, centre.y, 0}, scale);
+    }
+}
+
+// Buttons scaled to a fingertip: a wide button 0.6 units tall, a round close button 0.88.
+constexpr float kWideButton = 0.75f, kCloseIcon = 1.1f;
+
+// The tasks: the four groups' tabs in two rows, each task on a row of two lines.
+void arrangeTaskPanel(mt::World& w) {
+    tallPage(w, "Task_panel_back", 8.4f);
+    place(w, "Task_title", {0.1f, kHeaderY, 0}, 0.85f);
+    place(w, "task_coin_effect", {-1.0f, kHeaderY, 0}, 0.6f);
+    place(w, "Task_panel_close", {2.0f, kHeaderY, 0}, kWideButton);
+    for (int g = 0; g < 4; ++g)
+        place(w, "Task_tab_" + std::to_string(g), {g % 2 ? 1.45f : -1.45f, g < 2 ? 3.2f : 2.45f, 0},
+              kWideButton);
+    constexpr float kRowY[] = {1.2f, -0.7f, -2.6f};
+    constexpr float kBarX = -0.35f, kLow = -0.3f, kHigh = 0.4f;
+    constexpr mt::Vec2 kBar{2.8f, 0.3f};
+    for (int n = 0; n < 12; ++n) {
+        const std::string i = std::to_string(n);
+        place(w, "Task_row_" + i, {0, kRowY[n % 3], 0});
+        redraw(w, "Task_row_" + i, "hub/task_row_tall", {5.9f, 1.6f});
+        place(w, "Task_icon_" + i, {-2.37f, 0.03f, 0});
+        place(w, "info_" + i, {-1.75f, kHigh, 0});
+        resizeText(w, "info_" + i, 0.24f, 3.3f);
+        place(w, "Slider_bar_" + i, {kBarX, kLow, 0});
+        redraw(w, "Slider_bar_" + i, "", kBar);
+        redraw(w, "Slider_bar_" + i + "_fill", "", kBar);
+        place(w, "Rate_text_" + i, {kBarX, kLow - 0.01f, 0});
+        place(w, "get_after_text_" + i, {kBarX, kLow - 0.01f, 0});
+        place(w, "Task_coin_" + i, {1.65f, kHigh, 0}, 0.45f);
+        place(w, "TaskCoins_" + i, {1.9f, kHigh, 0});
+        resizeText(w, "TaskCoins_" + i, 0.26f);
+        place(w, "Get_TaskButton_" + i, {2.05f, kLow, 0}, kWideButton);
+    }
+}
+
+// The shop: the four items two by two, each with its buy button below it.
+void arrangeShop(mt::World& w) {
+    tallPage(w, "Shop_panel_frame", 9.6f);
+    place(w, "Shop_panel_title", {0, kHeaderY, 0});
+    place(w, "Shop_panel_close", {2.45f, kHeaderY, 0}, kCloseIcon);
+    for (int i = 0; i < 4; ++i) {
+        const std::string n(1, static_cast<char>('A' + i));
+        float x = i % 2 ? 1.4f : -1.4f, y = i < 2 ? 2.35f : -1.1f;
+        place(w, "shop_slot_" + n, {x, y, 0});
+        place(w, "Buy_" + n, {x, y - 1.62f, 0}, kWideButton);
+    }
+    place(w, "Item_title", {0, -3.55f, 0});
+    place(w, "Item_info", {0, -4.15f, 0});
+    resizeText(w, "Item_info", 0.24f, 5.6f);
+}
+
+// The gallery: four pictures a row, seven rows; a picture opened fits the width.
+void arrangeGallery(mt::World& w, int pictures) {
+    tallPage(w, "Gallery_panel_frame", 9.2f);
+    place(w, "Gallery_panel_title", {0, kHeaderY, 0});
+    place(w, "Gallery_panel_close", {2.45f, kHeaderY, 0}, kCloseIcon);
+    place(w, "Gallery_hint", {0, 3.45f, 0}, 0.85f);
+    for (int i = 0; i < pictures; ++i) {
+        const std::string n = std::to_string(i);
+        mt::Vec3 at{(static_cast<float>(i % 4) - 1.5f) * 1.45f,
+                    2.75f - static_cast<float>(i / 4) * 0.95f, 0};
+        place(w, "Gallery_slot_" + n, at);
+        place(w, "StoryImage_" + n, at);
+    }
+    place(w, "Gallery_count", {0, -3.85f, 0});
+    place(w, "APi_pic", {0, 0.6f, 0}, 0.64f);
+    place(w, "pic_close", {0, -1.9f, 0});
+}
+
+// The endings: two slots above, the third below them, each replay a fingertip wide.
+void arrangeEndingsPage(mt::World& w) {
+    tallPage(w, "Ending_page_frame", 9.95f);
+    place(w, "Ending_page_title", {0, kHeaderY, 0});
+    place(w, "Ending_page_close", {2.45f, kHeaderY, 0}, kCloseIcon);
+    place(w, "Ending_page_hint", {0, 3.4f, 0}, 0.85f);
+    const std::pair<const char*, mt::Vec3> slots[] = {
+        {"End_a", {-1.5f, 1.4f, 0}}, {"End_b", {1.5f, 1.4f, 0}}, {"End_c", {0, -2.7f, 0}}};
+    for (auto [id, at] : slots) {
+        place(w, std::string(id) + "_slot", at, 0.8f);
+        place(w, std::string(id) + "_btn", {0, -2.45f, 0}, 0.94f);
+    }
+}
+
+// The settings: a little larger than the small panel, the language row under its caption.
+void arrangeSettings(mt::World& w) {
+    redraw(w, "Sound_panel_frame", "", {6.1f, 4.8f});
+    place(w, "Sound_panel_title", {0, 2.0f, 0});
+    place(w, "Sound_panel_close", {2.6f, 1.95f, 0}, kCloseIcon);
+    const char* row[] = {"bgm_mute", "SE_mute", "NewGame"};
+    const char* captions[] = {"bgm_caption", "SE_caption", "NewGame_caption"};
+    const float xs[] = {-1.5f, 0, 1.6f};
+    for (int i = 0; i < 3; ++i) {
+        place(w, row[i], {xs[i], 0.8f, 0}, i == 2 ? kWideButton : 0);
+        place(w, captions[i], {xs[i], -0.1f, 0});
+    }
+    place(w, "Language_caption", {0, -0.8f, 0});
+    relayLanguages(w, {0, -1.5f, 0}, kWideButton);
+}
+
+void arrangeNewGameConfirm(mt::World& w) {
+    mt::GameObject* close = w.find("NewGame_confirm_close");
+    if (close) close->localScale = {kCloseIcon, kCloseIcon, 1};
+    mt::GameObject* restart = w.find("RestartGame");
+    if (restart) restart->localScale = {kWideButton, kWideButton, 1};
+    mt::GameObject* cancel = w.find("NewGame_cancel");
+    if (cancel) cancel->localScale = {kWideButton, kWideButton, 1};
+}
+
 } // namespace
 
 // A stage: the town and the board keep the middle, the stage's figures move above them beside
@@ -46,8 +248,7 @@ void arrangeTitleForPortrait(mt::World& w) {
     regroup(w, {"title_plate", "title_word"}, {0, 2.45f, 0}, {0, 3.3f, 0}, 0.68f);
     regroup(w, {"extitle_plate", "title_extitle"}, {0, 0.95f, 0}, {0, 2.1f, 0}, 0.92f);
     regroup(w, {"Start_bg", "Start_word"}, {0, -2.75f, 0}, {0, -3.6f, 0}, 1);
-    regroup(w, {"Language_tw", "Language_cn", "Language_en"}, {4.95f, 4.5f, 0}, {1.6f, 5.15f, 0},
-            1);
+    relayLanguages(w, {0, 5.15f, 0}, kWideButton);
 }
 
 // The story: the picture on top at the width, the text box below it, taller and narrower.
@@ -78,19 +279,21 @@ void fitHubForPortrait(mt::World& w) {
 }
 
 // The hub: the map keeps its full height and scrolls sideways; the bars close in to the width.
-void arrangeHubForPortrait(mt::World& w) {
+void arrangeHubForPortrait(mt::World& w, int pictures) {
     regroup(w, {"Star_plate", "Star_icon", "star_value"}, {-4.9f, 4.3f, 0}, {-1.9f, 5.25f, 0},
             0.62f);
-    regroup(w, {"Trophy_button"}, {-2.75f, 4.3f, 0}, {0.05f, 5.25f, 0}, 0.85f);
+    regroup(w, {"Trophy_button"}, {-2.75f, 4.3f, 0}, {0.05f, 5.25f, 0}, 1.15f);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {1.95f, 5.25f, 0}, 0.62f);
-    // The panels shrink to the width; their veils still cover the whole screen.
-    const std::pair<const char*, float> panels[] = {
-        {"Monster_page", 12.9f}, {"Task_panel", 11.8f},     {"Shop_panel", 11.8f},
-        {"Sound_panel", 6.6f},   {"NewGame_confirm", 6.0f}, {"Gallery_panel", 11.8f},
-        {"Ending_page", 11.6f},  {"Fist_mask", 6.6f},       {"Dev_panel", 6.6f},
-    };
-    for (auto [name, width] : panels)
-        regroup(w, {name}, {}, {}, std::min(1.0f, (kUprightWidth - 0.2f) / width));
+    arrangeMonsterPage(w);
+    arrangeTaskPanel(w);
+    arrangeShop(w);
+    arrangeGallery(w, pictures);
+    arrangeEndingsPage(w);
+    arrangeSettings(w);
+    arrangeNewGameConfirm(w);
+    // The small panels keep their size, a little inside the width.
+    for (const char* name : {"Fist_mask", "Dev_panel"})
+        regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
     // Five buttons across the bottom, each still a fingertip wide.
     const char* bar[] = {"Monster_icon", "Task_button", "Gallery_button", "Shop_button",
                          "Sound_button"};

@@ -16,6 +16,6 @@ void arrangeLogoForPortrait(mt::World& w);
 void arrangeStoryForPortrait(mt::World& w);
 // Before the map is built, so its scrolling range fits the narrow view.
 void fitHubForPortrait(mt::World& w);
-void arrangeHubForPortrait(mt::World& w);
+void arrangeHubForPortrait(mt::World& w, int pictures);
 
 } // namespace game
