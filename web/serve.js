@@ -7,8 +7,6 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 
-const root = path.resolve(process.argv[2] || '.');
-const port = Number(process.argv[3] || process.env.PORT || 8080);
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -18,7 +16,7 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-function send(req, res) {
+function send(root, req, res) {
   let url;
   try {
     url = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -58,13 +56,25 @@ function send(req, res) {
   });
 }
 
-const server = http.createServer(send);
-server.listen(port, '0.0.0.0', () => {
-  const at = server.address().port;
-  console.log(`Monstile is served at http://127.0.0.1:${at}/`);
-  for (const list of Object.values(os.networkInterfaces()))
-    for (const a of list || [])
-      if (a.family === 'IPv4' && !a.internal)
-        console.log(`  on a phone on the same network: http://${a.address}:${at}/`);
-  console.log('Ctrl+C stops it.');
-});
+// Starts serving `root` on `port` (0: any free one); calls `ready(server)` once listening.
+function serve(root, port, ready) {
+  const server = http.createServer((req, res) => send(path.resolve(root), req, res));
+  server.listen(port, '0.0.0.0', () => ready(server));
+  return server;
+}
+
+if (require.main === module) {
+  const root = process.argv[2] || '.';
+  const port = Number(process.argv[3] || process.env.PORT || 8080);
+  serve(root, port, (server) => {
+    const at = server.address().port;
+    console.log(`Monstile is served at http://127.0.0.1:${at}/`);
+    for (const list of Object.values(os.networkInterfaces()))
+      for (const a of list || [])
+        if (a.family === 'IPv4' && !a.internal)
+          console.log(`  on a phone on the same network: http://${a.address}:${at}/`);
+    console.log('Ctrl+C stops it.');
+  });
+}
+
+module.exports = { serve };

@@ -97,6 +97,20 @@ EMSCRIPTEN_KEEPALIVE const char* monstile_board() {
     return game::answer.c_str();
 }
 
+// "x y ppu": where a swipe on the board starts, in the canvas's pixels, and the pixels in a world
+// unit; "" on a screen without a board.
+EMSCRIPTEN_KEEPALIVE const char* monstile_swipe_centre() {
+    game::answer.clear();
+    if (!game::running || !game::running->world().findObjectOfType<game::GameControl>()) return "";
+    mt::World& w = game::running->world();
+    mt::Vec3 c = w.input().keySwipeCentre.value_or(mt::Vec3{0, -0.6f, 0});
+    mt::Vec2 s = w.camera().worldToScreen(c);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f %.1f %.2f", s.x, s.y, w.camera().pixelsPerUnit());
+    game::answer = buf;
+    return game::answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int monstile_get(const char* key) {
     return game::running ? game::running->store().getInt(key) : 0;
 }
