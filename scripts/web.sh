@@ -16,7 +16,7 @@ esac
 
 # The native build's tools and packages, then the browser's.
 bash scripts/setup.sh
-packages=(emscripten chromium vorbis-tools python3-fonttools librsvg2-bin dpkg-dev)
+packages=(emscripten chromium vorbis-tools python3-fonttools librsvg2-bin dpkg-dev tcl)
 # A node and npm from elsewhere than Debian serve as well.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

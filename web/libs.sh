@@ -11,18 +11,24 @@ jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 [ -f "$prefix/.complete" ] && exit 0
 mkdir -p "$src" "$prefix"
 export NODE_PATH=/usr/share/nodejs
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
 
-# The source packages: a deb-src twin of the system's own Debian entry, added once.
+# The source packages, through a deb-src twin of the system's own Debian entry when it has none.
 fetch() {
     local pkg="$1" dir="$2"
     if ! compgen -G "$src/$dir-*/" >/dev/null; then
-        if ! apt-get source --help >/dev/null 2>&1 || ! (cd "$src" && apt-get source -qq "$pkg") >&2; then
+        if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
             local list=/etc/apt/sources.list.d/debian.sources
-            local twin=/etc/apt/sources.list.d/monstile-web-src.sources
-            [ -f "$twin" ] || sed 's/^Types: deb$/Types: deb-src/' "$list" >"$twin"
-            apt-get update -qq
-            (cd "$src" && apt-get source -qq "$pkg") >&2
+            sed 's/^Types: deb$/Types: deb-src/' "$list" |
+                as_root tee /etc/apt/sources.list.d/monstile-web-src.sources >/dev/null
+            as_root apt-get update -qq
         fi
+        (cd "$src" && apt-get source -qq "$pkg") >&2 2>"$cache/fetch-$pkg.log" || {
+            cat "$cache/fetch-$pkg.log" >&2
+            exit 1
+        }
     fi
     compgen -G "$src/$dir-*/" | head -n 1
 }

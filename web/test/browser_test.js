@@ -148,12 +148,22 @@ async function main() {
       ['monstile.data', 'gzip', 'gzip', 'application/octet-stream'],
       ['monstile.wasm', 'identity', undefined, 'application/wasm'],
       ['index.html', 'gzip', undefined, 'text/html; charset=utf-8'],
+      ['manifest.webmanifest', 'gzip', undefined, 'application/manifest+json'],
+      ['icon-512.png', 'gzip', undefined, 'image/png'],
     ]) {
       const h = await head(`${base}/${file}`, accept);
       check(`${file} asked with "${accept}" comes ${encoding || 'as it is'}`,
             h.status === 200 && h.encoding === encoding && h.type === type,
             `${h.status} ${h.encoding || '-'} ${h.type}`);
     }
+
+    // What a phone needs to keep the game on its home screen.
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    const icons = (manifest.icons || []).filter((i) => fs.existsSync(path.join(site, i.src)));
+    check('the manifest names the game, full screen, with its icons',
+          manifest.name === '魔物方塊 Monstile' && manifest.display === 'fullscreen' &&
+          icons.length === manifest.icons.length && icons.some((i) => i.sizes === '512x512'),
+          `${manifest.name}, ${manifest.display}, ${icons.length} icons`);
 
     // The splash, from a fresh profile: no save yet.
     let { page, errors, firstScreen } = await open(browser, '');
@@ -168,6 +178,13 @@ async function main() {
     check('the canvas fills the page at the screen\'s pixels, without scrolling',
           size[0] === 780 && size[1] === 1688 && size[2] <= 390 && size[3] <= 844,
           size.join(' '));
+    const gestures = await page.evaluate(() => [
+      getComputedStyle(document.getElementById('canvas')).touchAction,
+      getComputedStyle(document.body).overflow,
+      document.querySelector('meta[name=viewport]').content.includes('user-scalable=no'),
+    ].join(' '));
+    check('no browser gesture takes a swipe, no zoom, no scroll', gestures === 'none hidden true',
+          gestures);
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'splash.png') });
 
