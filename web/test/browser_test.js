@@ -185,7 +185,7 @@ async function main() {
     ].join(' '));
     check('no browser gesture takes a swipe, no zoom, no scroll', gestures === 'none hidden true',
           gestures);
-    await sleep(1500);
+    await sleep(3000); // the eggs hop, the logo fades in
     await page.screenshot({ path: path.join(shots, 'splash.png') });
 
     // A tap skips the splash: the title, and the sound woken by that first touch. Headless
