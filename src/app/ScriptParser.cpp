@@ -43,6 +43,17 @@ NumberWord readWholeNumber(const std::string& word, int64_t lo, int64_t hi, int6
 NumberWord readFloatNumber(const std::string& word, float& out) {
     std::string_view s = withoutPlus(word);
     float v = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no from_chars for floats; strtof reads the same
+    // decimal words once those only it would take (hexadecimal, "inf", "nan") are turned away.
+    if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return NumberWord::Bad;
+    std::string copy(s);
+    char* stop = nullptr;
+    v = std::strtof(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size()) return NumberWord::Bad;
+    if (std::isinf(v)) return NumberWord::OutOfRange;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (end != s.data() + s.size() || ec == std::errc::invalid_argument) return NumberWord::Bad;
     if (ec == std::errc::result_out_of_range) {
@@ -51,6 +62,7 @@ NumberWord readFloatNumber(const std::string& word, float& out) {
         v = std::strtof(std::string(s).c_str(), nullptr);
         if (std::isinf(v)) return NumberWord::OutOfRange;
     }
+#endif
     if (!std::isfinite(v)) return NumberWord::Bad; // "nan", "inf"
     out = v;
     return NumberWord::Ok;

@@ -8,11 +8,18 @@
 #include "screens/Screens.h"
 #include "services/SaveNotice.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/WebMain.h"
+
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -144,6 +151,17 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // The page's first shape, so the first screen arranges itself for it; --window overrides.
+    if (!o.headless) {
+        int w = EM_ASM_INT({ return window.innerWidth; }),
+            h = EM_ASM_INT({ return window.innerHeight; });
+        if (o.width == 1024 && o.height == 768 && w > 0 && h > 0) {
+            o.width = w;
+            o.height = h;
+        }
+    }
+#endif
     mt::EngineConfig config;
     config.headless = o.headless;
     config.seed = o.seed;
@@ -157,7 +175,8 @@ int main(int argc, char** argv) {
     config.storePath = !o.store.empty() ? o.store : !o.script.empty() ? "" : mt::defaultStorePath();
 
     try {
-        mt::Engine engine(config);
+        auto owned = std::make_unique<mt::Engine>(config);
+        mt::Engine& engine = *owned;
         mt::World& world = engine.world();
         world.showFrameRate = o.fps;
         game::registerScreens(world);
@@ -182,6 +201,11 @@ int main(int argc, char** argv) {
             }
             return 0;
         }
+#ifdef __EMSCRIPTEN__
+        // The browser calls each frame from here on.
+        game::playInBrowser(std::move(owned));
+        return 0;
+#endif
         engine.run();
     } catch (const mt::StoreInUse& e) {
         // Two games on one save would overwrite each other's progress; the first one keeps it.

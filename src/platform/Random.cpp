@@ -1,6 +1,9 @@
 #include "platform/Random.h"
 
 #include <sys/random.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 namespace mt {
 
@@ -17,11 +20,16 @@ float Random::value() {
 uint32_t Random::strongBytes() {
     uint32_t v = 0;
     auto* p = reinterpret_cast<unsigned char*>(&v);
+#ifdef __EMSCRIPTEN__
+    // The browser's C library declares getrandom but has only getentropy (the page's crypto).
+    while (getentropy(p, sizeof v) != 0) {}
+#else
     size_t got = 0;
     while (got < sizeof v) {
         ssize_t n = getrandom(p + got, sizeof v - got, 0);
         if (n > 0) got += static_cast<size_t>(n);
     }
+#endif
     return v;
 }
 

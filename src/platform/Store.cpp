@@ -18,6 +18,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebSave.h"
+#endif
+
 namespace mt {
 
 namespace fs = std::filesystem;
@@ -431,8 +435,15 @@ SqliteStore::Check SqliteStore::load() {
 }
 
 SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the file lives in memory and the page copies it whole to the browser's
+    // database between frames, when no transaction is open: a rollback journal suffices, and
+    // WAL's shared-memory file cannot be had there.
+    int rc = exec(db_, "PRAGMA journal_mode=DELETE");
+#else
     // WAL keeps each committed set safe from a crash or kill without a full sync per write.
     int rc = exec(db_, "PRAGMA journal_mode=WAL");
+#endif
     if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return verdictFor(rc, "setting it up");
     if (!hasTable || oneRowPerKey_ || applicationId_ != kApplicationId ||
@@ -481,6 +492,9 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
     const int rc = sqlite3_step(put_);
     const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(put_);
+#ifdef __EMSCRIPTEN__
+    if (rc == SQLITE_DONE) web::saveWritten();
+#endif
     if (rc == SQLITE_DONE) return;
     // Later writes could land without this one, leaving a save that never was: stop here, and
     // keep the session's progress in memory.

@@ -10,7 +10,9 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #ifdef MONSTILE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -136,7 +138,12 @@ SdlAudio::~SdlAudio() {
 }
 
 std::unique_ptr<AudioClip> SdlAudio::load(const std::string& resourcePath) {
+#ifdef __EMSCRIPTEN__
+    // The browser build ships its sounds as Ogg Vorbis, a tenth of the download.
+    std::string file = root_ + "/" + resourcePath + ".ogg";
+#else
     std::string file = root_ + "/" + resourcePath + ".wav";
+#endif
     if (!std::filesystem::exists(file)) return nullptr;
     auto clip = std::make_unique<AudioClip>();
     clip->path = resourcePath;
@@ -173,6 +180,15 @@ std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build packs its own font, cut to the characters the game's texts use: one face
+// for every letterform.
+bool findFont(const char*, std::string& file, int& index) {
+    file = MONSTILE_WEB_FONT;
+    index = 0;
+    return std::filesystem::exists(file);
+}
+#else
 bool findFont(const char* name, std::string& file, int& index) {
     FcInit();
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
@@ -196,6 +212,7 @@ bool findFont(const char* name, std::string& file, int& index) {
     FcPatternDestroy(pat);
     return ok;
 }
+#endif
 
 } // namespace
 

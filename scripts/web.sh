@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the game for the browser (WebAssembly) into build-web/site and serves it on a local
+# port, every address of this machine, so a phone on the same network can play:
+#   bash scripts/web.sh               build, then serve (PORT=8080 unless set)
+#   bash scripts/web.sh --build-only  build only
+#   bash scripts/web.sh --test        build, then play it in headless Chromium
+# The libraries it links are built once into ${MONSTILE_WEB_CACHE:-~/.cache/monstile-web}.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-serve}"
+case "$mode" in serve | --build-only | --test) ;; *)
+    echo "usage: bash scripts/web.sh [--build-only | --test]" >&2
+    exit 2
+    ;;
+esac
+
+# The native build's tools and packages, then the browser's.
+bash scripts/setup.sh
+packages=(emscripten chromium vorbis-tools python3-fonttools librsvg2-bin dpkg-dev tcl)
+# A node and npm from elsewhere than Debian serve as well.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Debian's emscripten finds its JavaScript parts (acorn) there when node is not Debian's own.
+export NODE_PATH=/usr/share/nodejs
+jobs=$(($(nproc) < 6 ? $(nproc) : 6))
+
+# The sounds and the simplified Chinese story come from the native build.
+if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build -j"$jobs" --target monstile_audio monstile_story_cn >/dev/null
+
+cache="${MONSTILE_WEB_CACHE:-$HOME/.cache/monstile-web}"
+bash web/libs.sh "$cache"
+
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+if [ ! -f build-web/CMakeCache.txt ] || [ "$werror" = ON ]; then
+    emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
+        -DMONSTILE_WEB_PREFIX="$cache/prefix" -DMONSTILE_NATIVE="$PWD/build" \
+        -DMONSTILE_WERROR="$werror" >/dev/null
+fi
+cmake --build build-web -j"$jobs"
+site=build-web/site
+size() { stat -c %s "$1"; }
+total=0
+for f in index.html monstile-data.js.gz monstile.js.gz monstile.wasm.gz monstile.data.gz icon-192.png; do
+    total=$((total + $(size "$site/$f")))
+done
+echo "web: built $site; first download $((total / 1024)) KiB as served (gzip)"
+
+case "$mode" in
+--build-only) ;;
+--test)
+    (cd web/test && npm ci --no-audit --no-fund --silent)
+    node web/test/browser_test.js "$site" "${MONSTILE_WEB_SHOTS:-/tmp/monstile-web}"
+    ;;
+serve)
+    exec node web/serve.js "$site" "${PORT:-8080}"
+    ;;
+esac

@@ -1,0 +1,281 @@
+// Plays the browser build in headless Chromium as a phone would: touches only, a portrait
+// page, the save kept across a reload and across a closed browser.
+//   node web/test/browser_test.js SITE_DIR [SHOTS_DIR]
+// Prints one line per check and "N passed, N failed"; exits 1 when a check failed.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../serve.js');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const shots = path.resolve(process.argv[3] || path.join(os.tmpdir(), 'monstile-web'));
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Time to the first screen that fails the run: far above the measured figure, so a slow shared
+// machine passes, and a page that hangs does not.
+const kFirstScreenLimitMs = 10000;
+
+let passed = 0;
+let failed = 0;
+function check(name, ok, detail) {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function launch(profile) {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--mute-audio'],
+  });
+}
+
+// The running game's answers (see src/app/WebMain.cpp).
+const ask = (page, fn, ...args) =>
+  page.evaluate((f, a) => Module.ccall(f, 'string', a.map(() => 'string'), a), fn, args);
+const screen = (page) => page.evaluate(() => (window.Module && Module.calledRun
+  ? Module.ccall('monstile_screen', 'string', [], []) : ''));
+
+async function waitFor(page, what, test, ms = 8000) {
+  const until = Date.now() + ms;
+  for (;;) {
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const waitForScreen = (page, name) =>
+  waitFor(page, `screen ${name}`, async () => (await screen(page)) === name);
+
+// Canvas pixels to page (CSS) pixels.
+async function toPage(page, x, y) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const b = c.getBoundingClientRect();
+    return { k: b.width / c.width, left: b.left, top: b.top };
+  });
+  return { x: r.left + x * r.k, y: r.top + y * r.k, k: r.k };
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.touchStart(x, y);
+  await sleep(60);
+  await page.touchscreen.touchEnd();
+  await sleep(60);
+}
+
+async function tapObject(page, name) {
+  const found = await ask(page, 'monstile_find', name);
+  if (!found) throw new Error(`no object ${name}`);
+  const [active, cx, cy] = found.split(' ').map(Number);
+  if (!active) throw new Error(`${name} is not shown`);
+  const p = await toPage(page, cx, cy);
+  await tap(page, p.x, p.y);
+}
+
+async function swipe(page, dx, dy) {
+  const [cx, cy, ppu] = (await ask(page, 'monstile_swipe_centre')).split(' ').map(Number);
+  const a = await toPage(page, cx, cy);
+  const reach = ppu * a.k * 1.2; // past the 0.3 units that a tap may wander
+  await page.touchscreen.touchStart(a.x, a.y);
+  for (let i = 1; i <= 4; i++) {
+    await sleep(16);
+    await page.touchscreen.touchMove(a.x + (dx * reach * i) / 4, a.y + (dy * reach * i) / 4);
+  }
+  await sleep(16);
+  await page.touchscreen.touchEnd();
+}
+
+async function saved(page) {
+  await waitFor(page, 'the save written back', () =>
+    page.evaluate(() => Module._monstile_save_pending() === 0));
+}
+
+async function open(browser, query, viewport = phone) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.setViewport(viewport);
+  const start = Date.now();
+  await page.goto(`${base}/${query || ''}`);
+  await page.waitForFunction(() => window.monstileFirstScreen, { timeout: 30000 });
+  const firstScreen = await page.evaluate(() => window.monstileFirstScreen);
+  return { page, errors, firstScreen, wall: Date.now() - start };
+}
+
+let base = '';
+
+function head(url, accept) {
+  return new Promise((ok, fail) => {
+    http.request(url, { method: 'HEAD', headers: { 'Accept-Encoding': accept } }, (res) => {
+      res.resume();
+      ok({ status: res.statusCode, encoding: res.headers['content-encoding'],
+           type: res.headers['content-type'] });
+    }).on('error', fail).end();
+  });
+}
+
+async function main() {
+  fs.mkdirSync(shots, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'monstile-chromium-'));
+  const server = await new Promise((ok) => serve(site, 0, ok));
+  base = `http://127.0.0.1:${server.address().port}`;
+  let browser = await launch(profile);
+  try {
+    // What a phone downloads first, as served (compressed where a twin is there).
+    let bytes = 0;
+    for (const f of ['index.html', 'monstile-data.js', 'monstile.js', 'monstile.wasm',
+                     'monstile.data', 'icon-192.png']) {
+      const gz = path.join(site, `${f}.gz`);
+      bytes += fs.statSync(fs.existsSync(gz) ? gz : path.join(site, f)).size;
+    }
+    check('the first download is under 5 MB', bytes < 5e6, `${(bytes / 1e6).toFixed(2)} MB`);
+    // The server sends the gzip twin to a browser that takes it, and the file itself otherwise.
+    for (const [file, accept, encoding, type] of [
+      ['monstile.wasm', 'gzip, deflate, br', 'gzip', 'application/wasm'],
+      ['monstile.data', 'gzip', 'gzip', 'application/octet-stream'],
+      ['monstile.wasm', 'identity', undefined, 'application/wasm'],
+      ['index.html', 'gzip', undefined, 'text/html; charset=utf-8'],
+      ['manifest.webmanifest', 'gzip', undefined, 'application/manifest+json'],
+      ['icon-512.png', 'gzip', undefined, 'image/png'],
+    ]) {
+      const h = await head(`${base}/${file}`, accept);
+      check(`${file} asked with "${accept}" comes ${encoding || 'as it is'}`,
+            h.status === 200 && h.encoding === encoding && h.type === type,
+            `${h.status} ${h.encoding || '-'} ${h.type}`);
+    }
+
+    // What a phone needs to keep the game on its home screen.
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    const icons = (manifest.icons || []).filter((i) => fs.existsSync(path.join(site, i.src)));
+    check('the manifest names the game, full screen, with its icons',
+          manifest.name === '魔物方塊 Monstile' && manifest.display === 'fullscreen' &&
+          icons.length === manifest.icons.length && icons.some((i) => i.sizes === '512x512'),
+          `${manifest.name}, ${manifest.display}, ${icons.length} icons`);
+
+    // The splash, from a fresh profile: no save yet.
+    let { page, errors, firstScreen } = await open(browser, '');
+    check('the splash is the first screen', (await screen(page)) === 'Logo');
+    check(`the first screen stands within ${kFirstScreenLimitMs / 1000} s of loading`,
+          firstScreen < kFirstScreenLimitMs, `${Math.round(firstScreen)} ms`);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return [c.width, c.height, document.documentElement.scrollWidth,
+              document.documentElement.scrollHeight];
+    });
+    check('the canvas fills the page at the screen\'s pixels, without scrolling',
+          size[0] === 780 && size[1] === 1688 && size[2] <= 390 && size[3] <= 844,
+          size.join(' '));
+    const gestures = await page.evaluate(() => [
+      getComputedStyle(document.getElementById('canvas')).touchAction,
+      getComputedStyle(document.body).overflow,
+      document.querySelector('meta[name=viewport]').content.includes('user-scalable=no'),
+    ].join(' '));
+    check('no browser gesture takes a swipe, no zoom, no scroll', gestures === 'none hidden true',
+          gestures);
+    await sleep(3000); // the eggs hop, the logo fades in
+    await page.screenshot({ path: path.join(shots, 'splash.png') });
+
+    // A tap skips the splash: the title, and the sound woken by that first touch. Headless
+    // Chromium lets sound start unasked; a phone holds it until a touch, as this does.
+    const held = await page.evaluate(async () => {
+      const ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (!ctx) return 'none';
+      await ctx.suspend();
+      return ctx.state;
+    });
+    check('the sound waits for a touch', held === 'suspended', held);
+    await tap(page, 195, 422);
+    await waitForScreen(page, 'Title');
+    check('a tap on the splash opens the title', true);
+    const sound = await page.evaluate(() =>
+      (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    check('the sound runs after the first touch', sound === 'running', sound);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shots, 'title.png') });
+
+    // A button by touch: English, kept in the save.
+    await tapObject(page, 'Language_en');
+    await waitFor(page, 'the language set', () =>
+      page.evaluate(() => Module.ccall('monstile_get', 'number', ['string'], ['Language']) === 3));
+    check('the language button sets English', true);
+    await saved(page);
+
+    // The save outlives a reload, and a closed browser.
+    await page.reload();
+    await page.waitForFunction(() => window.monstileFirstScreen, { timeout: 30000 });
+    let language = await page.evaluate(() =>
+      Module.ccall('monstile_get', 'number', ['string'], ['Language']));
+    check('the language is kept across a reload', language === 3, `Language=${language}`);
+    check('the page ran without errors', errors.length === 0, errors.join('; '));
+    await browser.close();
+    browser = await launch(profile);
+    ({ page, errors } = await open(browser, ''));
+    language = await page.evaluate(() =>
+      Module.ccall('monstile_get', 'number', ['string'], ['Language']));
+    check('the language is kept after the browser was closed', language === 3,
+          `Language=${language}`);
+    await page.close();
+
+    // A stage: swipes by touch move the tiles.
+    ({ page, errors } = await open(browser, '?screen=Play_1&seed=11'));
+    await waitForScreen(page, 'Play_1');
+    await sleep(800);
+    const before = await ask(page, 'monstile_board');
+    let after = before;
+    for (const [dx, dy] of [[-1, 0], [0, 1], [1, 0], [0, -1]]) {
+      await swipe(page, dx, dy);
+      await sleep(400);
+      after = await ask(page, 'monstile_board');
+      if (after !== before) break;
+    }
+    check('a swipe on the board moves its tiles', before !== '' && after !== before,
+          `${before} -> ${after}`);
+    await sleep(600);
+    await page.screenshot({ path: path.join(shots, 'stage.png') });
+
+    // The phone turned on its side: the canvas follows the page's new shape.
+    await page.setViewport({ ...phone, width: 844, height: 390 });
+    const turned = await waitFor(page, 'the canvas turned', () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return c.width === 1688 && c.height === 780 ? `${c.width}x${c.height}` : '';
+    }), 3000).catch(() => '');
+    check('the canvas follows the page turned on its side', turned !== '', turned);
+    await sleep(300);
+    await page.screenshot({ path: path.join(shots, 'stage-turned.png') });
+    check('the stage ran without errors', errors.length === 0, errors.join('; '));
+    await page.close();
+
+    // The hub on a desktop window.
+    ({ page, errors } = await open(browser, '?screen=Main',
+                                   { width: 1280, height: 720, deviceScaleFactor: 1 }));
+    await waitForScreen(page, 'Main');
+    await sleep(1500);
+    await page.screenshot({ path: path.join(shots, 'hub.png') });
+    check('the hub opens at 1280x720', true);
+    await page.close();
+  } catch (e) {
+    check('the journey ran to its end', false, e.message);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`screenshots in ${shots}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main();
