@@ -191,7 +191,8 @@ ReStart_Control& buildWelcome(mt::World& w) {
     picture(w, card, "hub/welcome", o + 1).blocksPointer = true;
     auto& t = words(w, "Fist_mask_title", "welcome_title", {0, 2.55f, 0}, 0.42f, o + 3, &mask);
     t.outline = 0.14f;
-    say(w, mask, "Fist_mask_text", "welcome_text", {0, -0.75f, 0}, 0.26f, o + 3);
+    // Within the card's cream band, whatever the language's length.
+    say(w, mask, "Fist_mask_text", "welcome_text", {0, -0.75f, 0}, 0.24f, o + 3).wrapWidth = 5.9f;
     // On an object of its own: the mask it shows at creation starts hidden.
     mask.setActive(false);
     auto& restart = w.create("ReStart_Control").add<ReStart_Control>();
