@@ -170,6 +170,44 @@ TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
     }
 }
 
+// The upright map's file: one position for each point and each cloud of the hub, on the map.
+TEST(HubData, TheUprightMapNeedsAPlaceOnTheMapForEveryPointAndCloud) {
+    game::HubData hub = game::loadHub(hubPath());
+    game::loadUprightMap(test::dataPath("hub_upright.json"), hub);
+    ASSERT_EQ(hub.upright.points.size(), hub.points.size());
+    ASSERT_EQ(hub.upright.clouds.size(), hub.clouds.size());
+    EXPECT_EQ(hub.upright.clouds[1].picture, hub.clouds[1].picture) << "a cloud keeps its look";
+    json shipped = json::parse(mt::readDataText(test::dataPath("hub_upright.json")));
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a point too few", [](json& d) { d["points"].erase(0); }, "\"points\" holds 19 records"},
+        {"a cloud too many", [](json& d) { d["clouds"].push_back(d["clouds"][0]); },
+         "\"clouds\" holds 8 records"},
+        {"a point off the side", [](json& d) { d["points"][3]["x"] = 9; }, "points 3"},
+        {"a cloud below the map", [](json& d) { d["clouds"][2]["y"] = -1; }, "clouds 2"},
+        {"an unknown member", [](json& d) { d["points"][0]["z"] = 1; }, "points 0"},
+        {"another list", [](json& d) { d["kinds"] = json::array(); }, "unknown member \"kinds\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json doc = shipped;
+        c.change(doc);
+        game::HubData again = hub;
+        std::string error;
+        try {
+            game::loadUprightMap(writeTemp(doc.dump(1)), again);
+        } catch (const mt::DataError& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("hub_case.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
 // ---------------------------------------------------------------- the map
 
 class Hub : public ::testing::Test {
@@ -362,23 +400,42 @@ TEST_F(Hub, OpeningTheHubEndsTheEndlessMode) {
     EXPECT_EQ(g.store().getInt("Limit_game"), 0);
 }
 
-TEST_F(Hub, ADragScrollsTheMapAndPressesNoPoint) {
-    open({{"Pass_level", 19}, {"GameStart", 1}});
-    mt::GameObject& view = *map().MapView;
-    float before = view.localPosition.x;
-    mt::Vec3 p = point(18).gameObject().worldPosition();
-    g.down(p.x, p.y);
-    g.engine().step([&](mt::World& w) {
-        w.input().pointerMove(w.camera().worldToScreen({p.x + 1.5f, p.y, 0}));
-    });
-    g.up(p.x + 3, p.y);
-    g.frames(2);
-    EXPECT_EQ(g.world().currentScreen(), "Main") << "a drag is no press";
-    EXPECT_GT(view.localPosition.x, before) << "the map follows the finger";
-    auto& scroll = *g.world().findObjectOfType<game::MapScroll>();
-    EXPECT_LE(view.localPosition.x, scroll.maxX);
-    scroll.scrollBy(1000);
-    EXPECT_EQ(view.localPosition.x, scroll.maxX) << "the map stops at its end";
+// In a landscape window the map scrolls sideways; held upright, up and down.
+TEST(HubMap, ADragScrollsTheMapAndPressesNoPoint) {
+    struct Case {
+        const char* shape;
+        mt::Vec2 screen;
+        mt::Vec3 drag;
+    };
+    const Case cases[] = {{"landscape", {1024, 768}, {1.5f, 0, 0}},
+                          {"upright", {540, 1170}, {0, -1.5f, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        test::TestGame g;
+        g.world().camera().screenSize = c.screen;
+        g.store().setInt("Pass_level", 5);
+        g.store().setInt("GameStart", 1);
+        g.open("Main");
+        g.frames(2);
+        auto& scroll = *g.world().findObjectOfType<game::MapScroll>();
+        EXPECT_EQ(scroll.vertical, c.drag.y != 0);
+        auto& map = *g.world().findObjectOfType<game::Level_all_control>();
+        mt::GameObject& view = *map.MapView;
+        mt::Vec3 before = view.localPosition;
+        mt::Vec3 p = map.points[5]->gameObject().worldPosition();
+        g.down(p.x, p.y);
+        g.engine().step(
+            [&](mt::World& w) { w.input().pointerMove(w.camera().worldToScreen(p + c.drag)); });
+        g.up(p.x + 2 * c.drag.x, p.y + 2 * c.drag.y);
+        g.frames(2);
+        EXPECT_EQ(g.world().currentScreen(), "Main") << "a drag is no press";
+        mt::Vec3 moved = view.localPosition - before;
+        EXPECT_GT(moved.x * c.drag.x + moved.y * c.drag.y, 0.5f) << "the map follows the finger";
+        EXPECT_FLOAT_EQ(c.drag.y != 0 ? moved.x : moved.y, 0) << "and only along its length";
+        scroll.scrollBy(1000);
+        EXPECT_EQ(c.drag.y != 0 ? view.localPosition.y : view.localPosition.x, scroll.maxX)
+            << "the map stops at its end";
+    }
 }
 
 TEST_F(Hub, TheTaskListShowsTheUpgradesAndPurchasesOfThisVisit) {

@@ -19,6 +19,8 @@ constexpr size_t kPoints = 20, kKinds = 16, kTasks = 12, kMaxClouds = 7;
 // Where the map's points and clouds stand: along its panels, within the view's height.
 constexpr Range<float> kAlong{0, kMapWidth}, kAcross{-5, 5};
 constexpr Range<float> kCloudScale{0, 10, true};
+constexpr Range<float> kUprightAcross{-kUprightMapHalfWidth, kUprightMapHalfWidth};
+constexpr Range<float> kUprightAlong{0, kUprightMapHeight};
 // Task kinds: summons, purchases and upgrades, monsters unlocked, story chapters read.
 constexpr Range<int32_t> kTaskType{0, 3};
 constexpr Range<int32_t> kTaskTarget{0, 1000000, true}, kTaskCoins{0, 1000000};
@@ -163,6 +165,37 @@ HubData readHub(const std::string& path, const json& doc) {
     return hub;
 }
 
+mt::Vec2 readUprightPoint(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"x", "y"});
+    return {r.number(rec, "x", kUprightAcross), r.number(rec, "y", kUprightAlong)};
+}
+
+HubCloud readUprightCloud(const RecordReader& r, const json& rec) {
+    r.checkMembers(rec, {"x", "y", "scale"});
+    HubCloud c;
+    c.x = r.number(rec, "x", kUprightAcross);
+    c.y = r.number(rec, "y", kUprightAlong);
+    c.scale = r.number(rec, "scale", kCloudScale, false, 1);
+    return c;
+}
+
+void readUpright(const std::string& path, const json& doc, HubData& hub) {
+    if (!doc.is_object()) throw mt::DataError(path + ": the upright map must be one object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "points" && it.key() != "clouds")
+            throw mt::DataError(path + ": unknown member \"" + it.key() + "\"");
+    std::string text = mt::readDataText(path);
+    List points{path, text, doc, "points"}, clouds{path, text, doc, "clouds"};
+    points.count(hub.points.size(), true);
+    clouds.count(hub.clouds.size(), true);
+    HubUprightMap up;
+    up.points = readAll<mt::Vec2>(points, readUprightPoint);
+    up.clouds = readAll<HubCloud>(clouds, readUprightCloud);
+    for (size_t i = 0; i < up.clouds.size(); ++i)
+        up.clouds[i].picture = hub.clouds[i].picture;
+    hub.upright = std::move(up);
+}
+
 void checkAgainstStages(const std::string& path, const json& doc, const HubData& hub,
                         const std::vector<StageRecord>& stages) {
     std::string text = mt::readDataText(path);
@@ -190,6 +223,11 @@ void checkAgainstStages(const std::string& path, const json& doc, const HubData&
 HubData loadHub(const std::string& path) {
     json doc = mt::loadDataFile(path);
     return mt::guardData(path, [&] { return readHub(path, doc); });
+}
+
+void loadUprightMap(const std::string& path, HubData& hub) {
+    json doc = mt::loadDataFile(path);
+    mt::guardData(path, [&] { readUpright(path, doc, hub); });
 }
 
 void checkHubAgainstStages(const std::string& path, const HubData& hub,

@@ -1,6 +1,9 @@
 // The hub's data, as the "Main" layout reads it from assets/data/hub.json: the level map's
-// points and clouds, the sixteen monster kinds, the twelve tasks and the rank bands.
+// points and clouds, the sixteen monster kinds, the twelve tasks and the rank bands; and from
+// hub_upright.json the map's points and clouds laid out for an upright window.
 #pragma once
+
+#include "platform/Math.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +16,9 @@ struct StageRecord;
 // The level map's width in world units: three panels of the design frame's width.
 constexpr float kMapPanelWidth = 13.34f;
 constexpr float kMapWidth = 3 * kMapPanelWidth;
+// The same map for an upright window: three panels stacked, from y 0 at the bottom.
+constexpr float kUprightMapPanelHeight = 10, kUprightMapHalfWidth = 4.3f;
+constexpr float kUprightMapHeight = 3 * kUprightMapPanelHeight;
 
 struct HubPoint {
     float x = 0, y = 0;     // on the map, in world units
@@ -44,17 +50,27 @@ struct HubRank {
     int32_t from = 0, to = 0; // upgrade levels, inclusive
 };
 
+// Where the points and clouds stand on the upright map; each cloud keeps its picture.
+struct HubUprightMap {
+    std::vector<mt::Vec2> points;
+    std::vector<HubCloud> clouds;
+};
+
 struct HubData {
     std::vector<HubPoint> points; // by level point: point n opens "Play_<n>"
     std::vector<HubCloud> clouds; // by cloud number, 0 to 6
     std::vector<HubKind> kinds;   // by monster id
     std::vector<HubTask> tasks;   // by task number
     std::vector<HubRank> ranks;
+    HubUprightMap upright;
 };
 
 // Reads and checks the hub file; throws mt::DataError naming the file, the position and the
 // record.
 HubData loadHub(const std::string& path);
+// Reads the upright map's positions into hub.upright: one for each of the hub's points and
+// clouds. Throws mt::DataError naming the file, the position and the record.
+void loadUprightMap(const std::string& path, HubData& hub);
 // The map against the stages: a point for every numbered stage, each story point's section
 // the one its stage tells; throws mt::DataError naming the hub file and the point.
 void checkHubAgainstStages(const std::string& path, const HubData& hub,

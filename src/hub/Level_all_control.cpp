@@ -29,7 +29,7 @@ void Level_all_control::level_init() {
             p->open();
             p->now_circle();
             if (MapView && i < localView.size()) MapView->setWorldPosition(localView[i]);
-            if (herowalk) herowalk->setWorldPosition(p->gameObject().worldPosition() + kHeroOffset);
+            if (herowalk) herowalk->setWorldPosition(p->gameObject().worldPosition() + heroOffset);
         } else if (p->pass_point < level_pass) {
             p->open();
             p->pass_circle();

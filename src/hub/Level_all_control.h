@@ -21,8 +21,10 @@ class level_point;
 
 class Level_all_control : public mt::Component<Level_all_control> {
   public:
-    // The hero stands this far above the current point.
+    // The hero stands this far above the current point; on the upright map, where the next
+    // point is above, beside it.
     static constexpr mt::Vec3 kHeroOffset{0, 0.83f, 0};
+    static constexpr mt::Vec3 kUprightHeroOffset{0.95f, 0.3f, 0};
     // The final stage opens through the star total; below it the map says what it takes.
     static constexpr int32_t kFinalPoint = 19, kFinalStars = 21;
 
@@ -32,6 +34,7 @@ class Level_all_control : public mt::Component<Level_all_control> {
     std::vector<level_point*> points;
     std::vector<level_cloud*> clouds_arr;
     mt::GameObject* herowalk = nullptr;
+    mt::Vec3 heroOffset = kHeroOffset;
     mt::GameObject* MapView = nullptr;
     std::vector<mt::Vec3> localView;
     float cur_story = 0;

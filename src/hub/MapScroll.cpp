@@ -15,9 +15,9 @@ bool MapScroll::covered() const {
 
 void MapScroll::scrollBy(float dx) {
     if (!MapView) return;
-    float x = std::clamp(MapView->localPosition.x + dx, minX, maxX);
-    if (x == minX || x == maxX) velocity_ = 0;
-    MapView->localPosition.x = x;
+    float& at = along(MapView->localPosition);
+    at = std::clamp(at + dx, minX, maxX);
+    if (at == minX || at == maxX) velocity_ = 0;
 }
 
 void MapScroll::update(float dt) {
@@ -29,21 +29,24 @@ void MapScroll::update(float dt) {
         velocity_ = 0;
         return;
     }
-    float pointer = cam.screenToWorld(in.position()).x;
+    mt::Vec3 touched = cam.screenToWorld(in.position());
+    float pointer = along(touched);
     if (in.pointerDownThisFrame()) {
         dragging_ = true;
         velocity_ = 0;
         grabPointer_ = lastPointer_ = pointer;
-        grabView_ = MapView->localPosition.x;
+        grabView_ = along(MapView->localPosition);
     }
     if (dragging_) {
-        scrollBy(grabView_ + (pointer - grabPointer_) - MapView->localPosition.x);
+        scrollBy(grabView_ + (pointer - grabPointer_) - along(MapView->localPosition));
         if (dt > 0) velocity_ = velocity_ * 0.5f + (pointer - lastPointer_) / dt * 0.5f;
         lastPointer_ = pointer;
         if (!in.pointerHeld()) dragging_ = false;
         return;
     }
-    if (in.wheel() != 0) velocity_ += in.wheel() * kWheelStep * kFriction;
+    // The wheel turned away shows what lies further on: to the right, or above.
+    float wheel = vertical ? -in.wheel() : in.wheel();
+    if (wheel != 0) velocity_ += wheel * kWheelStep * kFriction;
     if (std::abs(velocity_) < kRestSpeed) {
         velocity_ = 0;
         return;

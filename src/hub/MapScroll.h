@@ -1,8 +1,9 @@
-// Scrolls the level map sideways under a dragging finger or the mouse wheel, with a little
-// inertia, within the map's ends.
+// Scrolls the level map under a dragging finger or the mouse wheel, with a little inertia,
+// within the map's ends: sideways, or up and down on a tall map.
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 
 #include <vector>
 
@@ -19,7 +20,9 @@ class MapScroll : public mt::Component<MapScroll> {
     static constexpr float kRestSpeed = 0.05f;
 
     mt::GameObject* MapView = nullptr;
-    // The view's x at the map's right end and at its left end.
+    // Up and down rather than sideways.
+    bool vertical = false;
+    // The view's position along the axis (x, or y when vertical) at the map's two ends.
     float minX = 0, maxX = 0;
     // While any of these is up, the map lies under a panel and does not move.
     std::vector<mt::GameObject*> panels;
@@ -30,6 +33,7 @@ class MapScroll : public mt::Component<MapScroll> {
 
   private:
     bool covered() const;
+    float& along(mt::Vec3& v) const { return vertical ? v.y : v.x; }
 
     bool dragging_ = false;
     float grabPointer_ = 0, grabView_ = 0, lastPointer_ = 0, velocity_ = 0;

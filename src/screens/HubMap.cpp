@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/HubParts.h"
+#include "screens/Portrait.h"
 #include "services/UILanguage.h"
 #include "stage/StageData.h"
 
@@ -27,6 +28,8 @@ using layout::pictureObject;
 
 constexpr float kBadgeBelow = -0.78f;
 constexpr mt::Vec3 kFinalArea{38.4f, 0.9f, 0};
+// On the upright map the castle stands above and to the right of the last point.
+constexpr mt::Vec3 kUprightFinalArea{2.1f, 28.75f, 0};
 
 const StageRecord* stageOf(const std::vector<StageRecord>& stages, int point) {
     const std::string screen = "Play_" + std::to_string(point);
@@ -34,6 +37,29 @@ const StageRecord* stageOf(const std::vector<StageRecord>& stages, int point) {
         if (s.Screen == screen) return &s;
     return nullptr;
 }
+
+// The map's panels, its points and clouds where the window's shape puts them, and the scroll
+// along it: sideways on the landscape map, up and down on the upright one.
+struct MapShape {
+    bool upright;
+    const HubData& hub;
+
+    mt::Vec3 point(size_t i) const {
+        if (!upright) return {hub.points[i].x, hub.points[i].y, 0};
+        return {hub.upright.points[i].x, hub.upright.points[i].y, 0};
+    }
+    const HubCloud& cloud(size_t i) const {
+        return upright ? hub.upright.clouds[i] : hub.clouds[i];
+    }
+    std::string panelArt(int k) const {
+        return std::string(upright ? "hub/map_up_" : "hub/map_") + std::to_string(k);
+    }
+    mt::Vec3 panelAt(int k) const {
+        float middle = static_cast<float>(k) + 0.5f;
+        return upright ? mt::Vec3{0, kUprightMapPanelHeight * middle, 0}
+                       : mt::Vec3{kMapPanelWidth * middle, 0, 0};
+    }
+};
 
 // The four looks of a rated stage's badge, under its point.
 Stars_Tower& buildBadge(mt::World& w, mt::GameObject& point, int level) {
@@ -51,11 +77,11 @@ Stars_Tower& buildBadge(mt::World& w, mt::GameObject& point, int level) {
     return badge;
 }
 
-level_point& buildPoint(mt::World& w, mt::GameObject& view, const HubPoint& data, int index,
-                        Level_all_control& map) {
+level_point& buildPoint(mt::World& w, mt::GameObject& view, const HubPoint& data, mt::Vec3 at,
+                        int index, Level_all_control& map) {
     const std::string n = std::to_string(index);
     mt::GameObject& obj = w.create("points_" + n, &view);
-    obj.localPosition = {data.x, data.y, 0};
+    obj.localPosition = at;
     auto& p = obj.add<level_point>();
     p.circle = &picture(w, obj, "hub/ring_passed", kPoint);
     p.small_circle = w.pictures().get("hub/ring_passed");
@@ -75,10 +101,9 @@ level_point& buildPoint(mt::World& w, mt::GameObject& view, const HubPoint& data
     return p;
 }
 
-void buildFinalGate(mt::World& w, mt::GameObject& view, const HubPoint& last,
-                    Level_all_control& map) {
+void buildFinalGate(mt::World& w, mt::GameObject& view, mt::Vec3 last, Level_all_control& map) {
     mt::GameObject& gate = pictureObject(w, "Final_lock", "hub/final_lock",
-                                         {last.x, last.y + 0.2f, 0}, kPoint + 5, &view);
+                                         last + mt::Vec3{0, 0.2f, 0}, kPoint + 5, &view);
     auto& need = layout::words(w, "Final_need", "final_need", {0, -0.3f, 0}, 0.24f, kPoint + 6,
                                &gate, {Level_all_control::kFinalStars, 0});
     need.color = {1, 0.93f, 0.55f, 1};
@@ -88,9 +113,10 @@ void buildFinalGate(mt::World& w, mt::GameObject& view, const HubPoint& last,
     map.Final_need = &need;
 }
 
-void buildClouds(mt::World& w, mt::GameObject& view, const HubData& hub, Level_all_control& map) {
+void buildClouds(mt::World& w, mt::GameObject& view, const HubData& hub, const MapShape& shape,
+                 Level_all_control& map) {
     for (size_t i = 0; i < hub.clouds.size(); ++i) {
-        const HubCloud& c = hub.clouds[i];
+        const HubCloud& c = shape.cloud(i);
         mt::GameObject& obj = pictureObject(w, "clouds_arr_" + std::to_string(i), c.picture,
                                             {c.x, c.y, 0}, kCloud + static_cast<int>(i), &view);
         obj.localScale = {c.scale, c.scale, 1};
@@ -110,12 +136,15 @@ void buildClouds(mt::World& w, mt::GameObject& view, const HubData& hub, Level_a
 Level_all_control& buildMap(mt::World& w, const HubData& hub,
                             const std::vector<StageRecord>& stages, Star_control& stars,
                             std::vector<mt::GameObject*>& coverings) {
+    const MapShape shape{layout::portrait(w) && hub.upright.points.size() == hub.points.size(),
+                         hub};
     mt::GameObject& view = w.create("MapView");
     for (int k = 0; k < 3; ++k)
-        pictureObject(w, "map_" + std::to_string(k), "hub/map_" + std::to_string(k),
-                      {kMapPanelWidth * (k + 0.5f), 0, 0}, kMap, &view);
-    mt::GameObject& sky =
-        pictureObject(w, "Skyind", "hub/sky_final", kFinalArea, kMapDetail, &view);
+        pictureObject(w, "map_" + std::to_string(k), shape.panelArt(k), shape.panelAt(k), kMap,
+                      &view);
+    mt::Vec3 finalArea = shape.upright ? kUprightFinalArea : kFinalArea;
+    mt::GameObject& sky = pictureObject(w, "Skyind", "hub/sky_final", finalArea, kMapDetail, &view);
+    if (shape.upright) sky.localScale = {0.62f, 0.62f, 1};
     sky.setActive(false);
 
     auto& map = w.create("Level_all_control").add<Level_all_control>();
@@ -124,7 +153,7 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
     map.Big_circle = w.pictures().get("hub/ring_current");
     for (size_t i = 0; i < hub.points.size(); ++i) {
         int index = static_cast<int>(i);
-        level_point& p = buildPoint(w, view, hub.points[i], index, map);
+        level_point& p = buildPoint(w, view, hub.points[i], shape.point(i), index, map);
         map.points.push_back(&p);
         const StageRecord* stage = stageOf(stages, index);
         if (!stage || !stage->IsStory) continue;
@@ -132,22 +161,28 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
         if (stars.Star_town_arr.size() <= level) stars.Star_town_arr.resize(level + 1);
         stars.Star_town_arr[level] = &buildBadge(w, p.gameObject(), stage->Level);
     }
-    buildFinalGate(w, view, hub.points.back(), map);
-    buildClouds(w, view, hub, map);
+    buildFinalGate(w, view, shape.point(hub.points.size() - 1), map);
+    buildClouds(w, view, hub, shape, map);
 
-    // The view's range: the map's ends meet the window's edges, whatever its shape.
+    // The view's range: the map's ends meet the window's edges, whatever its shape; upright,
+    // they stop at the button bar and at the plates above.
     const mt::Camera& cam = w.camera();
     float half = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
     auto& scroll = w.create("MapScroll").add<MapScroll>();
     scroll.MapView = &view;
-    scroll.maxX = -half;
-    scroll.minX = std::min(-half, -(kMapWidth - half));
-    scroll.panels = coverings;
-    for (const HubPoint& p : hub.points)
-        map.localView.push_back({std::clamp(-p.x, scroll.minX, scroll.maxX), 0, 0});
-    view.localPosition = {scroll.maxX, 0, 0};
+    scroll.vertical = shape.upright;
+    scroll.maxX = shape.upright ? kUprightMapFloor : -half;
+    scroll.minX = shape.upright ? std::min(kUprightMapFloor, kUprightMapCeiling - kUprightMapHeight)
+                                : std::min(-half, -(kMapWidth - half));
+    for (size_t i = 0; i < hub.points.size(); ++i) {
+        mt::Vec3 p = shape.point(i);
+        float at = std::clamp(shape.upright ? -p.y : -p.x, scroll.minX, scroll.maxX);
+        map.localView.push_back(shape.upright ? mt::Vec3{0, at, 0} : mt::Vec3{at, 0, 0});
+    }
+    view.localPosition = shape.upright ? mt::Vec3{0, scroll.maxX, 0} : mt::Vec3{scroll.maxX, 0, 0};
 
     map.herowalk = &pictureObject(w, "herowalk", "hub/hero", {}, kPoint + 8, &view);
+    if (shape.upright) map.heroOffset = Level_all_control::kUprightHeroOffset;
     return map;
 }
 

@@ -9,6 +9,8 @@ namespace game {
 
 // The upright frame, in world units: the board fills most of its width.
 constexpr float kUprightWidth = 6.4f, kUprightHeight = 11.4f;
+// The upright hub's map scrolls between the button bar and the star and coin plates.
+constexpr float kUprightMapFloor = -4.1f, kUprightMapCeiling = 4.85f;
 
 void arrangePlayForPortrait(mt::World& w);
 void arrangeTitleForPortrait(mt::World& w);

@@ -51,6 +51,7 @@ void registerScreens(mt::World& w) {
     std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
     std::vector<StageRecord> stages = loadStages(data + "stages.json");
     HubData hub = loadHub(data + "hub.json");
+    loadUprightMap(data + "hub_upright.json", hub);
     checkHubAgainstStages(data + "hub.json", hub, stages);
     for (const StageRecord& stage : stages)
         w.registerScreen(stage.Screen, [stage, roulette, texts](mt::World& world) {
