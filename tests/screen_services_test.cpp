@@ -92,16 +92,24 @@ TEST(Log, KeepsItsNewestLinesAndTheUnreadOnes) {
 
 namespace {
 
-// Every screen in a phone held upright, and every hub panel on it: each button that shows lies
-// wholly inside the view and is at least a fingertip wide (a phone's screen is about 64 mm and
-// 6.4 units wide, so 9 mm is about 0.85 of a unit) and the least touch target tall (6 mm).
-TEST(Upright, EveryShownButtonLiesInsideTheViewAndTakesAFingertip) {
+// Every screen on a phone held upright (9:19.5) and on a 16:9 one held sideways, and every hub
+// panel on them: each button that shows lies wholly inside the view and is at least a
+// fingertip (9 mm) wide and the least touch target (6 mm) tall. Upright, a phone's 64 mm show
+// 6.4 units; sideways, a 16:9 phone's 135 mm show 13.33.
+TEST(PhoneShapes, EveryShownButtonLiesInsideTheViewAndTakesAFingertip) {
+    struct Shape {
+        const char* name;
+        mt::Vec2 screen;
+        float unitsPerMm;
+    };
+    const Shape shapes[] = {{"upright", {540, 1170}, 6.4f / 64},
+                            {"sideways", {1280, 720}, 13.33f / 135}};
     auto within = [](const mt::GameObject* obj, const mt::GameObject* root) {
         for (; obj; obj = obj->parent())
             if (obj == root) return true;
         return false;
     };
-    constexpr float kFingertip = 0.85f, kLowest = 0.6f;
+    constexpr float kFingertipMm = 9, kLowestMm = 6;
     struct Case {
         const char* screen;
         const char* panel;
@@ -113,37 +121,42 @@ TEST(Upright, EveryShownButtonLiesInsideTheViewAndTakesAFingertip) {
         {"Main", "Shop_panel"},    {"Main", "Sound_panel"},  {"Main", "NewGame_confirm"},
         {"Main", "Gallery_panel"}, {"Main", "Ending_page"},  {"Main", "Fist_mask"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.screen) + (c.panel ? std::string(" ") + c.panel : ""));
-        test::TestGame g;
-        g.store().setInt("GameStart", 1);
-        g.store().setInt("Fist_Game", 1);
-        g.world().camera().screenSize = {540, 1170};
-        g.open(c.screen);
-        if (c.panel) {
-            mt::GameObject* panel = g.world().find(c.panel);
-            ASSERT_NE(panel, nullptr);
-            panel->setActive(true);
+    for (const Shape& shape : shapes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(shape.name) + " " + c.screen +
+                         (c.panel ? std::string(" ") + c.panel : ""));
+            const float kFingertip = kFingertipMm * shape.unitsPerMm,
+                        kLowest = kLowestMm * shape.unitsPerMm;
+            test::TestGame g;
+            g.store().setInt("GameStart", 1);
+            g.store().setInt("Fist_Game", 1);
+            g.world().camera().screenSize = shape.screen;
+            g.open(c.screen);
+            if (c.panel) {
+                mt::GameObject* panel = g.world().find(c.panel);
+                ASSERT_NE(panel, nullptr);
+                panel->setActive(true);
+            }
+            g.frames(2);
+            const mt::Camera& cam = g.world().camera();
+            float halfW = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
+            float halfH = cam.orthographicSize;
+            if (shape.screen.y > shape.screen.x)
+                EXPECT_LT(halfW, 4) << "an upright frame, not the landscape one";
+            for (auto [r, obj] : g.world().drawList()) {
+                auto* b = obj->get<mt::Button>();
+                if (!b || !obj->activeInHierarchy() || b->size.x > 20) continue;
+                if (c.panel && !within(obj, g.world().find(c.panel))) continue;
+                mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
+                float w = b->size.x * std::abs(s.x) / 2, h = b->size.y * std::abs(s.y) / 2;
+                EXPECT_GE(p.x - w, -halfW - 0.01f) << obj->name;
+                EXPECT_LE(p.x + w, halfW + 0.01f) << obj->name;
+                EXPECT_GE(p.y - h, -halfH - 0.01f) << obj->name;
+                EXPECT_LE(p.y + h, halfH + 0.01f) << obj->name;
+                EXPECT_GE(2 * w, kFingertip) << obj->name << " " << 2 * w << "x" << 2 * h;
+                EXPECT_GE(2 * h, kLowest) << obj->name << " " << 2 * w << "x" << 2 * h;
+            }
         }
-        g.frames(2);
-        const mt::Camera& cam = g.world().camera();
-        float halfW = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
-        float halfH = cam.orthographicSize;
-        EXPECT_LT(halfW, 4) << "an upright frame, not the landscape one";
-        for (auto [r, obj] : g.world().drawList()) {
-            auto* b = obj->get<mt::Button>();
-            if (!b || !obj->activeInHierarchy() || b->size.x > 20) continue;
-            if (c.panel && !within(obj, g.world().find(c.panel))) continue;
-            mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
-            float w = b->size.x * std::abs(s.x) / 2, h = b->size.y * std::abs(s.y) / 2;
-            EXPECT_GE(p.x - w, -halfW - 0.01f) << obj->name;
-            EXPECT_LE(p.x + w, halfW + 0.01f) << obj->name;
-            EXPECT_GE(p.y - h, -halfH - 0.01f) << obj->name;
-            EXPECT_LE(p.y + h, halfH + 0.01f) << obj->name;
-            EXPECT_GE(2 * w, kFingertip) << obj->name << " " << 2 * w << "x" << 2 * h;
-            EXPECT_GE(2 * h, kLowest) << obj->name << " " << 2 * w << "x" << 2 * h;
-        }
-    }
 }
 
 } // namespace

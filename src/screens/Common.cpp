@@ -86,6 +86,7 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 }
 
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent, float scale) {
+    constexpr mt::Vec2 kLanguageButton{1.4f, 0.8f};
     auto* manager = w.findObjectOfType<LanguageManager>();
     if (!manager) return;
     static const char* const kCodes[3] = {"tw", "cn", "en"};
@@ -100,6 +101,9 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
             },
             parent);
         mt::GameObject& obj = b.gameObject();
+        // Narrower than a word's button: one character or two.
+        b.size = {kLanguageButton.x, kLanguageButton.y};
+        obj.get<mt::Sprite>()->setSize(kLanguageButton);
         obj.localScale = {scale, scale, 1};
         float pitch = b.size.x * scale + 0.08f;
         obj.localPosition.x = centre.x + (static_cast<float>(i) - 1) * pitch;

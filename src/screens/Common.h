@@ -64,7 +64,7 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 // The language control: three small buttons "繁", "简", "EN" side by side around `centre`
 // ("Language_tw", "Language_cn", "Language_en"); the chosen one shows lit, the others greyed.
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent = nullptr,
-                 float scale = 0.42f);
+                 float scale = 0.75f);
 
 // A dimmed veil over the whole screen that takes every press: the back of a panel.
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);

@@ -60,7 +60,7 @@ void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Contro
     auto& replay = button(
         w, n + "_btn", "ui/button", "ending_replay", {0, -2.7f, 0}, o + 2,
         [&endings, which] { endings.replay(which); }, &slot);
-    replay.gameObject().localScale = {0.6f, 0.6f, 1};
+    replay.gameObject().localScale = {0.75f, 0.75f, 1};
     replay.setInteractable(false);
 
     auto* sprite = image.get<mt::Sprite>();
@@ -96,7 +96,7 @@ mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
 
     mt::GameObject& trophy =
         pictureObject(w, "Trophy_button", "ending/trophy", {-2.75f, 4.3f, 0}, kHud);
-    trophy.localScale = {0.62f, 0.62f, 1};
+    trophy.localScale = {0.72f, 0.72f, 1};
     auto& ctl = trophy.add<EndPage_Control>();
     auto& press = trophy.add<mt::Button>();
     press.size = trophy.get<mt::Sprite>()->size();

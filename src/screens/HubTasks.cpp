@@ -101,7 +101,7 @@ void buildRow(mt::World& w, mt::GameObject& page, const Row& r, Coin_Control& co
     auto& get = button(
         w, "Get_TaskButton_" + n, "ui/button_gold", "collect", {kButtonX, 0, 0}, o + 1,
         [&task] { task.get_bonus(); }, &row);
-    get.gameObject().localScale = {0.62f, 0.62f, 1};
+    get.gameObject().localScale = {0.75f, 0.75f, 1};
     task.Get_TaskButton = &get;
 }
 
@@ -168,7 +168,7 @@ mt::GameObject& buildTaskPanel(mt::World& w, Task_control& tasks, Coin_Control& 
     auto& esc = panel.add<mt::EscapeAction>();
     esc.order = order;
     esc.act = shut;
-    close.gameObject().localScale = {0.6f, 0.6f, 1};
+    close.gameObject().localScale = {0.75f, 0.75f, 1};
 
     std::array<mt::GameObject*, kTaskGroups> pages{};
     for (int g = 0; g < kTaskGroups; ++g)

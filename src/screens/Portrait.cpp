@@ -119,7 +119,7 @@ void relayLanguages(mt::World& w, mt::Vec3 centre, float scale) {
 }
 
 // Buttons scaled to a fingertip: a wide button 0.6 units tall, a round close button 0.88.
-constexpr float kWideButton = 0.75f, kCloseIcon = 1.1f;
+constexpr float kWideButton = 0.75f, kCloseIcon = 1.15f;
 
 // The tasks: the four groups' tabs in two rows, each task on a row of two lines.
 void arrangeTaskPanel(mt::World& w) {
@@ -282,7 +282,7 @@ void fitHubForPortrait(mt::World& w) {
 void arrangeHubForPortrait(mt::World& w, int pictures) {
     regroup(w, {"Star_plate", "Star_icon", "star_value"}, {-4.9f, 4.3f, 0}, {-1.9f, 5.25f, 0},
             0.62f);
-    regroup(w, {"Trophy_button"}, {-2.75f, 4.3f, 0}, {0.05f, 5.25f, 0}, 1.15f);
+    regroup(w, {"Trophy_button"}, {-2.75f, 4.3f, 0}, {0.05f, 5.25f, 0}, 1);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {1.95f, 5.25f, 0}, 0.62f);
     arrangeMonsterPage(w);
     arrangeTaskPanel(w);

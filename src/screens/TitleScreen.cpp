@@ -112,7 +112,7 @@ void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     buildFirst(w, title);
     buildSecond(w, title);
     // In the top corner, clear of the banner, from the first frame on.
-    languageRow(w, {4.95f, 4.5f, 0}, kMenu + 10);
+    languageRow(w, {4.75f, 4.35f, 0}, kMenu + 10);
     title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
     if (portrait(w)) arrangeTitleForPortrait(w);
     coverView(w, "Title_background");
