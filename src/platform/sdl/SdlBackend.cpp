@@ -181,10 +181,10 @@ std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The browser build packs its own font, cut to the characters the game's texts use: one face
-// for every letterform.
-bool findFont(const char*, std::string& file, int& index) {
-    file = MONSTILE_WEB_FONT;
+// The browser build packs its own two faces, cut to the characters the game's texts use.
+bool findFont(const char* name, std::string& file, int& index) {
+    file = std::string(name).find(" SC") != std::string::npos ? MONSTILE_WEB_FONT_SC
+                                                               : MONSTILE_WEB_FONT;
     index = 0;
     return std::filesystem::exists(file);
 }
