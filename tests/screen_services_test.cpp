@@ -141,8 +141,9 @@ TEST(PhoneShapes, EveryShownButtonLiesInsideTheViewAndTakesAFingertip) {
             const mt::Camera& cam = g.world().camera();
             float halfW = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
             float halfH = cam.orthographicSize;
-            if (shape.screen.y > shape.screen.x)
+            if (shape.screen.y > shape.screen.x) {
                 EXPECT_LT(halfW, 4) << "an upright frame, not the landscape one";
+            }
             for (auto [r, obj] : g.world().drawList()) {
                 auto* b = obj->get<mt::Button>();
                 if (!b || !obj->activeInHierarchy() || b->size.x > 20) continue;
