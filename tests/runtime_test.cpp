@@ -318,6 +318,78 @@ TEST_F(Tweens, AKilledTweenStaysWhereItIsAndNeverCompletes) {
     EXPECT_EQ(tweens.running(), 0u);
 }
 
+TEST_F(Tweens, AKillStopsTheTweensOfItsTargetAndNoOthers) {
+    // Many targets with several tweens each, started interleaved so that their slots and the
+    // targets' table entries mix, then killed in an order unlike the one they were started in.
+    // Five hundred targets fill the table close to its limit, so entries share probe runs.
+    constexpr int kTargets = 500;
+    std::vector<int> value(kTargets, 0), writes(kTargets, 0);
+    auto start = [&](int k, int end, float duration) {
+        tweens.countInt(
+            &value[k], [&, k] { return value[k]; },
+            [&, k](int v) {
+                value[k] = v;
+                ++writes[k];
+            },
+            end, duration);
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < kTargets; ++k)
+            start(k, 1000 * (round + 1), 2.0f + round);
+    // A tween of no target stands apart from them all.
+    int loose = 0;
+    tweens.countInt(
+        nullptr, [&] { return loose; }, [&](int v) { loose = v; }, 50, 10.0f);
+    tweens.update(0.1f);
+
+    struct KillCase {
+        const char* name;
+        std::vector<int> killed; // targets killed before the step
+        bool restart;            // a new tween on the first killed target after the kill
+    };
+    const std::vector<KillCase> cases = {
+        {"one target", {7}, false},
+        {"its neighbours in the table", {6, 8, 9, 5}, false},
+        {"every third target, from the end", {497, 494, 491, 488, 485}, false},
+        {"a target killed twice", {7}, false},
+        {"a target that starts again after its kill", {100}, true},
+        {"most of the rest", {}, false},
+    };
+    // Tweens each target still runs; none ends within these steps.
+    std::vector<int> count(kTargets, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> killed = c.killed;
+        if (killed.empty())
+            for (int k = kTargets - 1; k >= 20; --k)
+                if (count[k] == 3) killed.push_back(k);
+        for (int k : killed) {
+            tweens.kill(&value[k]);
+            count[k] = 0;
+        }
+        if (c.restart) {
+            start(killed.front(), -5, 0.5f);
+            count[killed.front()] = 1;
+        }
+        std::vector<int> before = writes;
+        tweens.update(0.1f);
+        size_t live = 1;
+        for (int k = 0; k < kTargets; ++k) {
+            EXPECT_EQ(writes[k] - before[k], count[k]) << "target " << k;
+            live += count[k];
+        }
+        EXPECT_EQ(tweens.running(), live);
+    }
+    int held = loose;
+    tweens.kill(nullptr);
+    tweens.update(0.1f);
+    EXPECT_EQ(loose, held);
+    size_t rest = 0;
+    for (int n : count)
+        rest += n;
+    EXPECT_EQ(tweens.running(), rest);
+}
+
 TEST_F(Tweens, TheNewestCountUpEndingInAFrameLeavesItsValue) {
     int shown = 0;
     auto get = [&] { return shown; };
