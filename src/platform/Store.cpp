@@ -9,13 +9,17 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <sys/file.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace mt {
@@ -209,12 +213,91 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     return store;
 }
 
+// Folds the log back into the file on its own thread and its own connection: the sync to disk
+// that a checkpoint ends with never holds up a frame. The game's own commits go on meanwhile.
+struct SqliteStore::Checkpointer {
+    explicit Checkpointer(const std::string& path) : thread([this, path] { run(path); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+    void request() {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            asked = true;
+        }
+        wake.notify_one();
+    }
+    void run(const std::string& path) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        } else {
+            // The game's connection folds the rest in when it closes.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(db, kBusyMilliseconds);
+            // A connection learns that the file is in WAL mode when it first reads it; until
+            // then a checkpoint does nothing.
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        std::unique_lock<std::mutex> hold(mutex);
+        for (;;) {
+            wake.wait(hold, [this] { return stop || asked; });
+            if (stop) break;
+            asked = false;
+            hold.unlock();
+            // Passive: it takes no lock that a commit waits for, and gives up where a reader
+            // or a writer stands in its way.
+            if (db)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            hold.lock();
+        }
+        hold.unlock();
+        if (db) sqlite3_close(db);
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool asked = false, stop = false;
+    std::thread thread;
+};
+
+SqliteStore::SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
+
 SqliteStore::~SqliteStore() {
     close();
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+void SqliteStore::startCheckpointer() {
+    try {
+        checkpointer_ = std::make_unique<Checkpointer>(path_);
+    } catch (const std::system_error&) {
+        // No threads here: checkpoint() folds the log in on the game's thread instead.
+        checkpointer_.reset();
+    }
+}
+
+void SqliteStore::stopCheckpointer() {
+    checkpointer_.reset();
+}
+
+void SqliteStore::checkpoint() {
+    commitsSinceCheckpoint_ = 0;
+    if (!put_) return;
+    if (checkpointer_)
+        checkpointer_->request();
+    else
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void SqliteStore::close() {
+    stopCheckpointer();
     if (put_) sqlite3_finalize(put_);
     if (db_) sqlite3_close(db_);
     put_ = nullptr;
@@ -465,8 +548,12 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
                             "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, ?2, ?3)",
                             -1, &put_, nullptr);
     if (rc != SQLITE_OK) return verdictFor(rc, "preparing its writes");
+    // No checkpoint inside a commit: its sync to disk would stall the frame that wrote.
+    // checkpoint() and the checkpointer fold the log back in instead.
+    exec(db_, "PRAGMA wal_autocheckpoint=0");
     // Ours: a clean close may fold the WAL back into the file.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    startCheckpointer();
     return {Verdict::Ours, ""};
 }
 
@@ -481,7 +568,10 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
     const int rc = sqlite3_step(put_);
     const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(put_);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+        if (++commitsSinceCheckpoint_ >= kCheckpointEvery) checkpoint();
+        return;
+    }
     // Later writes could land without this one, leaving a save that never was: stop here, and
     // keep the session's progress in memory.
     log_->write("progress store " + path_ + " cannot keep progress (" + why +
@@ -491,11 +581,18 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
 }
 
 void SqliteStore::setInt(const std::string& key, int32_t value) {
+    // The file already holds it: every value in memory was read from it or committed to it.
+    if (auto it = ints_.find(key); it != ints_.end() && it->second == value) return;
     Store::setInt(key, value);
     write(key, kInt, value);
 }
 
 void SqliteStore::setFloat(const std::string& key, float value) {
+    // The same bits: -0 is not 0, and a NaN is never held as written.
+    if (auto it = floats_.find(key); it != floats_.end() &&
+                                     std::memcmp(&it->second, &value, sizeof value) == 0 &&
+                                     !std::isnan(value))
+        return;
     Store::setFloat(key, value);
     // SQLite keeps NaN as NULL, which the table refuses; it is a fault of the caller, not of
     // the store.
