@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -121,7 +123,98 @@ bool setAside(const std::string& path, std::string& aside, bool& moved, std::str
     }
     return true;
 }
+// SQLite's memory. A commit makes a handful of small allocations (cursors, cells, values) and
+// gives them back at its end; the system's SQLite is built without its own per-connection pool
+// for them. These free lists keep them: after the first writes a commit takes nothing from the
+// heap. Blocks are never returned to the heap; they are as many as SQLite ever held at once.
+namespace pool {
+
+constexpr size_t kGrain = 16, kClasses = 64; // small blocks: up to 1 KiB, in 16-byte steps
+constexpr size_t kHeader = 16;               // the block's size, before what SQLite sees
+
+struct Free {
+    Free* next;
+};
+std::mutex mutex;
+Free* lists[kClasses + 1] = {};
+std::atomic<unsigned long long> fromHeap{0};
+
+size_t& sizeOf(void* p) {
+    return *reinterpret_cast<size_t*>(static_cast<char*>(p) - kHeader);
+}
+
+size_t roundUp(int n) {
+    size_t size = static_cast<size_t>(std::max(n, 1));
+    return size <= kGrain * kClasses ? (size + kGrain - 1) / kGrain * kGrain : size;
+}
+
+void* allocate(int n) {
+    const size_t size = roundUp(n);
+    if (size <= kGrain * kClasses) {
+        std::lock_guard<std::mutex> hold(mutex);
+        if (Free*& head = lists[size / kGrain]) {
+            Free* block = head;
+            head = block->next;
+            return block;
+        }
+    }
+    fromHeap.fetch_add(1, std::memory_order_relaxed);
+    char* raw = static_cast<char*>(std::malloc(kHeader + size));
+    if (!raw) return nullptr;
+    *reinterpret_cast<size_t*>(raw) = size;
+    return raw + kHeader;
+}
+
+void release(void* p) {
+    if (!p) return;
+    const size_t size = sizeOf(p);
+    if (size > kGrain * kClasses) {
+        std::free(static_cast<char*>(p) - kHeader);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(mutex);
+    Free* block = static_cast<Free*>(p);
+    block->next = lists[size / kGrain];
+    lists[size / kGrain] = block;
+}
+
+void* resize(void* p, int n) {
+    if (!p) return allocate(n);
+    if (roundUp(n) == sizeOf(p)) return p;
+    void* q = allocate(n);
+    if (!q) return nullptr;
+    std::memcpy(q, p, std::min(sizeOf(p), roundUp(n)));
+    release(p);
+    return q;
+}
+
+int size(void* p) {
+    return p ? static_cast<int>(sizeOf(p)) : 0;
+}
+int roundUpSize(int n) {
+    return static_cast<int>(roundUp(n));
+}
+int init(void*) {
+    return SQLITE_OK;
+}
+void shutdown(void*) {}
+
+// Before SQLite's first use; later it keeps the allocator it started with.
+void install() {
+    static const bool installed = [] {
+        static const sqlite3_mem_methods methods = {allocate,    release, resize,   size,
+                                                    roundUpSize, init,    shutdown, nullptr};
+        return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+    }();
+    (void)installed;
+}
+
+} // namespace pool
 } // namespace
+
+unsigned long long SqliteStore::heapAllocations() {
+    return pool::fromHeap.load(std::memory_order_relaxed);
+}
 
 int32_t Store::getInt(const std::string& key) const {
     auto it = ints_.find(key);
@@ -161,6 +254,7 @@ StoreInUse::StoreInUse(const std::string& path)
     : std::runtime_error("another game is running on the progress store " + path), path_(path) {}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
+    pool::install();
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
@@ -216,7 +310,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
 // Folds the log back into the file on its own thread and its own connection: the sync to disk
 // that a checkpoint ends with never holds up a frame. The game's own commits go on meanwhile.
 struct SqliteStore::Checkpointer {
-    explicit Checkpointer(const std::string& path) : thread([this, path] { run(path); }) {}
+    // Its connection opens here, with the store, and its thread only checkpoints.
+    explicit Checkpointer(const std::string& path) : db(connect(path)) {
+        try {
+            thread = std::thread([this] { run(); });
+        } catch (...) {
+            if (db) sqlite3_close(db);
+            throw;
+        }
+    }
     ~Checkpointer() {
         {
             std::lock_guard<std::mutex> hold(mutex);
@@ -224,6 +326,7 @@ struct SqliteStore::Checkpointer {
         }
         wake.notify_one();
         thread.join();
+        if (db) sqlite3_close(db);
     }
     void request() {
         {
@@ -232,19 +335,21 @@ struct SqliteStore::Checkpointer {
         }
         wake.notify_one();
     }
-    void run(const std::string& path) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            db = nullptr;
-        } else {
-            // The game's connection folds the rest in when it closes.
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            sqlite3_busy_timeout(db, kBusyMilliseconds);
-            // A connection learns that the file is in WAL mode when it first reads it; until
-            // then a checkpoint does nothing.
-            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    static sqlite3* connect(const std::string& path) {
+        sqlite3* c = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(c);
+            return nullptr;
         }
+        // The game's connection folds the rest in when it closes.
+        sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(c, kBusyMilliseconds);
+        // A connection learns that the file is in WAL mode when it first reads it; until then
+        // a checkpoint does nothing.
+        sqlite3_exec(c, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        return c;
+    }
+    void run() {
         std::unique_lock<std::mutex> hold(mutex);
         for (;;) {
             wake.wait(hold, [this] { return stop || asked; });
@@ -257,10 +362,9 @@ struct SqliteStore::Checkpointer {
                 sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             hold.lock();
         }
-        hold.unlock();
-        if (db) sqlite3_close(db);
     }
 
+    sqlite3* db;
     std::mutex mutex;
     std::condition_variable wake;
     bool asked = false, stop = false;

@@ -77,6 +77,9 @@ class SqliteStore : public Store {
     void setFloat(const std::string& key, float value) override;
     // Folds the write-ahead log back into the file, off the game's thread where it can.
     void checkpoint() override;
+    // How many blocks SQLite's memory has taken from the heap so far: once the store has
+    // written for a while, a write takes none.
+    static unsigned long long heapAllocations();
 
     // How long an open or a write waits for a database that another connection has locked.
     static constexpr int kBusyMilliseconds = 3000;

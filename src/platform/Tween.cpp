@@ -45,6 +45,8 @@ uint32_t TweenManager::make(Kind kind, const void* target, GameObject* obj, floa
     } else {
         index = static_cast<uint32_t>(tweens_.size());
         tweens_.emplace_back();
+        // Every slot can be free at once: a tween that ends never grows the list.
+        free_.reserve(tweens_.capacity());
     }
     Tween& t = tweens_[index];
     t.getInt = nullptr;
