@@ -17,8 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mt {
 
@@ -32,8 +37,14 @@ class SdlEffectVoice : public AudioVoice {
         int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.handle.get()), 0);
         if (ch < 0) return;
         float v = mute_ ? 0 : std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
-        Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
         int right = static_cast<int>(std::lround(127 + 127 * std::clamp(pan, -1.0f, 1.0f)));
+        if (right == 127) {
+            // Centred, both sides at 127 of 255: that is the volume alone. The mixer's panning
+            // effect would be registered (and allocated) anew for every effect played.
+            Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME * 127 / 255)));
+            return;
+        }
+        Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
         Mix_SetPanning(ch, static_cast<Uint8>(254 - right), static_cast<Uint8>(right));
     }
     void play(const AudioClip*, bool) override {}
@@ -199,6 +210,21 @@ bool findFont(std::string& file, int& index) {
 
 } // namespace
 
+void SdlBackend::mapFont() {
+    // Mapped, not read: only the parts of the face that are drawn are ever loaded.
+    int fd = ::open(fontFile_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT32_MAX) {
+        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            fontData_ = p;
+            fontBytes_ = size_t(st.st_size);
+        }
+    }
+    ::close(fd);
+}
+
 SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height) : log_(&log) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -206,6 +232,7 @@ SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int he
         throw std::runtime_error("no CJK font found through fontconfig: install fonts-noto-cjk "
                                  "(scripts/setup.sh does)");
     if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
+    mapFont();
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -230,6 +257,7 @@ SdlBackend::~SdlBackend() {
         t.release();
     for (auto& [k, f] : fonts_)
         TTF_CloseFont(f);
+    if (fontData_) munmap(const_cast<void*>(fontData_), fontBytes_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     TTF_Quit();
@@ -417,7 +445,10 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
 _TTF_Font* SdlBackend::font(int pixelSize, int outline) {
     auto key = std::make_pair(pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, fontIndex_);
+    // Each size opens from the one mapped copy of the file: no second read of it.
+    TTF_Font* f = fontData_ ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(fontData_, int(fontBytes_)), 1,
+                                                  pixelSize, fontIndex_)
+                            : TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, fontIndex_);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;

@@ -91,6 +91,10 @@ class SdlBackend : public Backend {
     std::unique_ptr<SdlAudio> audio_;
     std::string fontFile_;
     int fontIndex_ = 0;
+    // The font file, mapped once; every size and outline opens from it.
+    void mapFont();
+    const void* fontData_ = nullptr;
+    size_t fontBytes_ = 0;
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
     // Textures without a single see-through pixel: drawn without blending when fully shown.
