@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -75,8 +77,10 @@ void BM_CoinGainsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CoinGainsFrame)->Unit(benchmark::kMicrosecond);
 
+// On the disk of the build tree, where a sync costs what it costs for the player's save (a
+// temporary directory may live in memory).
 std::string tempStore(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() /
+    auto dir = std::filesystem::current_path() /
                ("monstile-bench-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -123,5 +127,67 @@ void BM_RawSqliteWrite(benchmark::State& state) {
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 BENCHMARK(BM_RawSqliteWrite)->Unit(benchmark::kMicrosecond);
+
+// The longest of 3,000 writes in a row, as a frame would feel it: the game's store, then raw
+// SQLite with its automatic checkpoint (a sync to disk inside the commit that crosses 1,000
+// pages of log).
+template <class Write> void worstOf(benchmark::State& state, Write write) {
+    std::vector<double> took;
+    for (auto _ : state) {
+        took.clear();
+        for (int i = 0; i < 3000; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            write(i);
+            took.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+    }
+    std::sort(took.begin(), took.end());
+    state.counters["median_ms"] = took[took.size() / 2];
+    state.counters["p999_ms"] = took[took.size() * 999 / 1000];
+    state.counters["max_ms"] = took.back();
+}
+
+void BM_StoreWorstWrite(benchmark::State& state) {
+    const std::string path = tempStore("worst");
+    {
+        mt::Log log;
+        auto store = mt::SqliteStore::open(path, log);
+        int32_t v = 0;
+        worstOf(state, [&](int i) {
+            store->setInt("Coins", ++v);
+            // A screen change now and then, as play has them.
+            if (i % 1500 == 1499) store->checkpoint();
+        });
+    }
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+BENCHMARK(BM_StoreWorstWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_RawSqliteWorstWrite(benchmark::State& state) {
+    const std::string path = tempStore("rawworst");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE progress(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL,"
+                 " PRIMARY KEY(key, kind));",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, 0, ?2)",
+                       -1, &put, nullptr);
+    int v = 0;
+    worstOf(state, [&](int) {
+        sqlite3_bind_text(put, 1, "Coins", 5, SQLITE_STATIC);
+        sqlite3_bind_int(put, 2, ++v);
+        sqlite3_step(put);
+        sqlite3_reset(put);
+    });
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+BENCHMARK(BM_RawSqliteWorstWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
