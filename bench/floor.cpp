@@ -4,6 +4,7 @@
 //   monstile_floor busy [FRAMES]     median milliseconds of a clear and a present
 //   monstile_floor startup           presents one frame and ends
 //   monstile_floor hold [FRAMES]     presents frames, then prints its peak resident memory
+//   monstile_floor title [SECONDS]   presents 30 frames a second: the share of a core it takes
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -46,6 +48,28 @@ int main(int argc, char** argv) {
     };
     if (mode == "startup") {
         present();
+    } else if (mode == "title") {
+        const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
+        auto cpu = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                   double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        };
+        double c0 = cpu();
+        auto t0 = std::chrono::steady_clock::now();
+        auto wall = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        int n = 0;
+        while (wall() < seconds) {
+            present();
+            ++n;
+            double next = n / 30.0;
+            if (next > wall()) SDL_Delay(static_cast<Uint32>((next - wall()) * 1000));
+        }
+        std::printf("floor: %.1f frames a second, %.1f%% of a core\n", n / wall(),
+                    100 * (cpu() - c0) / wall());
     } else if (mode == "hold") {
         for (int i = 0; i < frames; ++i)
             present();

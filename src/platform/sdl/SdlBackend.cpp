@@ -403,15 +403,30 @@ void SdlBackend::openUrl(const std::string& url) {
 
 namespace {
 
+// Whether no pixel of `s` lets anything through. A solid picture rastered at a shape a little
+// off its own keeps its proportions and leaves its last row or column only part covered: that
+// row or column is the picture's own edge, and is made solid too, so the picture counts as
+// opaque and shows no seam where it meets the edge of the view.
 bool fullyOpaque(SDL_Surface* s) {
     if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
-    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w && opaque; ++x)
-            opaque = (row[x] & s->format->Amask) == s->format->Amask;
+    if (s->format->BytesPerPixel != 4 || s->w < 2 || s->h < 2 || SDL_LockSurface(s) != 0)
+        return false;
+    const Uint32 amask = s->format->Amask;
+    auto pixel = [s](int x, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
+    };
+    bool opaque = true, edged = false;
+    for (int y = 0; y < s->h && opaque; ++y)
+        for (int x = 0; x < s->w && opaque; ++x) {
+            if ((*pixel(x, y) & amask) == amask) continue;
+            opaque = x == s->w - 1 || y == s->h - 1;
+            edged = true;
+        }
+    if (opaque && edged) {
+        for (int y = 0; y < s->h; ++y)
+            *pixel(s->w - 1, y) |= amask;
+        for (int x = 0; x < s->w; ++x)
+            *pixel(x, s->h - 1) |= amask;
     }
     SDL_UnlockSurface(s);
     return opaque;
@@ -432,8 +447,9 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     }
     SDL_Texture* tex = nullptr;
     if (surf) {
+        bool opaque = fullyOpaque(surf);
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
-        if (tex && fullyOpaque(surf)) opaque_.insert(tex);
+        if (tex && opaque) opaque_.insert(tex);
         SDL_FreeSurface(surf);
     } else {
         log_->write("cannot draw picture " + p->name + ": " + IMG_GetError());
@@ -500,7 +516,19 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(qw * fill))), qh};
     dst.w *= fill;
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, cache.tex, &src, &dst, -obj.worldRotation(), nullptr,
+    // Shown pixel for pixel (a background, a still picture): placed on whole pixels and read
+    // without filtering, which a software rasteriser does several times faster, to the same look.
+    const float rotation = obj.worldRotation();
+    const bool exact =
+        rotation == 0 && std::abs(wpx - float(qw)) < 0.5f && std::abs(hpx - float(qh)) < 0.5f;
+    if (exact) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        dst.w = float(src.w);
+        dst.h = float(qh);
+    }
+    SDL_SetTextureScaleMode(cache.tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer_, cache.tex, &src, &dst, -rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -734,6 +762,32 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
                       SDL_FLIP_NONE);
 }
 
+size_t SdlBackend::coveringSprite(World& world) {
+    const Camera& cam = world.camera();
+    const float ppu = cam.pixelsPerUnit();
+    for (size_t i = order_.size(); i-- > 0;) {
+        auto* r = static_cast<Renderable*>(order_[i].second.first);
+        if (r->kind != Renderable::Kind::Sprite || r->clipped) continue;
+        auto* s = static_cast<Sprite*>(r);
+        const GameObject& obj = *order_[i].second.second;
+        if (!s->enabled || !s->picture() || s->color.a < 0.999f || s->fillAmount < 1 ||
+            obj.worldRotation() != 0)
+            continue;
+        auto it = spriteCache_.find(s->serial);
+        if (it == spriteCache_.end() || it->second.picture != s->picture() || !it->second.tex ||
+            !opaque_.count(it->second.tex))
+            continue;
+        Vec2 size = s->size();
+        Vec3 scale = obj.worldScale();
+        float w = size.x * std::abs(scale.x) * ppu, h = size.y * std::abs(scale.y) * ppu;
+        Vec2 c = cam.worldToScreen(obj.worldPosition());
+        if (c.x - w / 2 <= 0 && c.y - h / 2 <= 0 && c.x + w / 2 >= cam.screenSize.x &&
+            c.y + h / 2 >= cam.screenSize.y)
+            return i + 1;
+    }
+    return 0;
+}
+
 uint64_t SdlBackend::sceneSignature(World& world) const {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* p, size_t n) {
@@ -787,9 +841,15 @@ void SdlBackend::present(World& world) {
     if (!redraw_ && screenshot_.empty() && scene == shownScene_) return;
     shownScene_ = scene;
     redraw_ = false;
-    SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
-    SDL_RenderClear(renderer_);
-    for (auto& [key, entry] : order_) {
+    // What lies under an opaque picture that fills the whole view is never seen: drawing starts
+    // with the topmost such picture, and it stands in for the clear.
+    size_t first = coveringSprite(world);
+    if (first == 0) {
+        SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first == 0 ? 0 : first - 1; i < order_.size(); ++i) {
+        auto& [key, entry] = order_[i];
         auto* r = static_cast<Renderable*>(entry.first);
         if (r->clipped) {
             Vec2 a = world.camera().worldToScreen({r->clipMin.x, r->clipMax.y, 0});

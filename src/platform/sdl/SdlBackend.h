@@ -60,6 +60,8 @@ class SdlBackend : public Backend {
   private:
     void toggleFullScreen();
     uint64_t sceneSignature(World& world) const;
+    // One past the topmost opaque picture that fills the whole view, or 0 when none does.
+    size_t coveringSprite(World& world);
     struct SpriteTex {
         const Picture* picture = nullptr;
         int w = 0, h = 0;
