@@ -4,7 +4,8 @@
 //
 //   monstile_draw_bench busy [FRAMES]      median milliseconds of logic, drawing and both
 //   monstile_draw_bench title [SECONDS]    share of a core the title takes at its own pace
-//   monstile_draw_bench startup            opens the splash, presents its first frame, ends
+//   monstile_draw_bench startup [1]        opens the splash, presents its first frame, ends
+//                                          (with 1: says how long each part took)
 //   monstile_draw_bench journey [ROUNDS]   peak resident memory after each round of screens
 #include "BusyScene.h"
 #include "platform/Engine.h"
@@ -117,13 +118,20 @@ int title(double seconds) {
     return 0;
 }
 
-int startup() {
+int startup(bool tell) {
+    auto t0 = Clock::now();
     mt::Engine e(windowConfig());
+    auto t1 = Clock::now();
     game::registerScreens(e.world());
+    auto t2 = Clock::now();
     e.world().loadScreen("Logo");
     // The frame that builds the splash also presents it.
     while (e.world().loadPending())
         e.step();
+    auto t3 = Clock::now();
+    if (tell)
+        std::printf("startup: engine %.1f ms, screens %.1f ms, first frame %.1f ms\n", ms(t1 - t0),
+                    ms(t2 - t1), ms(t3 - t2));
     return 0;
 }
 
@@ -151,7 +159,7 @@ int main(int argc, char** argv) {
     double arg = argc > 2 ? std::atof(argv[2]) : 0;
     if (mode == "busy") return busy(arg > 0 ? int(arg) : 300);
     if (mode == "title") return title(arg > 0 ? arg : 5);
-    if (mode == "startup") return startup();
+    if (mode == "startup") return startup(arg > 0);
     if (mode == "journey") return journey(arg > 0 ? int(arg) : 3);
     std::fprintf(stderr, "usage: %s busy|title|startup|journey [N]\n", argv[0]);
     return 2;

@@ -356,14 +356,23 @@ struct SqliteStore::Checkpointer {
             if (stop) break;
             asked = false;
             hold.unlock();
-            // Passive: it takes no lock that a commit waits for, and gives up where a reader
-            // or a writer stands in its way.
-            if (db)
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Passive: it takes no lock that a commit waits for, and gives up where a commit
+            // under way stands in its way; then it tries again a little later, until the whole
+            // log is in the file (or the store closes).
+            for (int attempt = 0; db && attempt < kAttempts; ++attempt) {
+                int logFrames = 0, folded = 0;
+                int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                   &logFrames, &folded);
+                if (rc == SQLITE_OK && folded >= logFrames) break;
+                std::unique_lock<std::mutex> pause(mutex);
+                if (wake.wait_for(pause, kRetry, [this] { return stop; })) break;
+            }
             hold.lock();
         }
     }
 
+    static constexpr int kAttempts = 100;
+    static constexpr std::chrono::milliseconds kRetry{20};
     sqlite3* db;
     std::mutex mutex;
     std::condition_variable wake;

@@ -439,9 +439,17 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     SDL_Surface* surf = nullptr;
     if (p->svg) {
-        SDL_RWops* rw = SDL_RWFromFile(p->file.c_str(), "rb");
-        if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
-        if (rw) SDL_RWclose(rw);
+        surf = rasters_.get(p->file, w, h);
+        if (!surf) {
+            const Uint64 start = SDL_GetPerformanceCounter();
+            SDL_RWops* rw = SDL_RWFromFile(p->file.c_str(), "rb");
+            if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
+            if (rw) SDL_RWclose(rw);
+            // Kept for the next run when reading it back saves time: a large or intricate one.
+            const double ms = double(SDL_GetPerformanceCounter() - start) * 1000 /
+                              double(SDL_GetPerformanceFrequency());
+            if (surf && ms >= kCacheRasterMs) rasters_.put(p->file, surf);
+        }
     } else {
         surf = IMG_Load(p->file.c_str());
     }

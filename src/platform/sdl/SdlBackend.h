@@ -3,6 +3,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/sdl/PictureCache.h"
 
 #include <map>
 #include <memory>
@@ -99,6 +100,9 @@ class SdlBackend : public Backend {
     size_t fontBytes_ = 0;
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
+    // Rasters of earlier runs; a picture that took this long to raster is kept there.
+    PictureCache rasters_{PictureCache::defaultDir()};
+    static constexpr double kCacheRasterMs = 2;
     // Textures without a single see-through pixel: drawn without blending when fully shown.
     std::set<const SDL_Texture*> opaque_;
     std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
