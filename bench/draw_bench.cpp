@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -56,12 +57,16 @@ void open(mt::Engine& e, const std::string& screen) {
         frame(e);
 }
 
-long peakKiB() {
+long statusKiB(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
     return -1;
+}
+
+long peakKiB() {
+    return statusKiB("VmHWM:");
 }
 
 double cpuSeconds() {
@@ -145,6 +150,8 @@ int journey(int rounds) {
             open(e, s);
             for (int i = 0; i < 90; ++i)
                 frame(e);
+            if (std::getenv("MONSTILE_BENCH_EACH"))
+                std::printf("  %s: resident %ld KiB\n", s, statusKiB("VmRSS:"));
         }
         std::printf("journey %d: peak %ld KiB\n", r, peakKiB());
         std::fflush(stdout);

@@ -255,8 +255,8 @@ SdlBackend::~SdlBackend() {
         SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
         t.release();
-    for (auto& [k, f] : fonts_)
-        TTF_CloseFont(f);
+    for (Face& f : faces_)
+        if (f.font) TTF_CloseFont(f.font);
     if (fontData_) munmap(const_cast<void*>(fontData_), fontBytes_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -467,16 +467,24 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
 }
 
 _TTF_Font* SdlBackend::font(int pixelSize, int outline) {
-    auto key = std::make_pair(pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    // Each size opens from the one mapped copy of the file: no second read of it.
-    TTF_Font* f = fontData_ ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(fontData_, int(fontBytes_)), 1,
-                                                  pixelSize, fontIndex_)
-                            : TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, fontIndex_);
-    if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
-    return f;
+    // Two faces, sized as each label asks: one for letters, one for outlines. A face of this
+    // font holds megabytes; one for every size and outline ever drawn grew without end.
+    Face& face = faces_[outline > 0 ? 1 : 0];
+    if (!face.font) {
+        // Opened from the one mapped copy of the file: no second read of it.
+        face.font = fontData_ ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(fontData_, int(fontBytes_)),
+                                                    1, pixelSize, fontIndex_)
+                              : TTF_OpenFontIndex(fontFile_.c_str(), pixelSize, fontIndex_);
+        if (!face.font) return nullptr;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.size = pixelSize;
+    }
+    if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.size == pixelSize ? face.font : nullptr;
 }
 
 void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
@@ -511,6 +519,7 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     if (cache.picture != s.picture() || cache.w != tw || cache.h != th) {
         cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
     }
+    cache.lastDrawn = frame_;
     if (!cache.tex) return;
     SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim),
                            u8(s.color.b * dim));
@@ -647,6 +656,7 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     SDL_Color edgeColor{u8(oc.r), u8(oc.g), u8(oc.b), u8(oc.a)};
     for (const TextRun& run : parseRichText(t.text())) {
         int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
+        // The letters' face and the outlines' face each keep this run's size while it lasts.
         TTF_Font* f = font(px, 0);
         TTF_Font* fo = outline ? font(px, outline) : nullptr;
         if (!f) continue;
@@ -879,6 +889,15 @@ void SdlBackend::present(World& world) {
         screenshot_.clear();
     }
     SDL_RenderPresent(renderer_);
+    if (world.screenChanges() != screenSeen_) {
+        screenSeen_ = world.screenChanges();
+        changeFrame_ = frame_;
+        releasePending_ = true;
+    }
+    if (releasePending_ && frame_ - changeFrame_ >= kSettleFrames) {
+        releasePending_ = false;
+        releaseUnused();
+    }
     // Labels not drawn for ten seconds give their textures back.
     if (++frame_ % 600 == 0)
         std::erase_if(textCache_, [&](auto& e) {
@@ -886,6 +905,32 @@ void SdlBackend::present(World& world) {
             e.second.release();
             return true;
         });
+}
+
+void SdlBackend::releaseUnused() {
+    // What the new screen has drawn since it opened stays; every other picture and label goes,
+    // and is made again if it is shown later.
+    std::set<const SDL_Texture*> used;
+    std::erase_if(spriteCache_, [&](auto& e) {
+        if (e.second.lastDrawn >= changeFrame_) {
+            used.insert(e.second.tex);
+            return false;
+        }
+        return true;
+    });
+    std::erase_if(pictures_, [&](auto& e) {
+        if (!e.second || used.count(e.second)) return false;
+        // The set of opaque textures must not name a texture that is gone: a new one may take
+        // its address.
+        opaque_.erase(e.second);
+        SDL_DestroyTexture(e.second);
+        return true;
+    });
+    std::erase_if(textCache_, [&](auto& e) {
+        if (e.second.lastDrawn >= changeFrame_) return false;
+        e.second.release();
+        return true;
+    });
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path) {

@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
         const Picture* picture = nullptr;
         int w = 0, h = 0;
         SDL_Texture* tex = nullptr;
+        unsigned lastDrawn = 0;
     };
     struct TextTex {
         unsigned revision = ~0u;
@@ -112,7 +113,17 @@ class SdlBackend : public Backend {
     // What the last presented frame showed: an unchanged scene is not drawn again.
     uint64_t shownScene_ = 0;
     bool redraw_ = true;
-    std::map<std::pair<int, int>, _TTF_Font*> fonts_;
+    // A screen change gives back, once the new screen has stood this many drawn frames, the
+    // textures it has not drawn.
+    void releaseUnused();
+    static constexpr unsigned kSettleFrames = 30;
+    unsigned screenSeen_ = 0, changeFrame_ = 0;
+    bool releasePending_ = false;
+    struct Face {
+        _TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+    };
+    Face faces_[2]; // letters, outlines
     std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
 };
 
