@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -123,6 +124,17 @@ int title(double seconds) {
     return 0;
 }
 
+// With BENCH_T0 set to the launch time (nanoseconds of the real-time clock, as `date +%s%N`
+// gives it), says how long after it the first frame was presented.
+void sinceLaunch() {
+    const char* t0 = std::getenv("BENCH_T0");
+    if (!t0) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const double ns = double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::atof(t0);
+    std::printf("first frame %.1f ms after launch\n", ns / 1e6);
+}
+
 int startup(bool tell) {
     auto t0 = Clock::now();
     mt::Engine e(windowConfig());
@@ -134,6 +146,7 @@ int startup(bool tell) {
     while (e.world().loadPending())
         e.step();
     auto t3 = Clock::now();
+    sinceLaunch();
     if (tell)
         std::printf("startup: engine %.1f ms, screens %.1f ms, first frame %.1f ms\n", ms(t1 - t0),
                     ms(t2 - t1), ms(t3 - t2));

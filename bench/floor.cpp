@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
     };
     if (mode == "startup") {
         present();
+        if (const char* t0 = std::getenv("BENCH_T0")) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            const double ns = double(now.tv_sec) * 1e9 + double(now.tv_nsec) - std::atof(t0);
+            std::printf("first frame %.1f ms after launch\n", ns / 1e6);
+        }
     } else if (mode == "title") {
         const double seconds = argc > 2 ? std::atof(argv[2]) : 5;
         auto cpu = [] {

@@ -1,6 +1,8 @@
 // The runtime semantics the game leans on: screen loads, tasks, copies, tweens, rich text and
 // animation events.
 #include "platform/Animator.h"
+#include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/RichText.h"
 #include "platform/Task.h"
 #include "platform/Tween.h"
@@ -12,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -267,6 +272,58 @@ TEST(Slider, HoldsItsValueWithinItsEndsAndShowsItOnItsFill) {
     mt::Slider& bare = w.create("bare").add<mt::Slider>();
     bare.setValue(2);
     EXPECT_FLOAT_EQ(bare.value(), 1);
+}
+
+TEST(Pictures, AnSvgIsSizedByTheWidthAndHeightOfItsOpeningTag) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("monstile-pictures-" + std::to_string(getpid()));
+    fs::create_directories(root / "art");
+    struct SizeCase {
+        const char* name;
+        std::string text;
+        bool found;
+        mt::Vec2 size; // world units
+    };
+    const std::string drawing(20000, ' '); // a long drawing after the tag
+    const std::vector<SizeCase> cases = {
+        {"plain", "<svg width=\"960\" height=\"540\" viewBox=\"0 0 960 540\">", true, {9.6f, 5.4f}},
+        {"after a comment and a declaration",
+         "<?xml version=\"1.0\"?>\n<!-- a hill -->\n<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
+         "  width=\"1334\" height=\"1000.5\">" +
+             drawing + "<rect width=\"5\"/></svg>",
+         true,
+         {13.34f, 10.005f}},
+        {"a stroke width first",
+         "<svg stroke-width=\"3\" height=\"200\" width=\"100\">",
+         true,
+         {1, 2}},
+        {"spaces about the equals sign",
+         "<svg width = \"50\"\theight\n=\"25\">",
+         true,
+         {0.5f, 0.25f}},
+        {"a width that is no number, then one",
+         "<svg width=\"auto\" width=\"10\" height=\"10\">",
+         true,
+         {0.1f, 0.1f}},
+        {"no height", "<svg width=\"10\">", false, {}},
+        {"only an inner shape's size", "<svg><rect width=\"10\" height=\"10\"/></svg>", false, {}},
+        {"no svg tag", "<html width=\"10\" height=\"10\">", false, {}},
+    };
+    mt::Log log;
+    mt::PictureLibrary library(root.string(), log);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "case" + std::to_string(n++);
+        std::ofstream(root / "art" / (name + ".svg")) << c.text;
+        const mt::Picture* p = library.get(name);
+        ASSERT_EQ(p != nullptr, c.found);
+        if (!p) continue;
+        EXPECT_FLOAT_EQ(p->nativeSize.x, c.size.x);
+        EXPECT_FLOAT_EQ(p->nativeSize.y, c.size.y);
+    }
+    fs::remove_all(root);
 }
 
 class Tweens : public ::testing::Test {
