@@ -386,6 +386,13 @@ void SdlBackend::toggleFullScreen() {
 }
 
 void SdlBackend::setIcon(const std::string& file) {
+    // Rastered after the first frame is on screen: the window shows the game sooner.
+    iconFile_ = file;
+}
+
+void SdlBackend::applyIcon() {
+    const std::string file = std::move(iconFile_);
+    iconFile_.clear();
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
         log_->write("no window icon " + file + ": " + IMG_GetError());
@@ -889,6 +896,7 @@ void SdlBackend::present(World& world) {
         screenshot_.clear();
     }
     SDL_RenderPresent(renderer_);
+    if (!iconFile_.empty()) applyIcon();
     if (world.screenChanges() != screenSeen_) {
         screenSeen_ = world.screenChanges();
         changeFrame_ = frame_;

@@ -52,14 +52,16 @@ class SdlBackend : public Backend {
     void present(World& world) override;
     float frameDelta(World& world) override;
     void openUrl(const std::string& url) override;
-    // The window's picture in the task bar and title bar; a picture that cannot be read is
-    // logged and the window keeps the system's.
+    // The window's picture in the task bar and title bar, set once the first frame is shown; a
+    // picture that cannot be read is logged and the window keeps the system's.
     void setIcon(const std::string& file);
     // The next presented frame is also written to this PNG (or BMP) file.
     void requestScreenshot(const std::string& path) { screenshot_ = path; }
 
   private:
     void toggleFullScreen();
+    void applyIcon();
+    std::string iconFile_; // set when the icon waits for the first frame
     uint64_t sceneSignature(World& world) const;
     // One past the topmost opaque picture that fills the whole view, or 0 when none does.
     size_t coveringSprite(World& world);
