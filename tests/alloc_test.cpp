@@ -1,11 +1,18 @@
-// A steady frame of the play screen allocates nothing: every operator new of this binary counts.
+// Steady frames allocate nothing, on any screen, and neither does a write to the store: every
+// operator new of this binary counts, and so does every block SQLite takes from the heap.
+#include "platform/Log.h"
+#include "platform/Store.h"
 #include "support/PlayBoard.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +49,61 @@ TEST(Allocation, ASteadyFrameOfThePlayScreenAllocatesNothing) {
     // Long enough for every slide, pop, merge effect, march, strike and fade to end.
     p.g.seconds(4);
     EXPECT_EQ(allocationsOf(p.g, 120), 0);
+}
+
+TEST(Allocation, ASteadyFrameOfEveryScreenAllocatesNothing) {
+    struct ScreenCase {
+        const char* screen;
+        float settle; // seconds for the screen's opening moves to end
+        int frames;
+    };
+    const std::vector<ScreenCase> cases = {
+        {"Logo", 0.5f, 30}, // it moves on by itself: counted while the eggs hop
+        {"Title", 3, 120},      {"Main", 4, 120},
+        {"Story", 6, 120}, // the picture fades in for two seconds, the line types for three
+        {"Play_0", 4, 120},     {"Play_12", 4, 120},
+        {"Play_limit", 4, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        test::TestGame g;
+        g.open(c.screen);
+        g.seconds(c.settle);
+        EXPECT_EQ(allocationsOf(g, c.frames), 0);
+    }
+}
+
+TEST(Allocation, AWriteToTheStoreAllocatesNothing) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("monstile-alloc-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        mt::Log log;
+        auto store = mt::SqliteStore::open((dir / "progress.db").string(), log);
+        ASSERT_TRUE(store->saving());
+        // Keys as the game composes them, short and past the short-string size.
+        const std::string keys[] = {"Coins", "MonsterUnlock_15", "Story_schedule_chapter"};
+        for (const auto& k : keys) {
+            store->setInt(k, 1);
+            store->setFloat(k, 1);
+        }
+        allocations = 0;
+        const unsigned long long heap = mt::SqliteStore::heapAllocations();
+        counting = true;
+        for (int i = 2; i < 100; ++i)
+            for (const auto& k : keys) {
+                store->setInt(k, i);
+                store->setFloat(k, float(i) / 2);
+            }
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0);
+        EXPECT_EQ(mt::SqliteStore::heapAllocations(), heap);
+        // The count sees SQLite's blocks: a large one comes from the heap.
+        sqlite3_free(sqlite3_malloc(1 << 20));
+        EXPECT_GT(mt::SqliteStore::heapAllocations(), heap);
+        EXPECT_EQ(store->getInt(keys[2]), 99);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Allocation, TheCounterSeesAScreenBeingBuilt) {

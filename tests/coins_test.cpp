@@ -114,7 +114,7 @@ TEST_F(Purse, APaymentDuringTheCountUpJumpsToTheStoredBalance) {
     coins->AddCoins(5);
     EXPECT_EQ(coins->Score, 10000);
     EXPECT_EQ(stored(), 10005);
-    // The older count-up still writes until it ends; the newer one ends last.
+    // The newer count-up takes over from the shown amount and ends on the new balance.
     g.frames(61);
     EXPECT_EQ(label(), "10.005k");
 }

@@ -1,6 +1,8 @@
 // The runtime semantics the game leans on: screen loads, tasks, copies, tweens, rich text and
 // animation events.
 #include "platform/Animator.h"
+#include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/RichText.h"
 #include "platform/Task.h"
 #include "platform/Tween.h"
@@ -12,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -269,6 +274,58 @@ TEST(Slider, HoldsItsValueWithinItsEndsAndShowsItOnItsFill) {
     EXPECT_FLOAT_EQ(bare.value(), 1);
 }
 
+TEST(Pictures, AnSvgIsSizedByTheWidthAndHeightOfItsOpeningTag) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("monstile-pictures-" + std::to_string(getpid()));
+    fs::create_directories(root / "art");
+    struct SizeCase {
+        const char* name;
+        std::string text;
+        bool found;
+        mt::Vec2 size; // world units
+    };
+    const std::string drawing(20000, ' '); // a long drawing after the tag
+    const std::vector<SizeCase> cases = {
+        {"plain", "<svg width=\"960\" height=\"540\" viewBox=\"0 0 960 540\">", true, {9.6f, 5.4f}},
+        {"after a comment and a declaration",
+         "<?xml version=\"1.0\"?>\n<!-- a hill -->\n<svg xmlns=\"http://www.w3.org/2000/svg\"\n"
+         "  width=\"1334\" height=\"1000.5\">" +
+             drawing + "<rect width=\"5\"/></svg>",
+         true,
+         {13.34f, 10.005f}},
+        {"a stroke width first",
+         "<svg stroke-width=\"3\" height=\"200\" width=\"100\">",
+         true,
+         {1, 2}},
+        {"spaces about the equals sign",
+         "<svg width = \"50\"\theight\n=\"25\">",
+         true,
+         {0.5f, 0.25f}},
+        {"a width that is no number, then one",
+         "<svg width=\"auto\" width=\"10\" height=\"10\">",
+         true,
+         {0.1f, 0.1f}},
+        {"no height", "<svg width=\"10\">", false, {}},
+        {"only an inner shape's size", "<svg><rect width=\"10\" height=\"10\"/></svg>", false, {}},
+        {"no svg tag", "<html width=\"10\" height=\"10\">", false, {}},
+    };
+    mt::Log log;
+    mt::PictureLibrary library(root.string(), log);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "case" + std::to_string(n++);
+        std::ofstream(root / "art" / (name + ".svg")) << c.text;
+        const mt::Picture* p = library.get(name);
+        ASSERT_EQ(p != nullptr, c.found);
+        if (!p) continue;
+        EXPECT_FLOAT_EQ(p->nativeSize.x, c.size.x);
+        EXPECT_FLOAT_EQ(p->nativeSize.y, c.size.y);
+    }
+    fs::remove_all(root);
+}
+
 class Tweens : public ::testing::Test {
   protected:
     test::TestGame g;
@@ -316,6 +373,78 @@ TEST_F(Tweens, AKilledTweenStaysWhereItIsAndNeverCompletes) {
     EXPECT_FLOAT_EQ(obj.localScale.x, 1.75f);
     EXPECT_FALSE(done);
     EXPECT_EQ(tweens.running(), 0u);
+}
+
+TEST_F(Tweens, AKillStopsTheTweensOfItsTargetAndNoOthers) {
+    // Many targets with several tweens each, started interleaved so that their slots and the
+    // targets' table entries mix, then killed in an order unlike the one they were started in.
+    // Five hundred targets fill the table close to its limit, so entries share probe runs.
+    constexpr int kTargets = 500;
+    std::vector<int> value(kTargets, 0), writes(kTargets, 0);
+    auto start = [&](int k, int end, float duration) {
+        tweens.countInt(
+            &value[k], [&, k] { return value[k]; },
+            [&, k](int v) {
+                value[k] = v;
+                ++writes[k];
+            },
+            end, duration);
+    };
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < kTargets; ++k)
+            start(k, 1000 * (round + 1), 2.0f + round);
+    // A tween of no target stands apart from them all.
+    int loose = 0;
+    tweens.countInt(
+        nullptr, [&] { return loose; }, [&](int v) { loose = v; }, 50, 10.0f);
+    tweens.update(0.1f);
+
+    struct KillCase {
+        const char* name;
+        std::vector<int> killed; // targets killed before the step
+        bool restart;            // a new tween on the first killed target after the kill
+    };
+    const std::vector<KillCase> cases = {
+        {"one target", {7}, false},
+        {"its neighbours in the table", {6, 8, 9, 5}, false},
+        {"every third target, from the end", {497, 494, 491, 488, 485}, false},
+        {"a target killed twice", {7}, false},
+        {"a target that starts again after its kill", {100}, true},
+        {"most of the rest", {}, false},
+    };
+    // Tweens each target still runs; none ends within these steps.
+    std::vector<int> count(kTargets, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> killed = c.killed;
+        if (killed.empty())
+            for (int k = kTargets - 1; k >= 20; --k)
+                if (count[k] == 3) killed.push_back(k);
+        for (int k : killed) {
+            tweens.kill(&value[k]);
+            count[k] = 0;
+        }
+        if (c.restart) {
+            start(killed.front(), -5, 0.5f);
+            count[killed.front()] = 1;
+        }
+        std::vector<int> before = writes;
+        tweens.update(0.1f);
+        size_t live = 1;
+        for (int k = 0; k < kTargets; ++k) {
+            EXPECT_EQ(writes[k] - before[k], count[k]) << "target " << k;
+            live += count[k];
+        }
+        EXPECT_EQ(tweens.running(), live);
+    }
+    int held = loose;
+    tweens.kill(nullptr);
+    tweens.update(0.1f);
+    EXPECT_EQ(loose, held);
+    size_t rest = 0;
+    for (int n : count)
+        rest += n;
+    EXPECT_EQ(tweens.running(), rest);
 }
 
 TEST_F(Tweens, TheNewestCountUpEndingInAFrameLeavesItsValue) {

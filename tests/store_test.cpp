@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -829,6 +830,133 @@ TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeySto
     EXPECT_EQ(store->getInt("Mixed"), 3);
     EXPECT_EQ(store->getFloat("Mixed"), 2.5f);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// Commits that other connections have made since `db` last looked.
+class CommitWatch {
+  public:
+    explicit CommitWatch(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        last_ = version();
+    }
+    ~CommitWatch() { sqlite3_close(db_); }
+    // Whether anything was committed since the last call.
+    bool committed() {
+        int64_t now = version();
+        bool changed = now != last_;
+        last_ = now;
+        return changed;
+    }
+
+  private:
+    int64_t version() {
+        sqlite3_stmt* q = nullptr;
+        int64_t v = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            v = sqlite3_column_int64(q, 0);
+        sqlite3_finalize(q);
+        return v;
+    }
+    sqlite3* db_ = nullptr;
+    int64_t last_ = 0;
+};
+
+TEST(SqliteStore, OnlyAChangedValueIsWritten) {
+    TempDir dir;
+    mt::Log log;
+    const std::string path = dir.file("progress.db");
+    saveWith(path, 7);
+    auto store = mt::SqliteStore::open(path, log);
+    CommitWatch watch(path);
+    struct SetCase {
+        const char* name;
+        std::function<void()> set;
+        bool commits;
+    };
+    const float nan = std::nanf("");
+    const std::vector<SetCase> cases = {
+        {"the value read from the file", [&] { store->setInt("Coins", 7); }, false},
+        {"a new value", [&] { store->setInt("Coins", 8); }, true},
+        {"the same again", [&] { store->setInt("Coins", 8); }, false},
+        {"a new key at zero, which reads as zero", [&] { store->setInt("Fresh", 0); }, true},
+        {"an int of a key that holds a float", [&] { store->setFloat("Coins", 8); }, true},
+        {"the float again", [&] { store->setFloat("Coins", 8); }, false},
+        {"minus zero after zero",
+         [&] {
+             store->setFloat("Zero", 0.0f);
+             watch.committed();
+             store->setFloat("Zero", -0.0f);
+         },
+         true},
+        {"not a number, twice",
+         [&] {
+             store->setFloat("Nan", nan);
+             store->setFloat("Nan", nan);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        EXPECT_EQ(watch.committed(), c.commits);
+    }
+    store.reset();
+    auto again = mt::SqliteStore::open(path, log);
+    EXPECT_EQ(again->getInt("Coins"), 8);
+    EXPECT_EQ(again->getFloat("Coins"), 8.0f);
+    EXPECT_TRUE(std::signbit(again->getFloat("Zero")));
+}
+
+// The value the database file itself holds, without its write-ahead log.
+std::optional<int64_t> valueInMainFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int64_t> value;
+    const std::string uri = "file:" + path + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1 AND kind = 0", -1, &q,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW) value = sqlite3_column_int64(q, 0);
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(SqliteStore, TheLogIsFoldedIntoTheFileAtAScreenChangeAndAfterManyCommits) {
+    struct FoldCase {
+        const char* name;
+        std::function<void(mt::SqliteStore&)> after; // what follows the write of "Probe"
+    };
+    const std::vector<FoldCase> cases = {
+        {"a checkpoint, as a screen change asks", [](mt::SqliteStore& s) { s.checkpoint(); }},
+        {"many commits on one screen",
+         [](mt::SqliteStore& s) {
+             for (int i = 0; i < mt::SqliteStore::kCheckpointEvery; ++i)
+                 s.setInt("Filler", i + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        mt::Log log;
+        const std::string path = dir.file("progress.db");
+        auto store = mt::SqliteStore::open(path, log);
+        store->setInt("Probe", 5);
+        // Committed to the log; the file itself waits for a checkpoint, which no commit runs.
+        EXPECT_EQ(valueInFile(path, "Probe"), 5);
+        EXPECT_EQ(valueInMainFile(path, "Probe"), std::nullopt);
+        c.after(*store);
+        // The checkpoint runs on a thread of its own; the test waits for it, however slow.
+        for (int i = 0; i < 2000 && !valueInMainFile(path, "Probe"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(valueInMainFile(path, "Probe"), 5);
+        EXPECT_TRUE(log.lines().empty());
+    }
 }
 
 TEST(StoreKeys, ComposedKeysAreDistinct) {

@@ -89,10 +89,23 @@ void Animator::sample() {
         case AnimProperty::Rotation:
             target->localRotation = v;
             break;
-        case AnimProperty::Alpha:
-            if (auto* s = target->get<Sprite>()) s->color.a = v;
-            if (auto* l = target->get<TextLabel>()) l->color.a = v;
+        case AnimProperty::Alpha: {
+            // The object's first sprite and first label, as get<Sprite>() and get<TextLabel>()
+            // would find them.
+            bool sprite = false, label = false;
+            for (auto& c : target->components()) {
+                Renderable* r = c->renderable();
+                if (!r) continue;
+                if (r->kind == Renderable::Kind::Sprite && !sprite) {
+                    static_cast<Sprite*>(r)->color.a = v;
+                    sprite = true;
+                } else if (r->kind == Renderable::Kind::Text && !label) {
+                    static_cast<TextLabel*>(r)->color.a = v;
+                    label = true;
+                }
+            }
             break;
+        }
         }
     }
 }

@@ -9,6 +9,7 @@
 namespace mt {
 
 class GameObject;
+class Renderable;
 class World;
 
 // Maps template objects and components to their copies while a subtree is copied.
@@ -41,6 +42,8 @@ class Behaviour {
     virtual void onDisable() {}
 
     virtual std::unique_ptr<Behaviour> clone() const = 0;
+    // A sprite or a label: what the animator fades, found without a dynamic_cast per frame.
+    virtual Renderable* renderable() { return nullptr; }
     // Points references into a copied subtree at the copies.
     virtual void remap(const CloneMap&) {}
 

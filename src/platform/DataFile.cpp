@@ -92,12 +92,12 @@ nlohmann::json loadDataFile(const std::string& path) {
 }
 
 // A light walk over text that parsed: strings are skipped whole, so braces inside them do not
-// count.
-std::string recordPosition(const std::string& text, const std::string& list, size_t index) {
+// count. Each record's first byte, in order.
+std::vector<size_t> recordStarts(const std::string& text, const std::string& list) {
+    std::vector<size_t> starts;
     int depth = 0;
     const int listDepth = list.empty() ? 0 : 1;
     bool inList = false;
-    size_t seen = 0;
     std::string lastKey;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -110,15 +110,40 @@ std::string recordPosition(const std::string& text, const std::string& list, siz
         }
         if (c == '[' || c == '{') {
             if (c == '[' && depth == listDepth && (list.empty() || lastKey == list)) inList = true;
-            if (c == '{' && inList && depth == listDepth + 1 && seen++ == index)
-                return position(text, i);
+            if (c == '{' && inList && depth == listDepth + 1) starts.push_back(i);
             ++depth;
         } else if (c == ']' || c == '}') {
             --depth;
             if (depth == listDepth) inList = false;
         }
     }
-    return "";
+    return starts;
+}
+
+std::string recordPosition(const std::string& text, const std::string& list, size_t index) {
+    std::vector<size_t> starts = recordStarts(text, list);
+    return index < starts.size() ? position(text, starts[index]) : "";
+}
+
+RecordPositions::RecordPositions(const std::string& text, const std::string& list) {
+    // One walk for every record, and one count of lines for all of them.
+    std::vector<size_t> starts = recordStarts(text, list);
+    size_t line = 1, col = 1, i = 0;
+    for (size_t start : starts) {
+        for (; i < start && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        positions_.push_back(std::to_string(line) + ":" + std::to_string(col));
+    }
+}
+
+std::string RecordPositions::at(size_t index) const {
+    return index < positions_.size() ? positions_[index] : "";
 }
 
 void dataFault(const std::string& path, size_t record, const std::string& what,

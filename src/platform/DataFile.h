@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace mt {
 
@@ -79,5 +80,17 @@ std::string readDataText(const std::string& path);
 // Where record `index` of the list under the top-level member `list` begins, as "LINE:COLUMN",
 // or "" when the text has no such record. An empty `list` is a top-level array.
 std::string recordPosition(const std::string& text, const std::string& list, size_t index);
+
+// Where every record of such a list begins, found in one walk over the text: a loader asking
+// recordPosition() for each record in turn would walk the text once a record.
+class RecordPositions {
+  public:
+    RecordPositions(const std::string& text, const std::string& list);
+    // As recordPosition(text, list, index).
+    std::string at(size_t index) const;
+
+  private:
+    std::vector<std::string> positions_;
+};
 
 } // namespace mt

@@ -2,29 +2,58 @@
 
 #include "platform/Log.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 namespace mt {
 
 namespace {
 
+// The number of the attribute `name="..."` in `tag`, or 0. The attribute must stand alone
+// (after a space), so "width" never matches inside "stroke-width".
+float attribute(const std::string& tag, const char* name) {
+    const size_t len = std::strlen(name);
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + len;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+            ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+            ++i;
+        if (i >= tag.size() || tag[i] != '"') continue;
+        ++i;
+        size_t end = i;
+        while (end < tag.size() &&
+               (std::isdigit(static_cast<unsigned char>(tag[end])) || tag[end] == '.'))
+            ++end;
+        if (end == i) continue;
+        return std::strtof(tag.substr(i, end - i).c_str(), nullptr);
+    }
+    return 0;
+}
+
 bool svgSize(const std::string& file, Vec2& px) {
-    std::ifstream in(file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    auto open = text.find("<svg");
+    // The size stands in the opening tag, near the top: the drawing itself is never read here.
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    char chunk[4096];
+    size_t open = std::string::npos, close = std::string::npos;
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, size_t(in.gcount()));
+        if (open == std::string::npos) open = text.find("<svg");
+        if (open != std::string::npos) close = text.find('>', open);
+        if (close != std::string::npos) break;
+    }
     if (open == std::string::npos) return false;
-    std::string tag = text.substr(open, text.find('>', open) - open);
-    static const std::regex w(R"(\swidth\s*=\s*"([0-9.]+))"), h(R"(\sheight\s*=\s*"([0-9.]+))");
-    std::smatch mw, mh;
-    if (!std::regex_search(tag, mw, w) || !std::regex_search(tag, mh, h)) return false;
-    px = {std::strtof(mw[1].str().c_str(), nullptr), std::strtof(mh[1].str().c_str(), nullptr)};
+    std::string tag =
+        text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    px = {attribute(tag, "width"), attribute(tag, "height")};
     return px.x > 0 && px.y > 0;
 }
 

@@ -4,18 +4,24 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <sys/file.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
@@ -121,7 +127,98 @@ bool setAside(const std::string& path, std::string& aside, bool& moved, std::str
     }
     return true;
 }
+// SQLite's memory. A commit makes a handful of small allocations (cursors, cells, values) and
+// gives them back at its end; the system's SQLite is built without its own per-connection pool
+// for them. These free lists keep them: after the first writes a commit takes nothing from the
+// heap. Blocks are never returned to the heap; they are as many as SQLite ever held at once.
+namespace pool {
+
+constexpr size_t kGrain = 16, kClasses = 64; // small blocks: up to 1 KiB, in 16-byte steps
+constexpr size_t kHeader = 16;               // the block's size, before what SQLite sees
+
+struct Free {
+    Free* next;
+};
+std::mutex mutex;
+Free* lists[kClasses + 1] = {};
+std::atomic<unsigned long long> fromHeap{0};
+
+size_t& sizeOf(void* p) {
+    return *reinterpret_cast<size_t*>(static_cast<char*>(p) - kHeader);
+}
+
+size_t roundUp(int n) {
+    size_t size = static_cast<size_t>(std::max(n, 1));
+    return size <= kGrain * kClasses ? (size + kGrain - 1) / kGrain * kGrain : size;
+}
+
+void* allocate(int n) {
+    const size_t size = roundUp(n);
+    if (size <= kGrain * kClasses) {
+        std::lock_guard<std::mutex> hold(mutex);
+        if (Free*& head = lists[size / kGrain]) {
+            Free* block = head;
+            head = block->next;
+            return block;
+        }
+    }
+    fromHeap.fetch_add(1, std::memory_order_relaxed);
+    char* raw = static_cast<char*>(std::malloc(kHeader + size));
+    if (!raw) return nullptr;
+    *reinterpret_cast<size_t*>(raw) = size;
+    return raw + kHeader;
+}
+
+void release(void* p) {
+    if (!p) return;
+    const size_t size = sizeOf(p);
+    if (size > kGrain * kClasses) {
+        std::free(static_cast<char*>(p) - kHeader);
+        return;
+    }
+    std::lock_guard<std::mutex> hold(mutex);
+    Free* block = static_cast<Free*>(p);
+    block->next = lists[size / kGrain];
+    lists[size / kGrain] = block;
+}
+
+void* resize(void* p, int n) {
+    if (!p) return allocate(n);
+    if (roundUp(n) == sizeOf(p)) return p;
+    void* q = allocate(n);
+    if (!q) return nullptr;
+    std::memcpy(q, p, std::min(sizeOf(p), roundUp(n)));
+    release(p);
+    return q;
+}
+
+int size(void* p) {
+    return p ? static_cast<int>(sizeOf(p)) : 0;
+}
+int roundUpSize(int n) {
+    return static_cast<int>(roundUp(n));
+}
+int init(void*) {
+    return SQLITE_OK;
+}
+void shutdown(void*) {}
+
+// Before SQLite's first use; later it keeps the allocator it started with.
+void install() {
+    static const bool installed = [] {
+        static const sqlite3_mem_methods methods = {allocate,    release, resize,   size,
+                                                    roundUpSize, init,    shutdown, nullptr};
+        return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+    }();
+    (void)installed;
+}
+
+} // namespace pool
 } // namespace
+
+unsigned long long SqliteStore::heapAllocations() {
+    return pool::fromHeap.load(std::memory_order_relaxed);
+}
 
 int32_t Store::getInt(const std::string& key) const {
     auto it = ints_.find(key);
@@ -161,6 +258,7 @@ StoreInUse::StoreInUse(const std::string& path)
     : std::runtime_error("another game is running on the progress store " + path), path_(path) {}
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
+    pool::install();
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
@@ -213,12 +311,115 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     return store;
 }
 
+// Folds the log back into the file on its own thread and its own connection: the sync to disk
+// that a checkpoint ends with never holds up a frame. The game's own commits go on meanwhile.
+struct SqliteStore::Checkpointer {
+    // Its connection opens here, with the store, and its thread only checkpoints.
+    explicit Checkpointer(const std::string& path) : db(connect(path)) {
+        try {
+            thread = std::thread([this] { run(); });
+        } catch (...) {
+            if (db) sqlite3_close(db);
+            throw;
+        }
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+        if (db) sqlite3_close(db);
+    }
+    void request() {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            asked = true;
+        }
+        wake.notify_one();
+    }
+    static sqlite3* connect(const std::string& path) {
+        sqlite3* c = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(c);
+            return nullptr;
+        }
+        // The game's connection folds the rest in when it closes.
+        sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(c, kBusyMilliseconds);
+        // A connection learns that the file is in WAL mode when it first reads it; until then
+        // a checkpoint does nothing.
+        sqlite3_exec(c, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        return c;
+    }
+    void run() {
+        std::unique_lock<std::mutex> hold(mutex);
+        for (;;) {
+            wake.wait(hold, [this] { return stop || asked; });
+            if (stop) break;
+            asked = false;
+            hold.unlock();
+            // Passive: it takes no lock that a commit waits for, and gives up where a commit
+            // under way stands in its way; then it tries again a little later, until the whole
+            // log is in the file (or the store closes).
+            for (int attempt = 0; db && attempt < kAttempts; ++attempt) {
+                int logFrames = 0, folded = 0;
+                int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                   &logFrames, &folded);
+                if (rc == SQLITE_OK && folded >= logFrames) break;
+                std::unique_lock<std::mutex> pause(mutex);
+                if (wake.wait_for(pause, kRetry, [this] { return stop; })) break;
+            }
+            hold.lock();
+        }
+    }
+
+    static constexpr int kAttempts = 100;
+    static constexpr std::chrono::milliseconds kRetry{20};
+    sqlite3* db;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool asked = false, stop = false;
+    std::thread thread;
+};
+
+SqliteStore::SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
+
 SqliteStore::~SqliteStore() {
     close();
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+void SqliteStore::startCheckpointer() {
+#ifdef __EMSCRIPTEN__
+    // The browser's store keeps a rollback journal: there is no log to fold back, and no
+    // threads to do it on.
+    return;
+#endif
+    try {
+        checkpointer_ = std::make_unique<Checkpointer>(path_);
+    } catch (const std::system_error&) {
+        // No threads here: checkpoint() folds the log in on the game's thread instead.
+        checkpointer_.reset();
+    }
+}
+
+void SqliteStore::stopCheckpointer() {
+    checkpointer_.reset();
+}
+
+void SqliteStore::checkpoint() {
+    commitsSinceCheckpoint_ = 0;
+    if (!put_) return;
+    if (checkpointer_)
+        checkpointer_->request();
+    else
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void SqliteStore::close() {
+    stopCheckpointer();
     if (put_) sqlite3_finalize(put_);
     if (db_) sqlite3_close(db_);
     put_ = nullptr;
@@ -476,8 +677,12 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
                             "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, ?2, ?3)",
                             -1, &put_, nullptr);
     if (rc != SQLITE_OK) return verdictFor(rc, "preparing its writes");
+    // No checkpoint inside a commit: its sync to disk would stall the frame that wrote.
+    // checkpoint() and the checkpointer fold the log back in instead.
+    exec(db_, "PRAGMA wal_autocheckpoint=0");
     // Ours: a clean close may fold the WAL back into the file.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    startCheckpointer();
     return {Verdict::Ours, ""};
 }
 
@@ -492,10 +697,13 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
     const int rc = sqlite3_step(put_);
     const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(put_);
+    if (rc == SQLITE_DONE) {
 #ifdef __EMSCRIPTEN__
-    if (rc == SQLITE_DONE) web::saveWritten();
+        web::saveWritten();
 #endif
-    if (rc == SQLITE_DONE) return;
+        if (++commitsSinceCheckpoint_ >= kCheckpointEvery) checkpoint();
+        return;
+    }
     // Later writes could land without this one, leaving a save that never was: stop here, and
     // keep the session's progress in memory.
     log_->write("progress store " + path_ + " cannot keep progress (" + why +
@@ -505,11 +713,18 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
 }
 
 void SqliteStore::setInt(const std::string& key, int32_t value) {
+    // The file already holds it: every value in memory was read from it or committed to it.
+    if (auto it = ints_.find(key); it != ints_.end() && it->second == value) return;
     Store::setInt(key, value);
     write(key, kInt, value);
 }
 
 void SqliteStore::setFloat(const std::string& key, float value) {
+    // The same bits: -0 is not 0, and a NaN is never held as written.
+    if (auto it = floats_.find(key); it != floats_.end() &&
+                                     std::memcmp(&it->second, &value, sizeof value) == 0 &&
+                                     !std::isnan(value))
+        return;
     Store::setFloat(key, value);
     // SQLite keeps NaN as NULL, which the table refuses; it is a fault of the caller, not of
     // the store.

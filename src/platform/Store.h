@@ -23,6 +23,8 @@ class Store {
     float getFloat(const std::string& key) const;
     virtual void setInt(const std::string& key, int32_t value);
     virtual void setFloat(const std::string& key, float value);
+    // A moment when a pause would not show (a screen change): the store may tidy its file.
+    virtual void checkpoint() {}
 
     const std::map<std::string, int32_t>& ints() const { return ints_; }
     const std::map<std::string, float>& floats() const { return floats_; }
@@ -73,6 +75,11 @@ class SqliteStore : public Store {
 
     void setInt(const std::string& key, int32_t value) override;
     void setFloat(const std::string& key, float value) override;
+    // Folds the write-ahead log back into the file, off the game's thread where it can.
+    void checkpoint() override;
+    // How many blocks SQLite's memory has taken from the heap so far: once the store has
+    // written for a while, a write takes none.
+    static unsigned long long heapAllocations();
 
     // How long an open or a write waits for a database that another connection has locked.
     static constexpr int kBusyMilliseconds = 3000;
@@ -89,7 +96,7 @@ class SqliteStore : public Store {
         int rc = 0; // SQLite's result code, when SQLite said it
     };
 
-    SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
+    SqliteStore(const std::string& path, Log& log);
     void lock();
     Check attach();
     Check inspect(bool& hasTable);
@@ -99,6 +106,8 @@ class SqliteStore : public Store {
     Check verdictFor(int rc, const std::string& doing) const;
     void write(const std::string& key, int kind, double value);
     void close();
+    void startCheckpointer();
+    void stopCheckpointer();
 
     std::string path_;
     Log* log_;
@@ -109,6 +118,14 @@ class SqliteStore : public Store {
     int32_t applicationId_ = 0, layoutVersion_ = 0;
     int lockFd_ = -1;
     std::string lockError_;
+    // Commits since the log was last folded back; past kCheckpointEvery the checkpointer wakes.
+    int commitsSinceCheckpoint_ = 0;
+    struct Checkpointer;
+    std::unique_ptr<Checkpointer> checkpointer_;
+
+  public:
+    // Commits between checkpoints while play stays on one screen.
+    static constexpr int kCheckpointEvery = 1000;
 };
 
 // Where the player's save lives: $XDG_DATA_HOME/monstile/progress.db (or ~/.local/share/...).

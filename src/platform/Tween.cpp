@@ -3,6 +3,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mt {
@@ -44,6 +45,8 @@ uint32_t TweenManager::make(Kind kind, const void* target, GameObject* obj, floa
     } else {
         index = static_cast<uint32_t>(tweens_.size());
         tweens_.emplace_back();
+        // Every slot can be free at once: a tween that ends never grows the list.
+        free_.reserve(tweens_.capacity());
     }
     Tween& t = tweens_[index];
     t.getInt = nullptr;
@@ -61,7 +64,90 @@ uint32_t TweenManager::make(Kind kind, const void* target, GameObject* obj, floa
     t.elapsed = 0;
     t.color = nullptr;
     order_.push_back({index, t.id});
+    link(index);
     return index;
+}
+
+size_t TweenManager::slotOf(const void* target) const {
+    // Fibonacci hashing of the address; heads_ has a power-of-two size.
+    auto h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(target)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 32) & (heads_.size() - 1);
+}
+
+uint32_t* TweenManager::headOf(const void* target) {
+    if (!target) return &untargeted_;
+    if (heads_.empty()) return nullptr;
+    for (size_t s = slotOf(target);; s = (s + 1) & (heads_.size() - 1)) {
+        if (heads_[s].target == target) return &heads_[s].index;
+        if (!heads_[s].target) return nullptr;
+    }
+}
+
+void TweenManager::rehash(size_t capacity) {
+    std::vector<Head> old = std::move(heads_);
+    heads_.assign(capacity, Head{});
+    for (const Head& h : old) {
+        if (!h.target) continue;
+        size_t s = slotOf(h.target);
+        while (heads_[s].target)
+            s = (s + 1) & (capacity - 1);
+        heads_[s] = h;
+    }
+}
+
+void TweenManager::link(uint32_t index) {
+    Tween& t = tweens_[index];
+    uint32_t* head = headOf(t.target);
+    if (!head) {
+        // At most half full, so a probe always meets an empty slot soon.
+        if ((headCount_ + 1) * 2 > heads_.size()) rehash(std::max<size_t>(64, heads_.size() * 2));
+        size_t s = slotOf(t.target);
+        while (heads_[s].target)
+            s = (s + 1) & (heads_.size() - 1);
+        heads_[s] = {t.target, kNone};
+        ++headCount_;
+        head = &heads_[s].index;
+    }
+    t.prevSame = kNone;
+    t.nextSame = *head;
+    if (*head != kNone) tweens_[*head].prevSame = index;
+    *head = index;
+}
+
+void TweenManager::unlink(uint32_t index) {
+    Tween& t = tweens_[index];
+    if (t.nextSame != kNone) tweens_[t.nextSame].prevSame = t.prevSame;
+    if (t.prevSame != kNone) {
+        tweens_[t.prevSame].nextSame = t.nextSame;
+    } else if (!t.target) {
+        untargeted_ = t.nextSame;
+    } else if (t.nextSame != kNone) {
+        *headOf(t.target) = t.nextSame;
+    } else {
+        // The target's last tween: its slot empties, and the entries after it in the same run
+        // move back so that no probe stops short of them.
+        const size_t mask = heads_.size() - 1;
+        size_t hole = slotOf(t.target);
+        while (heads_[hole].target != t.target)
+            hole = (hole + 1) & mask;
+        for (size_t s = (hole + 1) & mask; heads_[s].target; s = (s + 1) & mask) {
+            size_t home = slotOf(heads_[s].target);
+            // Movable when its home is not within (hole, s], going round the table.
+            if (((s - home) & mask) >= ((s - hole) & mask)) {
+                heads_[hole] = heads_[s];
+                hole = s;
+            }
+        }
+        heads_[hole] = Head{};
+        --headCount_;
+    }
+    t.prevSame = t.nextSame = kNone;
+}
+
+void TweenManager::retire(uint32_t index) {
+    unlink(index);
+    tweens_[index].alive = false;
+    free_.push_back(index);
 }
 
 TweenHandle TweenManager::countInt(const void* target, std::function<int()> get,
@@ -138,11 +224,9 @@ TweenHandle TweenManager::localJump(GameObject& obj, Vec3 end, float height, int
 }
 
 void TweenManager::kill(const void* target) {
-    for (uint32_t i = 0; i < tweens_.size(); ++i) {
-        Tween& t = tweens_[i];
-        if (!t.alive || t.target != target) continue;
-        t.alive = false;
-        free_.push_back(i);
+    while (uint32_t* head = headOf(target)) {
+        if (*head == kNone) break;
+        retire(*head);
     }
 }
 
@@ -233,8 +317,7 @@ void TweenManager::update(float dt) {
         apply(t, lt);
         if (t.onUpdate) t.onUpdate();
         if (lt < 1 || !at(i, id)) continue;
-        tweens_[i].alive = false;
-        free_.push_back(i);
+        retire(i);
         if (auto done = std::move(tweens_[i].onComplete)) done();
     }
     std::erase_if(order_, [this](const Started& s) { return !at(s.index, s.id); });

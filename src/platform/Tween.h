@@ -54,6 +54,7 @@ class TweenManager {
     friend class TweenHandle;
     enum class Kind : uint8_t { Int, Scale, MoveLocal, MoveAxis, Color, Shake, Jump };
     static constexpr int kMaxLegs = 64;
+    static constexpr uint32_t kNone = ~0u;
 
     struct Tween {
         uint32_t id = 0;
@@ -76,6 +77,8 @@ class TweenManager {
         int legs = 0;
         std::array<Vec3, kMaxLegs> legOffset;
         std::array<float, kMaxLegs> legEnd;
+        // The other live tweens of the same target, newest first.
+        uint32_t prevSame = kNone, nextSame = kNone;
     };
 
     uint32_t make(Kind kind, const void* target, GameObject* obj, float duration);
@@ -83,6 +86,20 @@ class TweenManager {
     void startup(Tween& t);
     void apply(Tween& t, float linearT);
     Tween* at(uint32_t index, uint32_t id);
+    // Ends a live tween: its slot is free and its target no longer lists it.
+    void retire(uint32_t index);
+
+    // Live tweens by target: an open-addressed table of each target's newest tween, so a kill
+    // costs the target's own tweens, not every tween running.
+    struct Head {
+        const void* target = nullptr;
+        uint32_t index = kNone;
+    };
+    size_t slotOf(const void* target) const;
+    uint32_t* headOf(const void* target);
+    void link(uint32_t index);
+    void unlink(uint32_t index);
+    void rehash(size_t capacity);
 
     struct Started {
         uint32_t index, id;
@@ -94,6 +111,10 @@ class TweenManager {
     // Slots in the order their tweens were started: a reused slot must not run a newer tween
     // before an older one, or the older end value would be the one left standing.
     std::vector<Started> order_;
+    std::vector<Head> heads_;
+    size_t headCount_ = 0;
+    // Tweens of no target, which the table cannot key.
+    uint32_t untargeted_ = kNone;
     uint32_t nextId_ = 1;
 };
 

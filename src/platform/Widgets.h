@@ -37,6 +37,7 @@ class Sprite : public Component<Sprite>, public Renderable {
   public:
     Sprite() : Renderable(Kind::Sprite) {}
     explicit Sprite(const Picture* p) : Renderable(Kind::Sprite), picture_(p) {}
+    Renderable* renderable() override { return this; }
 
     // Swaps the picture; it is drawn at its own size.
     void setPicture(const Picture* p);
@@ -67,6 +68,7 @@ enum class Align { Left, Center, Right };
 class TextLabel : public Component<TextLabel>, public Renderable {
   public:
     TextLabel() : Renderable(Kind::Text) {}
+    Renderable* renderable() override { return this; }
     const std::string& text() const { return text_; }
     void setText(const std::string& t);
 

@@ -216,8 +216,7 @@ void World::handleButtons() {
     // A pointer that travelled is a drag (a map scrolled under the finger), never a press.
     bool dragged = std::hypot(to.x - from.x, to.y - from.y) > kDragDistance;
     Button* released = hitTest(to);
-    if (!dragged && released && released == pressed_ && released->interactable &&
-        released->enabled)
+    if (!dragged && released && released == pressed_ && released->interactable && released->enabled)
         released->press();
     pressed_ = nullptr;
 }
@@ -325,6 +324,9 @@ void World::buildScreen(const std::string& name) {
         destroy(*o);
     }
     endOfFrame();
+    // The screen is changing anyway: the store's file may be tidied now.
+    if (services_.store) services_.store->checkpoint();
+    ++screenChanges_;
     current_ = name;
     input_.keySwipeCentre.reset();
     building_ = true;

@@ -70,6 +70,8 @@ class World {
     void loadScreen(const std::string& name);
     bool loadPending() const { return !pendingScreen_.empty(); }
     const std::string& currentScreen() const { return current_; }
+    // How many screens have been built: a backend can tell that the screen changed.
+    unsigned screenChanges() const { return screenChanges_; }
     // The button a press at this world position would reach, or none (a panel in the way).
     Button* hitTest(Vec3 world) const;
 
@@ -145,6 +147,7 @@ class World {
     std::vector<GameObject*> doomed_;
     std::map<std::string, Layout> screens_;
     std::string current_, pendingScreen_;
+    unsigned screenChanges_ = 0;
     Button* pressed_ = nullptr;
     double time_ = 0;
     float dt_ = 0;

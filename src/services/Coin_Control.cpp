@@ -15,13 +15,18 @@ void Coin_Control::awake() {
 }
 
 void Coin_Control::ShowCoin_lerp() {
-    // An older count-up is left running; the newest ends last and leaves its target.
-    world()
-        .tweens()
+    // One count-up at a time: a newer one takes over from where the shown amount stands.
+    mt::TweenManager& tweens = world().tweens();
+    tweens.kill(this);
+    tweens
         .countInt(
             this, [this] { return Score; }, [this](int v) { Score = v; }, Target_score, 1.0f)
         .onUpdate([this] {
-            if (Coin_text) Coin_text->setText(Currency::CurrencyToString(Score));
+            // The words are made again only when the amount they show has changed.
+            if (!Coin_text || (shownOn_ == Coin_text && shown_ == Score)) return;
+            Coin_text->setText(Currency::CurrencyToString(Score));
+            shownOn_ = Coin_text;
+            shown_ = Score;
         });
 }
 

@@ -21,6 +21,11 @@ class Coin_Control : public mt::Component<Coin_Control> {
     void ShowCoin_lerp();
     void AddCoins(int _value);
     void ReduceCoins(int _value);
+
+  private:
+    // The amount the purse last wrote, and the label it wrote it on.
+    const mt::TextLabel* shownOn_ = nullptr;
+    int32_t shown_ = 0;
 };
 
 } // namespace game

@@ -11,12 +11,12 @@ const std::string& LanguageData::text(LanguageStatus status) const {
 std::vector<LanguageData> loadLanguageTable(const std::string& path) {
     nlohmann::json doc = mt::loadDataFile(path);
     if (!doc.is_array()) throw mt::DataError(path + ": the table must be a list of records");
-    const std::string text = mt::readDataText(path);
+    const mt::RecordPositions positions(mt::readDataText(path), "");
     std::vector<LanguageData> table;
     table.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {
         const nlohmann::json& rec = doc[i];
-        mt::RecordReader r{path, i, "text", mt::recordPosition(text, "", i)};
+        mt::RecordReader r{path, i, "text", positions.at(i)};
         if (!rec.is_object()) r.fail("a record must be an object");
         // The ID names the record in every later message.
         if (auto id = rec.find("ID"); id != rec.end() && id->is_string())

@@ -18,9 +18,10 @@ using nlohmann::json;
 struct Script {
     std::string path;
     std::string text;
+    mt::RecordPositions positions = mt::RecordPositions(text, "");
 
     RecordReader line(size_t i) const {
-        return RecordReader{path, i, "story line", mt::recordPosition(text, "", i)};
+        return RecordReader{path, i, "story line", positions.at(i)};
     }
     [[noreturn]] void fail(const std::string& message) const {
         throw mt::DataError(path + ": " + message);

@@ -84,7 +84,10 @@ void Story_Play::TextStart() {
             .tweens()
             .countInt(
                 text, [] { return 0; },
-                [text, full](int shown) {
+                [text, full, last = -1](int shown) mutable {
+                    // The words grow one letter in several frames: only a new letter is laid out.
+                    if (shown == last) return;
+                    last = shown;
                     text->setText(mt::richTextPrefix(full, static_cast<size_t>(shown)));
                 },
                 static_cast<int>(mt::richTextLength(full)), kTypeSeconds)

@@ -19,8 +19,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mt {
 
@@ -34,8 +39,14 @@ class SdlEffectVoice : public AudioVoice {
         int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.handle.get()), 0);
         if (ch < 0) return;
         float v = mute_ ? 0 : std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
-        Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
         int right = static_cast<int>(std::lround(127 + 127 * std::clamp(pan, -1.0f, 1.0f)));
+        if (right == 127) {
+            // Centred, both sides at 127 of 255: that is the volume alone. The mixer's panning
+            // effect would be registered (and allocated) anew for every effect played.
+            Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME * 127 / 255)));
+            return;
+        }
+        Mix_Volume(ch, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
         Mix_SetPanning(ch, static_cast<Uint8>(254 - right), static_cast<Uint8>(right));
     }
     void play(const AudioClip*, bool) override {}
@@ -184,7 +195,7 @@ namespace {
 // The browser build packs its own two faces, cut to the characters the game's texts use.
 bool findFont(const char* name, std::string& file, int& index) {
     file = std::string(name).find(" SC") != std::string::npos ? MONSTILE_WEB_FONT_SC
-                                                               : MONSTILE_WEB_FONT;
+                                                              : MONSTILE_WEB_FONT;
     index = 0;
     return std::filesystem::exists(file);
 }
@@ -216,17 +227,34 @@ bool findFont(const char* name, std::string& file, int& index) {
 
 } // namespace
 
+void SdlBackend::mapFont(FontFile& f) {
+    // Mapped, not read: only the parts of the face that are drawn are ever loaded.
+    int fd = ::open(f.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT32_MAX) {
+        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            f.data = p;
+            f.bytes = size_t(st.st_size);
+        }
+    }
+    ::close(fd);
+}
+
 SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height) : log_(&log) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    FontFace& traditional = faces_[static_cast<int>(Letterforms::Traditional)];
+    FontFile& traditional = letterforms_[static_cast<int>(Letterforms::Traditional)];
     if (!findFont("Noto Sans CJK TC:style=Bold", traditional.file, traditional.index))
         throw std::runtime_error("no CJK font found through fontconfig: install fonts-noto-cjk "
                                  "(scripts/setup.sh does)");
-    FontFace& simplified = faces_[static_cast<int>(Letterforms::Simplified)];
+    FontFile& simplified = letterforms_[static_cast<int>(Letterforms::Simplified)];
     if (!findFont("Noto Sans CJK SC:style=Bold", simplified.file, simplified.index))
         simplified = traditional;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
+    for (FontFile& f : letterforms_)
+        mapFont(f);
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -249,8 +277,11 @@ SdlBackend::~SdlBackend() {
         SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
         t.release();
-    for (auto& [k, f] : fonts_)
-        TTF_CloseFont(f);
+    for (FontFile& file : letterforms_) {
+        for (Face& f : file.faces)
+            if (f.font) TTF_CloseFont(f.font);
+        if (file.data) munmap(const_cast<void*>(file.data), file.bytes);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     TTF_Quit();
@@ -379,6 +410,13 @@ void SdlBackend::toggleFullScreen() {
 }
 
 void SdlBackend::setIcon(const std::string& file) {
+    // Rastered after the first frame is on screen: the window shows the game sooner.
+    iconFile_ = file;
+}
+
+void SdlBackend::applyIcon() {
+    const std::string file = std::move(iconFile_);
+    iconFile_.clear();
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
         log_->write("no window icon " + file + ": " + IMG_GetError());
@@ -396,15 +434,30 @@ void SdlBackend::openUrl(const std::string& url) {
 
 namespace {
 
+// Whether no pixel of `s` lets anything through. A solid picture rastered at a shape a little
+// off its own keeps its proportions and leaves its last row or column only part covered: that
+// row or column is the picture's own edge, and is made solid too, so the picture counts as
+// opaque and shows no seam where it meets the edge of the view.
 bool fullyOpaque(SDL_Surface* s) {
     if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
-    if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w && opaque; ++x)
-            opaque = (row[x] & s->format->Amask) == s->format->Amask;
+    if (s->format->BytesPerPixel != 4 || s->w < 2 || s->h < 2 || SDL_LockSurface(s) != 0)
+        return false;
+    const Uint32 amask = s->format->Amask;
+    auto pixel = [s](int x, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
+    };
+    bool opaque = true, edged = false;
+    for (int y = 0; y < s->h && opaque; ++y)
+        for (int x = 0; x < s->w && opaque; ++x) {
+            if ((*pixel(x, y) & amask) == amask) continue;
+            opaque = x == s->w - 1 || y == s->h - 1;
+            edged = true;
+        }
+    if (opaque && edged) {
+        for (int y = 0; y < s->h; ++y)
+            *pixel(s->w - 1, y) |= amask;
+        for (int x = 0; x < s->w; ++x)
+            *pixel(x, s->h - 1) |= amask;
     }
     SDL_UnlockSurface(s);
     return opaque;
@@ -417,16 +470,25 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     SDL_Surface* surf = nullptr;
     if (p->svg) {
-        SDL_RWops* rw = SDL_RWFromFile(p->file.c_str(), "rb");
-        if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
-        if (rw) SDL_RWclose(rw);
+        surf = rasters_.get(p->file, w, h);
+        if (!surf) {
+            const Uint64 start = SDL_GetPerformanceCounter();
+            SDL_RWops* rw = SDL_RWFromFile(p->file.c_str(), "rb");
+            if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
+            if (rw) SDL_RWclose(rw);
+            // Kept for the next run when reading it back saves time: a large or intricate one.
+            const double ms = double(SDL_GetPerformanceCounter() - start) * 1000 /
+                              double(SDL_GetPerformanceFrequency());
+            if (surf && ms >= kCacheRasterMs) rasters_.put(p->file, surf);
+        }
     } else {
         surf = IMG_Load(p->file.c_str());
     }
     SDL_Texture* tex = nullptr;
     if (surf) {
+        bool opaque = fullyOpaque(surf);
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
-        if (tex && fullyOpaque(surf)) opaque_.insert(tex);
+        if (tex && opaque) opaque_.insert(tex);
         SDL_FreeSurface(surf);
     } else {
         log_->write("cannot draw picture " + p->name + ": " + IMG_GetError());
@@ -435,15 +497,27 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     return tex;
 }
 
-_TTF_Font* SdlBackend::font(int face, int pixelSize, int outline) {
-    auto key = std::make_tuple(face, pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const FontFace& ff = faces_[face];
-    TTF_Font* f = TTF_OpenFontIndex(ff.file.c_str(), pixelSize, ff.index);
-    if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
-    return f;
+_TTF_Font* SdlBackend::font(int letterform, int pixelSize, int outline) {
+    // Two faces of each letterform, sized as each label asks: one for letters, one for
+    // outlines. A face of this font holds megabytes; one for every size and outline ever drawn
+    // grew without end.
+    FontFile& file = letterforms_[letterform];
+    Face& face = file.faces[outline > 0 ? 1 : 0];
+    if (!face.font) {
+        // Opened from the one mapped copy of the file: no second read of it.
+        face.font = file.data ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(file.data, int(file.bytes)),
+                                                    1, pixelSize, file.index)
+                              : TTF_OpenFontIndex(file.file.c_str(), pixelSize, file.index);
+        if (!face.font) return nullptr;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.size = pixelSize;
+    }
+    if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
+    if (face.outline != outline) {
+        TTF_SetFontOutline(face.font, outline);
+        face.outline = outline;
+    }
+    return face.size == pixelSize ? face.font : nullptr;
 }
 
 void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
@@ -478,6 +552,7 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     if (cache.picture != s.picture() || cache.w != tw || cache.h != th) {
         cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
     }
+    cache.lastDrawn = frame_;
     if (!cache.tex) return;
     SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim),
                            u8(s.color.b * dim));
@@ -491,7 +566,19 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(qw * fill))), qh};
     dst.w *= fill;
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, cache.tex, &src, &dst, -obj.worldRotation(), nullptr,
+    // Shown pixel for pixel (a background, a still picture): placed on whole pixels and read
+    // without filtering, which a software rasteriser does several times faster, to the same look.
+    const float rotation = obj.worldRotation();
+    const bool exact =
+        rotation == 0 && std::abs(wpx - float(qw)) < 0.5f && std::abs(hpx - float(qh)) < 0.5f;
+    if (exact) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        dst.w = float(src.w);
+        dst.h = float(qh);
+    }
+    SDL_SetTextureScaleMode(cache.tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer_, cache.tex, &src, &dst, -rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -602,6 +689,7 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     SDL_Color edgeColor{u8(oc.r), u8(oc.g), u8(oc.b), u8(oc.a)};
     for (const TextRun& run : parseRichText(t.text())) {
         int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
+        // The letters' face and the outlines' face each keep this run's size while it lasts.
         TTF_Font* f = font(cache.face, px, 0);
         TTF_Font* fo = outline ? font(cache.face, px, outline) : nullptr;
         if (!f) continue;
@@ -728,6 +816,32 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
                       SDL_FLIP_NONE);
 }
 
+size_t SdlBackend::coveringSprite(World& world) {
+    const Camera& cam = world.camera();
+    const float ppu = cam.pixelsPerUnit();
+    for (size_t i = order_.size(); i-- > 0;) {
+        auto* r = static_cast<Renderable*>(order_[i].second.first);
+        if (r->kind != Renderable::Kind::Sprite || r->clipped) continue;
+        auto* s = static_cast<Sprite*>(r);
+        const GameObject& obj = *order_[i].second.second;
+        if (!s->enabled || !s->picture() || s->color.a < 0.999f || s->fillAmount < 1 ||
+            obj.worldRotation() != 0)
+            continue;
+        auto it = spriteCache_.find(s->serial);
+        if (it == spriteCache_.end() || it->second.picture != s->picture() || !it->second.tex ||
+            !opaque_.count(it->second.tex))
+            continue;
+        Vec2 size = s->size();
+        Vec3 scale = obj.worldScale();
+        float w = size.x * std::abs(scale.x) * ppu, h = size.y * std::abs(scale.y) * ppu;
+        Vec2 c = cam.worldToScreen(obj.worldPosition());
+        if (c.x - w / 2 <= 0 && c.y - h / 2 <= 0 && c.x + w / 2 >= cam.screenSize.x &&
+            c.y + h / 2 >= cam.screenSize.y)
+            return i + 1;
+    }
+    return 0;
+}
+
 uint64_t SdlBackend::sceneSignature(World& world) const {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* p, size_t n) {
@@ -781,9 +895,15 @@ void SdlBackend::present(World& world) {
     if (!redraw_ && screenshot_.empty() && scene == shownScene_) return;
     shownScene_ = scene;
     redraw_ = false;
-    SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
-    SDL_RenderClear(renderer_);
-    for (auto& [key, entry] : order_) {
+    // What lies under an opaque picture that fills the whole view is never seen: drawing starts
+    // with the topmost such picture, and it stands in for the clear.
+    size_t first = coveringSprite(world);
+    if (first == 0) {
+        SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first == 0 ? 0 : first - 1; i < order_.size(); ++i) {
+        auto& [key, entry] = order_[i];
         auto* r = static_cast<Renderable*>(entry.first);
         if (r->clipped) {
             Vec2 a = world.camera().worldToScreen({r->clipMin.x, r->clipMax.y, 0});
@@ -805,6 +925,16 @@ void SdlBackend::present(World& world) {
         screenshot_.clear();
     }
     SDL_RenderPresent(renderer_);
+    if (!iconFile_.empty()) applyIcon();
+    if (world.screenChanges() != screenSeen_) {
+        screenSeen_ = world.screenChanges();
+        changeFrame_ = frame_;
+        releasePending_ = true;
+    }
+    if (releasePending_ && frame_ - changeFrame_ >= kSettleFrames) {
+        releasePending_ = false;
+        releaseUnused();
+    }
     // Labels not drawn for ten seconds give their textures back.
     if (++frame_ % 600 == 0)
         std::erase_if(textCache_, [&](auto& e) {
@@ -812,6 +942,32 @@ void SdlBackend::present(World& world) {
             e.second.release();
             return true;
         });
+}
+
+void SdlBackend::releaseUnused() {
+    // What the new screen has drawn since it opened stays; every other picture and label goes,
+    // and is made again if it is shown later.
+    std::set<const SDL_Texture*> used;
+    std::erase_if(spriteCache_, [&](auto& e) {
+        if (e.second.lastDrawn >= changeFrame_) {
+            used.insert(e.second.tex);
+            return false;
+        }
+        return true;
+    });
+    std::erase_if(pictures_, [&](auto& e) {
+        if (!e.second || used.count(e.second)) return false;
+        // The set of opaque textures must not name a texture that is gone: a new one may take
+        // its address.
+        opaque_.erase(e.second);
+        SDL_DestroyTexture(e.second);
+        return true;
+    });
+    std::erase_if(textCache_, [&](auto& e) {
+        if (e.second.lastDrawn >= changeFrame_) return false;
+        e.second.release();
+        return true;
+    });
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/sdl/PictureCache.h"
 
 #include <map>
 #include <memory>
@@ -51,24 +52,29 @@ class SdlBackend : public Backend {
     void present(World& world) override;
     float frameDelta(World& world) override;
     void openUrl(const std::string& url) override;
-    // The window's picture in the task bar and title bar; a picture that cannot be read is
-    // logged and the window keeps the system's.
+    // The window's picture in the task bar and title bar, set once the first frame is shown; a
+    // picture that cannot be read is logged and the window keeps the system's.
     void setIcon(const std::string& file);
     // The next presented frame is also written to this PNG (or BMP) file.
     void requestScreenshot(const std::string& path) { screenshot_ = path; }
 
   private:
     void toggleFullScreen();
+    void applyIcon();
+    std::string iconFile_; // set when the icon waits for the first frame
     uint64_t sceneSignature(World& world) const;
+    // One past the topmost opaque picture that fills the whole view, or 0 when none does.
+    size_t coveringSprite(World& world);
     struct SpriteTex {
         const Picture* picture = nullptr;
         int w = 0, h = 0;
         SDL_Texture* tex = nullptr;
+        unsigned lastDrawn = 0;
     };
     struct TextTex {
         unsigned revision = ~0u;
         int pixelSize = 0;
-        // Which of faces_ drew it.
+        // Which of letterforms_ drew it.
         int face = 0;
         // The whole text; for an outlined one, the outline with black letters, and the letters
         // alone apart, added on top in the label's colour.
@@ -82,7 +88,7 @@ class SdlBackend : public Backend {
 
     bool saveScreenshot(const std::string& path);
     SDL_Texture* pictureTexture(const Picture* p, int w, int h);
-    _TTF_Font* font(int face, int pixelSize, int outline);
+    _TTF_Font* font(int letterform, int pixelSize, int outline);
     void drawSprite(World& world, Sprite& s, const class GameObject& obj);
     void drawText(World& world, TextLabel& t, const class GameObject& obj);
     void renderText(TextLabel& t, TextTex& cache, int pixelSize);
@@ -91,14 +97,26 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlAudio> audio_;
-    struct FontFace {
+    struct Face {
+        _TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+    };
+    // One font file and face for each of the world's letterforms, mapped once; two faces of it
+    // sized as each label asks: letters, outlines.
+    struct FontFile {
         std::string file;
         int index = 0;
+        const void* data = nullptr;
+        size_t bytes = 0;
+        Face faces[2];
     };
-    // One face for each of the world's letterforms.
-    FontFace faces_[2];
+    FontFile letterforms_[2];
+    static void mapFont(FontFile& f);
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
+    // Rasters of earlier runs; a picture that took this long to raster is kept there.
+    PictureCache rasters_{PictureCache::defaultDir()};
+    static constexpr double kCacheRasterMs = 2;
     // Textures without a single see-through pixel: drawn without blending when fully shown.
     std::set<const SDL_Texture*> opaque_;
     std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
@@ -108,7 +126,12 @@ class SdlBackend : public Backend {
     // What the last presented frame showed: an unchanged scene is not drawn again.
     uint64_t shownScene_ = 0;
     bool redraw_ = true;
-    std::map<std::tuple<int, int, int>, _TTF_Font*> fonts_;
+    // A screen change gives back, once the new screen has stood this many drawn frames, the
+    // textures it has not drawn.
+    void releaseUnused();
+    static constexpr unsigned kSettleFrames = 30;
+    unsigned screenSeen_ = 0, changeFrame_ = 0;
+    bool releasePending_ = false;
     std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
 };
 
