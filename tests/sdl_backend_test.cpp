@@ -154,6 +154,27 @@ TEST_F(DrawnText, AFadingLabelFadesLettersAndOutlineAsOne) {
                         << none.pixels[at];
 }
 
+// A full stop after a coloured word stays on that word's line, however narrow the wrap.
+TEST_F(DrawnText, AFullStopAfterAColouredWordNeverStartsALine) {
+    label_->setText("<color=#00ff00>Stone</color>.");
+    label_->wrapWidth = 0.5f;
+    Frame f = draw();
+    ASSERT_FALSE(f.pixels.empty());
+    int greenTop = f.h, greenBottom = -1, whiteBottom = -1;
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) {
+            Rgb p = f.pixels[static_cast<size_t>(y * f.w + x)];
+            if (p.g > 200 && p.r < 60 && p.b < 60) {
+                greenTop = std::min(greenTop, y);
+                greenBottom = std::max(greenBottom, y);
+            }
+            if (p.r > 230 && p.g > 230 && p.b > 230) whiteBottom = std::max(whiteBottom, y);
+        }
+    ASSERT_GE(greenBottom, 0) << "the word is drawn";
+    ASSERT_GE(whiteBottom, 0) << "the stop is drawn";
+    EXPECT_LE(whiteBottom, greenBottom + 4) << "the stop sits on the word's line, not below it";
+}
+
 // A character whose two regional forms differ: simplified Chinese draws it in its own face.
 TEST_F(DrawnText, SimplifiedLetterformsDrawTheirOwnFace) {
     label_->setText("骨");

@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -658,7 +659,8 @@ bool closesPhrase(const std::string& piece) {
                                         "」", "』", "）", "…",  "．", "〉", "》"};
     for (const char* m : marks)
         if (piece == m) return true;
-    return false;
+    // A word's own full stop or comma, left apart from it by a coloured or bold run before.
+    return !piece.empty() && std::string_view(".,;:!?)]}").find(piece[0]) != std::string_view::npos;
 }
 
 } // namespace
