@@ -154,6 +154,51 @@ TEST_F(DrawnText, AFadingLabelFadesLettersAndOutlineAsOne) {
                         << none.pixels[at];
 }
 
+// A numeric label (damage numbers: many drawn in one call from a shared strip of glyphs) looks
+// as the same label drawn on its own does, upright, turned, scaled and fading.
+TEST_F(DrawnText, ANumericLabelLooksAsThePlainOneDoes) {
+    struct Case {
+        const char* what;
+        float turn, scale, alpha;
+    };
+    const Case cases[] = {
+        {"upright", 0, 1, 1}, {"turned", 30, 1, 1}, {"shrunk", 0, 0.5f, 1}, {"fading", 0, 1, 0.5f}};
+    label_->setText("-1250");
+    label_->color = {1, 0, 0, 1};
+    label_->outline = 0.12f;
+    label_->outlineColor = {0, 0, 1, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mt::GameObject& obj = label_->gameObject();
+        obj.localRotation = c.turn;
+        obj.localScale = {c.scale, c.scale, 1};
+        label_->color.a = c.alpha;
+        label_->numeric = false;
+        Frame plain = draw();
+        label_->numeric = true;
+        Frame numeric = draw();
+        label_->setText("");
+        Frame empty = draw();
+        label_->setText("-1250");
+        ASSERT_EQ(plain.pixels.size(), numeric.pixels.size());
+        ASSERT_EQ(plain.pixels.size(), empty.pixels.size());
+        auto apart = [](Rgb p, Rgb q) {
+            return std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 48;
+        };
+        int inked = 0, differing = 0;
+        for (size_t i = 0; i < plain.pixels.size(); ++i) {
+            inked += apart(plain.pixels[i], empty.pixels[i]);
+            differing += apart(plain.pixels[i], numeric.pixels[i]);
+        }
+        EXPECT_GT(inked, c.scale < 1 ? 500 : 2000) << "the label is drawn";
+        // Laid glyph by glyph, without the word's kerning: an edge may move by a pixel.
+        EXPECT_LE(differing, inked / 6) << "of " << inked << " inked pixels";
+    }
+    label_->gameObject().localRotation = 0;
+    label_->gameObject().localScale = {1, 1, 1};
+    label_->numeric = false;
+}
+
 // A full stop after a coloured word stays on that word's line, however narrow the wrap.
 TEST_F(DrawnText, AFullStopAfterAColouredWordNeverStartsALine) {
     label_->setText("<color=#00ff00>Stone</color>.");

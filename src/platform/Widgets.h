@@ -82,6 +82,9 @@ class TextLabel : public Component<TextLabel>, public Renderable {
     // The position is the text's top edge rather than its middle: text that grows line by line
     // (a typewriter) keeps its first line in place.
     bool topAnchored = false;
+    // Only digits and signs ("-12", "+5"): drawn from one strip of glyphs shared by every such
+    // label, many labels in one call. Crowds of damage numbers want it.
+    bool numeric = false;
 
     ~TextLabel() override;
 

@@ -241,6 +241,7 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     label.fontSize = 0.62f;
     label.outline = 0.1f;
     label.order = kNumberOrder;
+    label.numeric = true;
     auto& number = tmpl.add<Town_dis_text>();
     number.text_create = &label;
     tmpl.setActive(false);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
@@ -278,6 +279,10 @@ SdlBackend::~SdlBackend() {
         SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
         t.release();
+    for (auto& [k, strip] : strips_) {
+        if (strip.edges) SDL_DestroyTexture(strip.edges);
+        if (strip.letters) SDL_DestroyTexture(strip.letters);
+    }
     for (FontFile& file : letterforms_) {
         for (Face& f : file.faces)
             if (f.font) TTF_CloseFont(f.font);
@@ -818,6 +823,141 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
                       SDL_FLIP_NONE);
 }
 
+SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outline, Color edge) {
+    auto u8 = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    SDL_Color edgeColor{u8(edge.r), u8(edge.g), u8(edge.b), u8(edge.a)};
+    uint32_t edgeKey = uint32_t(edgeColor.r) << 24 | uint32_t(edgeColor.g) << 16 |
+                       uint32_t(edgeColor.b) << 8 | edgeColor.a;
+    auto key = std::make_tuple(face, pixelSize, outline, edgeKey);
+    if (auto it = strips_.find(key); it != strips_.end())
+        return it->second.edges ? &it->second : nullptr;
+    GlyphStrip& strip = strips_[key];
+    strip.outline = outline;
+    // As a label draws them: white letters (tinted when drawn), outlines in their colour.
+    SDL_Surface* fills[kStripCount] = {};
+    SDL_Surface* edges[kStripCount] = {};
+    int W = 0;
+    for (int i = 0; i < kStripCount; ++i) {
+        const char ch[2] = {kStripChars[i], 0};
+        TTF_Font* f = font(face, pixelSize, 0);
+        if (f) {
+            TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+            fills[i] = asArgb(TTF_RenderUTF8_Blended(f, ch, SDL_Color{255, 255, 255, 255}));
+        }
+        TTF_Font* fo = outline ? font(face, pixelSize, outline) : nullptr;
+        if (fo) {
+            TTF_SetFontStyle(fo, TTF_STYLE_BOLD);
+            edges[i] = asArgb(TTF_RenderUTF8_Blended(fo, ch, edgeColor));
+        }
+        if (!fills[i]) continue;
+        int w = edges[i] ? edges[i]->w : fills[i]->w;
+        // A pixel apart, so filtering never reads a neighbour.
+        strip.glyphs[i] = {W, w, edges[i] ? w - 2 * outline : w};
+        W += w + 2;
+        strip.h = std::max(strip.h, edges[i] ? edges[i]->h : fills[i]->h);
+    }
+    SDL_Surface* letters = W > 0 && strip.h > 0 ? clearCanvas(W, strip.h) : nullptr;
+    SDL_Surface* outlines = letters && outline ? clearCanvas(W, strip.h) : nullptr;
+    for (int i = 0; i < kStripCount; ++i) {
+        if (letters && fills[i]) {
+            int off = edges[i] ? outline : 0;
+            int y = (strip.h - (edges[i] ? edges[i]->h : fills[i]->h)) / 2;
+            blitOver(fills[i], letters, strip.glyphs[i].x + off, y + off);
+            if (edges[i] && outlines) blitOver(edges[i], outlines, strip.glyphs[i].x, y);
+        }
+        if (fills[i]) SDL_FreeSurface(fills[i]);
+        if (edges[i]) SDL_FreeSurface(edges[i]);
+    }
+    if (!letters) return nullptr;
+    if (outlines) {
+        underLetters(outlines, letters);
+        strip.edges = SDL_CreateTextureFromSurface(renderer_, outlines);
+        strip.letters = SDL_CreateTextureFromSurface(renderer_, letters);
+        if (strip.letters) SDL_SetTextureBlendMode(strip.letters, SDL_BLENDMODE_ADD);
+        SDL_FreeSurface(outlines);
+    } else {
+        strip.edges = SDL_CreateTextureFromSurface(renderer_, letters);
+    }
+    SDL_FreeSurface(letters);
+    return strip.edges ? &strip : nullptr;
+}
+
+// False when the label is not one the strip can draw; it is then drawn as any label is.
+bool SdlBackend::drawNumeric(World& world, TextLabel& t, const GameObject& obj) {
+    const std::string& text = t.text();
+    if (text.empty() || t.color.a <= 0.001f) return true;
+    for (char ch : text)
+        if (!std::strchr(kStripChars, ch)) return false;
+    Camera& cam = world.camera();
+    float ppu = cam.pixelsPerUnit();
+    int pixelSize = std::max(4, int(std::lround(t.fontSize * ppu)));
+    int outline = t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
+    GlyphStrip* strip =
+        glyphStrip(static_cast<int>(world.letterforms), pixelSize, outline, t.outlineColor);
+    if (!strip) return false;
+    if (batchStrip_ != strip) flushNumbers();
+    batchStrip_ = strip;
+    int width = 2 * outline;
+    for (char ch : text)
+        width += strip->glyphs[std::strchr(kStripChars, ch) - kStripChars].advance;
+    Vec3 scale = obj.worldScale();
+    float sx = std::abs(scale.x), sy = std::abs(scale.y);
+    float w = float(width) * sx, h = float(strip->h) * sy;
+    Vec2 c = cam.worldToScreen(obj.worldPosition());
+    float left = t.align == Align::Left ? c.x : t.align == Align::Right ? c.x - w : c.x - w / 2;
+    float top = t.topAnchored ? c.y : c.y - h / 2;
+    // Turned about the label's middle, as a single picture of it would be.
+    float angle = -obj.worldRotation() * 3.14159265f / 180;
+    float cs = std::cos(angle), sn = std::sin(angle);
+    Vec2 mid{left + w / 2, top + h / 2};
+    auto u8 = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    const Uint8 a = u8(t.color.a);
+    const SDL_Color plain{255, 255, 255, a}, tint{u8(t.color.r), u8(t.color.g), u8(t.color.b), a};
+    int tw = 0, th = 0;
+    SDL_QueryTexture(strip->edges, nullptr, nullptr, &tw, &th);
+    auto quad = [&](std::vector<SDL_Vertex>& out, float x0, const GlyphStrip::Glyph& g,
+                    SDL_Color color) {
+        float x1 = x0 + float(g.w) * sx, y0 = top, y1 = top + h;
+        float u0 = float(g.x) / float(tw), u1 = float(g.x + g.w) / float(tw);
+        auto at = [&](float x, float y, float u, float v) {
+            float dx = x - mid.x, dy = y - mid.y;
+            out.push_back({{mid.x + dx * cs - dy * sn, mid.y + dx * sn + dy * cs}, color, {u, v}});
+        };
+        at(x0, y0, u0, 0), at(x1, y0, u1, 0), at(x1, y1, u1, 1);
+        at(x0, y0, u0, 0), at(x1, y1, u1, 1), at(x0, y1, u0, 1);
+    };
+    float x = left;
+    for (char ch : text) {
+        const GlyphStrip::Glyph& g = strip->glyphs[std::strchr(kStripChars, ch) - kStripChars];
+        if (strip->letters) {
+            quad(batchEdges_, x, g, plain);
+            quad(batchLetters_, x, g, tint);
+        } else {
+            quad(batchEdges_, x, g, tint);
+        }
+        x += float(g.advance) * sx;
+    }
+    return true;
+}
+
+void SdlBackend::flushNumbers() {
+    if (!batchStrip_) return;
+    // Every outline, then every letter: no number's outline covers another's letters.
+    if (!batchEdges_.empty())
+        SDL_RenderGeometry(renderer_, batchStrip_->edges, batchEdges_.data(),
+                           int(batchEdges_.size()), nullptr, 0);
+    if (!batchLetters_.empty() && batchStrip_->letters)
+        SDL_RenderGeometry(renderer_, batchStrip_->letters, batchLetters_.data(),
+                           int(batchLetters_.size()), nullptr, 0);
+    batchEdges_.clear();
+    batchLetters_.clear();
+    batchStrip_ = nullptr;
+}
+
 size_t SdlBackend::coveringSprite(World& world) {
     const Camera& cam = world.camera();
     const float ppu = cam.pixelsPerUnit();
@@ -907,6 +1047,11 @@ void SdlBackend::present(World& world) {
     for (size_t i = first == 0 ? 0 : first - 1; i < order_.size(); ++i) {
         auto& [key, entry] = order_[i];
         auto* r = static_cast<Renderable*>(entry.first);
+        if (r->kind == Renderable::Kind::Text && !r->clipped) {
+            auto* t = static_cast<TextLabel*>(r);
+            if (t->numeric && t->enabled && drawNumeric(world, *t, *entry.second)) continue;
+        }
+        flushNumbers();
         if (r->clipped) {
             Vec2 a = world.camera().worldToScreen({r->clipMin.x, r->clipMax.y, 0});
             Vec2 b = world.camera().worldToScreen({r->clipMax.x, r->clipMin.y, 0});
@@ -922,6 +1067,7 @@ void SdlBackend::present(World& world) {
         }
         if (r->clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    flushNumbers();
     if (!screenshot_.empty()) {
         if (!saveScreenshot(screenshot_)) log_->write("cannot write screenshot " + screenshot_);
         screenshot_.clear();

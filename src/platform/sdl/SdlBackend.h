@@ -3,6 +3,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/Math.h"
 #include "platform/sdl/PictureCache.h"
 
 #include <map>
@@ -16,6 +17,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct _TTF_Font;
 
 namespace mt {
@@ -91,6 +93,24 @@ class SdlBackend : public Backend {
     _TTF_Font* font(int letterform, int pixelSize, int outline);
     void drawSprite(World& world, Sprite& s, const class GameObject& obj);
     void drawText(World& world, TextLabel& t, const class GameObject& obj);
+    // Numeric labels: quads from a shared strip of glyphs, gathered and drawn in two calls
+    // (every outline, then every letter) when something else is drawn or the frame ends.
+    static constexpr const char* kStripChars = "+-0123456789";
+    static constexpr int kStripCount = 12;
+    struct GlyphStrip {
+        SDL_Texture* edges = nullptr; // outlines with black letters, or the letters alone
+        SDL_Texture* letters = nullptr;
+        int h = 0, outline = 0;
+        struct Glyph {
+            int x = 0, w = 0, advance = 0;
+        } glyphs[kStripCount];
+    };
+    GlyphStrip* glyphStrip(int face, int pixelSize, int outline, Color edge);
+    bool drawNumeric(World& world, TextLabel& t, const class GameObject& obj);
+    void flushNumbers();
+    std::map<std::tuple<int, int, int, uint32_t>, GlyphStrip> strips_;
+    const GlyphStrip* batchStrip_ = nullptr;
+    std::vector<SDL_Vertex> batchEdges_, batchLetters_;
     void renderText(TextLabel& t, TextTex& cache, int pixelSize);
 
     Log* log_;
