@@ -103,28 +103,40 @@ BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same write as bare SQLite does it (WAL, synchronous NORMAL, one prepared
 // INSERT OR REPLACE per value, auto-checkpoint left on as SQLite ships).
-void BM_RawSqliteWrite(benchmark::State& state) {
-    const std::string path = tempStore("raw");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE progress(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL,"
-                 " PRIMARY KEY(key, kind));",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* put = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, 0, ?2)",
-                       -1, &put, nullptr);
-    int v = 0;
-    for (auto _ : state) {
+struct RawSqlite {
+    explicit RawSqlite(const char* name) : path(tempStore(name)) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE progress(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT "
+                     "NULL, PRIMARY KEY(key, kind));",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, 0, ?2)",
+                           -1, &put, nullptr);
+    }
+    ~RawSqlite() {
+        sqlite3_finalize(put);
+        sqlite3_close(db);
+        std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    }
+    void write() {
         sqlite3_bind_text(put, 1, "Coins", 5, SQLITE_STATIC);
-        sqlite3_bind_int(put, 2, ++v);
+        sqlite3_bind_int(put, 2, ++value);
         sqlite3_step(put);
         sqlite3_reset(put);
     }
-    sqlite3_finalize(put);
-    sqlite3_close(db);
-    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* put = nullptr;
+    int value = 0;
+};
+
+void BM_RawSqliteWrite(benchmark::State& state) {
+    RawSqlite raw("raw");
+    for (auto _ : state)
+        raw.write();
 }
 BENCHMARK(BM_RawSqliteWrite)->Unit(benchmark::kMicrosecond);
 
@@ -166,27 +178,8 @@ void BM_StoreWorstWrite(benchmark::State& state) {
 BENCHMARK(BM_StoreWorstWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_RawSqliteWorstWrite(benchmark::State& state) {
-    const std::string path = tempStore("rawworst");
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE progress(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL,"
-                 " PRIMARY KEY(key, kind));",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* put = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO progress(key, kind, value) VALUES(?1, 0, ?2)",
-                       -1, &put, nullptr);
-    int v = 0;
-    worstOf(state, [&](int) {
-        sqlite3_bind_text(put, 1, "Coins", 5, SQLITE_STATIC);
-        sqlite3_bind_int(put, 2, ++v);
-        sqlite3_step(put);
-        sqlite3_reset(put);
-    });
-    sqlite3_finalize(put);
-    sqlite3_close(db);
-    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    RawSqlite raw("rawworst");
+    worstOf(state, [&](int) { raw.write(); });
 }
 BENCHMARK(BM_RawSqliteWorstWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 

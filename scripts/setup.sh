@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need (clang and its sanitizer
-# and fuzzer runtimes, llvm for readable sanitizer reports). Quick when all is there.
+# and fuzzer runtimes, llvm for readable sanitizer reports), and any further packages named on
+# its command line (scripts/web.sh names the browser build's). Quick when all is there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk xvfb xauth opencc
     clang libclang-rt-14-dev llvm
+    "$@"
 )
 
 missing=()

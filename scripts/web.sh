@@ -14,24 +14,12 @@ case "$mode" in serve | --build-only | --test) ;; *)
     ;;
 esac
 
-# The native build's tools and packages, then the browser's.
-bash scripts/setup.sh
+# The native build's tools and packages, and the browser's.
 packages=(emscripten chromium vorbis-tools python3-fonttools librsvg2-bin dpkg-dev tcl)
 # A node and npm from elsewhere than Debian serve as well.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/setup.sh "${packages[@]}"
 # Debian's emscripten finds its JavaScript parts (acorn) there when node is not Debian's own.
 export NODE_PATH=/usr/share/nodejs
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))

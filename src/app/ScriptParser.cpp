@@ -113,6 +113,16 @@ bool parseScriptLine(const std::string& text, ScriptCommand& out, std::string& e
         }
         return false;
     };
+    // A word that names one of a table's entries.
+    auto named = [&](const auto& table, const std::string& word, const char* what, auto& v) {
+        for (auto& [name, value] : table)
+            if (word == name) {
+                v = value;
+                return true;
+            }
+        error = std::string("bad ") + what + " '" + word + "'";
+        return false;
+    };
     auto int32 = [&](const std::string& word, const char* what, int32_t& v) {
         int64_t wide = 0;
         if (!whole(word, what, kInt32Min, kInt32Max, wide)) return false;
@@ -151,13 +161,7 @@ bool parseScriptLine(const std::string& text, ScriptCommand& out, std::string& e
         if (!need(1)) return false;
         static const std::pair<const char*, mt::Vec3> dirs[] = {
             {"left", {-1, 0, 0}}, {"right", {1, 0, 0}}, {"up", {0, 1, 0}}, {"down", {0, -1, 0}}};
-        for (auto& [name, d] : dirs)
-            if (a[0] == name) {
-                out.direction = d;
-                return true;
-            }
-        error = "bad direction '" + a[0] + "'";
-        return false;
+        return named(dirs, a[0], "direction", out.direction);
     }
     if (cmd == "key") {
         if (!need(1)) return false;
@@ -165,13 +169,7 @@ bool parseScriptLine(const std::string& text, ScriptCommand& out, std::string& e
             {"escape", mt::Key::Escape}, {"f1", mt::Key::LogWindow}, {"f2", mt::Key::DevPanel},
             {"left", mt::Key::Left},     {"right", mt::Key::Right},  {"up", mt::Key::Up},
             {"down", mt::Key::Down}};
-        for (auto& [name, k] : keys)
-            if (a[0] == name) {
-                out.key = k;
-                return true;
-            }
-        error = "bad key '" + a[0] + "'";
-        return false;
+        return named(keys, a[0], "key", out.key);
     }
     if (cmd == "tiles") {
         if (!need(16)) return false;

@@ -217,12 +217,11 @@ void arrangeSettings(mt::World& w) {
 }
 
 void arrangeNewGameConfirm(mt::World& w) {
-    mt::GameObject* close = w.find("NewGame_confirm_close");
-    if (close) close->localScale = {kCloseIcon, kCloseIcon, 1};
-    mt::GameObject* restart = w.find("RestartGame");
-    if (restart) restart->localScale = {kWideButton, kWideButton, 1};
-    mt::GameObject* cancel = w.find("NewGame_cancel");
-    if (cancel) cancel->localScale = {kWideButton, kWideButton, 1};
+    const std::pair<const char*, float> buttons[] = {{"NewGame_confirm_close", kCloseIcon},
+                                                     {"RestartGame", kWideButton},
+                                                     {"NewGame_cancel", kWideButton}};
+    for (auto [name, scale] : buttons)
+        if (mt::GameObject* obj = w.find(name)) obj->localScale = {scale, scale, 1};
 }
 
 } // namespace
