@@ -391,18 +391,16 @@ SqliteStore::~SqliteStore() {
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
+// The browser's store keeps a rollback journal: it has no log to fold back, and no threads.
 void SqliteStore::startCheckpointer() {
-#ifdef __EMSCRIPTEN__
-    // The browser's store keeps a rollback journal: there is no log to fold back, and no
-    // threads to do it on.
-    return;
-#endif
+#ifndef __EMSCRIPTEN__
     try {
         checkpointer_ = std::make_unique<Checkpointer>(path_);
     } catch (const std::system_error&) {
         // No threads here: checkpoint() folds the log in on the game's thread instead.
         checkpointer_.reset();
     }
+#endif
 }
 
 void SqliteStore::stopCheckpointer() {
