@@ -4,6 +4,8 @@
 //   monstile_floor busy [FRAMES]     median milliseconds of a clear and a present
 //   monstile_floor startup           presents one frame and ends
 //   monstile_floor hold [FRAMES]     presents frames, then prints its peak resident memory
+//   monstile_floor picture [FRAMES]  as hold, drawing one small blended picture each frame:
+//                                    what the rasteriser's texturing code costs any program
 //   monstile_floor title [SECONDS]   presents 30 frames a second: the share of a core it takes
 #include <SDL.h>
 
@@ -40,11 +42,25 @@ int main(int argc, char** argv) {
         SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return 1;
+    SDL_Texture* picture = nullptr;
+    if (mode == "picture") {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return 1;
+        SDL_FillRect(s, nullptr, 0x80ff8000);
+        picture = SDL_CreateTextureFromSurface(r, s);
+        SDL_FreeSurface(s);
+        if (!picture) return 1;
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    }
     auto present = [&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
         SDL_SetRenderDrawColor(r, 24, 20, 38, 255);
         SDL_RenderClear(r);
+        if (picture) {
+            const SDL_Rect at{16, 16, 64, 64};
+            SDL_RenderCopy(r, picture, nullptr, &at);
+        }
         SDL_RenderPresent(r);
     };
     if (mode == "startup") {
@@ -77,7 +93,7 @@ int main(int argc, char** argv) {
         }
         std::printf("floor: %.1f frames a second, %.1f%% of a core\n", n / wall(),
                     100 * (cpu() - c0) / wall());
-    } else if (mode == "hold") {
+    } else if (mode == "hold" || mode == "picture") {
         for (int i = 0; i < frames; ++i)
             present();
         std::printf("floor: peak %ld KiB\n", peakKiB());
@@ -93,6 +109,7 @@ int main(int argc, char** argv) {
         std::sort(t.begin(), t.end());
         std::printf("floor: clear and present %.2f ms\n", t[t.size() / 2]);
     }
+    if (picture) SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(w);
     SDL_Quit();

@@ -35,3 +35,4 @@ echo "busy frame, logic and drawing: $(m busy) ms (logic $(m busy_logic) ms); fl
 echo "title at 30 frames a second: $(m title)% of a core; floor $(m title_floor)%"
 "$draw" journey 3
 "$floor" hold 300
+"$floor" picture 300 | sed "s/floor:/floor with one picture drawn:/"

@@ -22,6 +22,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -823,6 +826,23 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
                       SDL_FLIP_NONE);
 }
 
+// The inked part of columns [x, x + w) of a canvas, one clear texel around it, kept inside
+// those columns; empty when nothing there is inked.
+SdlBackend::GlyphStrip::Ink SdlBackend::inkOf(SDL_Surface* s, int x, int w) {
+    int x0 = x + w, y0 = s->h, x1 = x, y1 = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* p = row(s, y);
+        for (int i = x; i < x + w; ++i) {
+            if ((p[i] >> 24) == 0) continue;
+            x0 = std::min(x0, i), x1 = std::max(x1, i + 1);
+            y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+        }
+    }
+    if (x1 <= x0) return {};
+    return {std::max(x, x0 - 1), std::max(0, y0 - 1), std::min(x + w, x1 + 1),
+            std::min(s->h, y1 + 1)};
+}
+
 SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outline, Color edge) {
     auto u8 = [](float v) {
         return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -854,7 +874,7 @@ SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outl
         if (!fills[i]) continue;
         int w = edges[i] ? edges[i]->w : fills[i]->w;
         // A pixel apart, so filtering never reads a neighbour.
-        strip.glyphs[i] = {W, w, edges[i] ? w - 2 * outline : w};
+        strip.glyphs[i] = {W, w, edges[i] ? w - 2 * outline : w, {}, {}};
         W += w + 2;
         strip.h = std::max(strip.h, edges[i] ? edges[i]->h : fills[i]->h);
     }
@@ -871,6 +891,10 @@ SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outl
         if (edges[i]) SDL_FreeSurface(edges[i]);
     }
     if (!letters) return nullptr;
+    for (auto& g : strip.glyphs) {
+        g.letters = inkOf(letters, g.x, g.w);
+        g.edges = outlines ? inkOf(outlines, g.x, g.w) : g.letters;
+    }
     if (outlines) {
         underLetters(outlines, letters);
         strip.edges = SDL_CreateTextureFromSurface(renderer_, outlines);
@@ -919,25 +943,30 @@ bool SdlBackend::drawNumeric(World& world, TextLabel& t, const GameObject& obj) 
     const SDL_Color plain{255, 255, 255, a}, tint{u8(t.color.r), u8(t.color.g), u8(t.color.b), a};
     int tw = 0, th = 0;
     SDL_QueryTexture(strip->edges, nullptr, nullptr, &tw, &th);
-    auto quad = [&](std::vector<SDL_Vertex>& out, float x0, const GlyphStrip::Glyph& g,
-                    SDL_Color color) {
-        float x1 = x0 + float(g.w) * sx, y0 = top, y1 = top + h;
-        float u0 = float(g.x) / float(tw), u1 = float(g.x + g.w) / float(tw);
+    // Glyphs are mostly clear (a digit fills little of the line's height): only the inked
+    // part of each cell is drawn, the same pixels for a fraction of the fill.
+    auto quad = [&](std::vector<SDL_Vertex>& out, float left, const GlyphStrip::Glyph& g,
+                    const GlyphStrip::Ink& ink, SDL_Color color) {
+        if (ink.x1 <= ink.x0) return;
+        float x0 = left + float(ink.x0 - g.x) * sx, x1 = left + float(ink.x1 - g.x) * sx;
+        float y0 = top + float(ink.y0) * sy, y1 = top + float(ink.y1) * sy;
+        float u0 = float(ink.x0) / float(tw), u1 = float(ink.x1) / float(tw);
+        float v0 = float(ink.y0) / float(th), v1 = float(ink.y1) / float(th);
         auto at = [&](float x, float y, float u, float v) {
             float dx = x - mid.x, dy = y - mid.y;
             out.push_back({{mid.x + dx * cs - dy * sn, mid.y + dx * sn + dy * cs}, color, {u, v}});
         };
-        at(x0, y0, u0, 0), at(x1, y0, u1, 0), at(x1, y1, u1, 1);
-        at(x0, y0, u0, 0), at(x1, y1, u1, 1), at(x0, y1, u0, 1);
+        at(x0, y0, u0, v0), at(x1, y0, u1, v0), at(x1, y1, u1, v1);
+        at(x0, y0, u0, v0), at(x1, y1, u1, v1), at(x0, y1, u0, v1);
     };
     float x = left;
     for (char ch : text) {
         const GlyphStrip::Glyph& g = strip->glyphs[std::strchr(kStripChars, ch) - kStripChars];
         if (strip->letters) {
-            quad(batchEdges_, x, g, plain);
-            quad(batchLetters_, x, g, tint);
+            quad(batchEdges_, x, g, g.edges, plain);
+            quad(batchLetters_, x, g, g.letters, tint);
         } else {
-            quad(batchEdges_, x, g, tint);
+            quad(batchEdges_, x, g, g.edges, tint);
         }
         x += float(g.advance) * sx;
     }
@@ -1116,6 +1145,11 @@ void SdlBackend::releaseUnused() {
         e.second.release();
         return true;
     });
+#ifdef __GLIBC__
+    // The freed pictures leave whole free pages inside the heap, which the allocator keeps;
+    // they go back to the system here, where a moment's work is not seen.
+    malloc_trim(0);
+#endif
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path) {

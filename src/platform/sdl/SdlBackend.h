@@ -17,6 +17,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Vertex;
 struct _TTF_Font;
 
@@ -101,10 +102,17 @@ class SdlBackend : public Backend {
         SDL_Texture* edges = nullptr; // outlines with black letters, or the letters alone
         SDL_Texture* letters = nullptr;
         int h = 0, outline = 0;
+        // Where each layer of a glyph has ink, with a clear texel around it (so filtering
+        // reads the same as over the whole cell): only that much of the cell is drawn.
+        struct Ink {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        };
         struct Glyph {
             int x = 0, w = 0, advance = 0;
+            Ink edges, letters;
         } glyphs[kStripCount];
     };
+    static GlyphStrip::Ink inkOf(SDL_Surface* canvas, int x, int w);
     GlyphStrip* glyphStrip(int face, int pixelSize, int outline, Color edge);
     bool drawNumeric(World& world, TextLabel& t, const class GameObject& obj);
     void flushNumbers();
