@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -148,6 +149,50 @@ TEST_F(PictureCacheTest, ADamagedOrForeignCacheFileIsIgnoredAndWrittenOver) {
         SDL_FreeSurface(back);
     }
     SDL_FreeSurface(kept);
+}
+
+// Rasters at many window sizes never fill the disk: past its budget the cache drops the ones
+// used longest ago, and a raster read back counts as used.
+TEST_F(PictureCacheTest, PastItsBudgetTheRastersUsedLongestAgoGo) {
+    // Four shapes of one area: each file is the same size.
+    struct Shape {
+        int w, h;
+    };
+    const Shape shapes[] = {{16, 8}, {8, 16}, {32, 4}, {4, 32}};
+    std::vector<fs::path> files; // in the order written
+    auto put = [&](mt::PictureCache& cache, Shape s) {
+        SDL_Surface* p = picture(s.w, s.h);
+        cache.put(source_, p);
+        SDL_FreeSurface(p);
+        for (auto& e : fs::directory_iterator(cacheDir()))
+            if (std::find(files.begin(), files.end(), e.path()) == files.end())
+                files.push_back(e.path());
+    };
+    auto held = [&](mt::PictureCache& cache, Shape s) {
+        SDL_Surface* p = cache.get(source_, s.w, s.h);
+        SDL_FreeSurface(p);
+        return p != nullptr;
+    };
+    {
+        mt::PictureCache probe(cacheDir());
+        put(probe, shapes[0]);
+    }
+    const unsigned long long one = fs::file_size(files.at(0));
+    mt::PictureCache cache(cacheDir(), 3 * one);
+    put(cache, shapes[1]);
+    put(cache, shapes[2]);
+    ASSERT_EQ(files.size(), 3u);
+    // Used an hour apart, in the order written, whatever the file system's clock resolution.
+    auto when = fs::file_time_type::clock::now() - std::chrono::hours(10);
+    for (const fs::path& f : files)
+        fs::last_write_time(f, when += std::chrono::hours(1));
+    // The oldest is read again, so the second oldest is the one to go for a fourth.
+    EXPECT_TRUE(held(cache, shapes[0]));
+    put(cache, shapes[3]);
+    EXPECT_TRUE(held(cache, shapes[0])) << "read just now";
+    EXPECT_FALSE(held(cache, shapes[1])) << "used longest ago";
+    EXPECT_TRUE(held(cache, shapes[2]));
+    EXPECT_TRUE(held(cache, shapes[3])) << "the newest";
 }
 
 } // namespace

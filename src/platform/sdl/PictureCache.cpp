@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,9 @@ std::string keyOf(const std::string& file, int w, int h) {
 } // namespace
 
 std::string PictureCache::defaultDir() {
+#ifdef __EMSCRIPTEN__
+    return "";
+#else
     fs::path base;
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
         base = xdg;
@@ -77,6 +81,7 @@ std::string PictureCache::defaultDir() {
     else
         return "";
     return (base / "monstile" / "pictures").string();
+#endif
 }
 
 std::string PictureCache::pathFor(const std::string& key) const {
@@ -126,6 +131,9 @@ SDL_Surface* PictureCache::get(const std::string& file, int w, int h) const {
         SDL_FreeSurface(s);
         return nullptr;
     }
+    in.close();
+    std::error_code ec;
+    fs::last_write_time(pathFor(key), fs::file_time_type::clock::now(), ec);
     return s;
 }
 
@@ -166,6 +174,34 @@ void PictureCache::put(const std::string& file, SDL_Surface* s) const {
     }
     fs::rename(temp, path, ec);
     if (ec) fs::remove(temp, ec);
+    keepToBudget();
+}
+
+void PictureCache::keepToBudget() const {
+    struct Kept {
+        fs::file_time_type used;
+        unsigned long long bytes;
+        fs::path path;
+    };
+    std::vector<Kept> kept;
+    unsigned long long total = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_, ec)) {
+        if (e.path().extension() != ".px") continue;
+        std::error_code fileEc;
+        const auto bytes = e.file_size(fileEc);
+        const auto used = e.last_write_time(fileEc);
+        if (fileEc) continue;
+        kept.push_back({used, bytes, e.path()});
+        total += bytes;
+    }
+    if (total <= budget_) return;
+    std::sort(kept.begin(), kept.end(),
+              [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (const Kept& k : kept) {
+        if (total <= budget_) break;
+        if (fs::remove(k.path, ec)) total -= k.bytes;
+    }
 }
 
 } // namespace mt

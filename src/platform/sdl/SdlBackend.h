@@ -144,7 +144,7 @@ class SdlBackend : public Backend {
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
     // Rasters of earlier runs; a picture that took this long to raster is kept there.
     PictureCache rasters_{PictureCache::defaultDir()};
-    static constexpr double kCacheRasterMs = 2;
+    static constexpr double kCacheRasterMs = 0.25;
     // Textures without a single see-through pixel: drawn without blending when fully shown.
     std::set<const SDL_Texture*> opaque_;
     std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
