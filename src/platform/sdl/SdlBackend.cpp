@@ -5,14 +5,12 @@
 #include "platform/RichText.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/sdl/FontFinder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
 #ifdef MONSTILE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -194,44 +192,6 @@ std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
 
 // ---------------------------------------------------------------- window
 
-namespace {
-
-#ifdef __EMSCRIPTEN__
-// The browser build packs its own two faces, cut to the characters the game's texts use.
-bool findFont(const char* name, std::string& file, int& index) {
-    file = std::string(name).find(" SC") != std::string::npos ? MONSTILE_WEB_FONT_SC
-                                                              : MONSTILE_WEB_FONT;
-    index = 0;
-    return std::filesystem::exists(file);
-}
-#else
-bool findFont(const char* name, std::string& file, int& index) {
-    FcInit();
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
-    bool ok = false;
-    FcChar8* path = nullptr;
-    FcChar8* family = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
-        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
-        std::string fam = reinterpret_cast<char*>(family);
-        if (fam.find("CJK") != std::string::npos) {
-            file = reinterpret_cast<char*>(path);
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            ok = true;
-        }
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pat);
-    return ok;
-}
-#endif
-
-} // namespace
-
 void SdlBackend::mapFont(FontFile& f) {
     // Mapped, not read: only the parts of the face that are drawn are ever loaded.
     int fd = ::open(f.file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -250,13 +210,18 @@ void SdlBackend::mapFont(FontFile& f) {
 SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height) : log_(&log) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const std::string memo = defaultFontMemo();
     FontFile& traditional = letterforms_[static_cast<int>(Letterforms::Traditional)];
-    if (!findFont("Noto Sans CJK TC:style=Bold", traditional.file, traditional.index))
+    auto tc = findFont("Noto Sans CJK TC:style=Bold", memo);
+    if (!tc)
         throw std::runtime_error("no CJK font found through fontconfig: install fonts-noto-cjk "
                                  "(scripts/setup.sh does)");
+    traditional.file = tc->file;
+    traditional.index = tc->index;
     FontFile& simplified = letterforms_[static_cast<int>(Letterforms::Simplified)];
-    if (!findFont("Noto Sans CJK SC:style=Bold", simplified.file, simplified.index))
-        simplified = traditional;
+    auto sc = findFont("Noto Sans CJK SC:style=Bold", memo);
+    simplified.file = sc ? sc->file : tc->file;
+    simplified.index = sc ? sc->index : tc->index;
     if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
     for (FontFile& f : letterforms_)
         mapFont(f);
