@@ -199,6 +199,54 @@ TEST_F(DrawnText, ANumericLabelLooksAsThePlainOneDoes) {
     label_->numeric = false;
 }
 
+// What lies under an opaque fill that covers the whole view is not drawn; a fill that lets
+// any of it be seen does not count as a cover.
+TEST_F(DrawnText, OnlyAFillThatHidesEverythingCoversWhatIsUnderIt) {
+    mt::World& w = engine_->world();
+    auto& under = w.create("under").add<mt::Sprite>();
+    under.setSize({80, 40});
+    under.color = {1, 0, 0, 1};
+    under.order = 1;
+    auto& cover = w.create("cover").add<mt::Sprite>();
+    cover.order = 2;
+    struct Case {
+        const char* what;
+        mt::Vec2 size;
+        float alpha, fill, turn;
+        bool enabled, underSeen;
+    };
+    const Case cases[] = {
+        {"opaque over the view", {80, 40}, 1, 1, 0, true, false},
+        {"see-through", {80, 40}, 0.5f, 1, 0, true, true},
+        {"smaller than the view", {2, 2}, 1, 1, 0, true, true},
+        {"half filled", {80, 40}, 1, 0.5f, 0, true, true},
+        {"turned", {12, 9}, 1, 1, 30, true, true},
+        {"switched off", {80, 40}, 1, 1, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A frame without the red first: what a false cover leaves undrawn shows no red.
+        under.enabled = false;
+        cover.enabled = false;
+        draw();
+        under.enabled = true;
+        cover.setSize(c.size);
+        cover.color = {0, 0, 0, c.alpha};
+        cover.fillAmount = c.fill;
+        cover.enabled = c.enabled;
+        cover.gameObject().localRotation = c.turn;
+        Frame f = draw();
+        ASSERT_FALSE(f.pixels.empty());
+        const int red = f.count(kRed) + f.count({128, 0, 0});
+        if (c.underSeen)
+            EXPECT_GT(red, f.w * f.h / 20);
+        else
+            EXPECT_EQ(red, 0);
+    }
+    under.gameObject().setActive(false);
+    cover.gameObject().setActive(false);
+}
+
 // A full stop after a coloured word stays on that word's line, however narrow the wrap.
 TEST_F(DrawnText, AFullStopAfterAColouredWordNeverStartsALine) {
     label_->setText("<color=#00ff00>Stone</color>.");

@@ -494,6 +494,30 @@ _TTF_Font* SdlBackend::font(int letterform, int pixelSize, int outline) {
     return face.size == pixelSize ? face.font : nullptr;
 }
 
+SdlBackend::SpriteTex& SdlBackend::spriteTexture(const Sprite& s, float ppu) {
+    // Raster at the drawn size without the object's scale, so scale tweens do not re-raster.
+    const Vec2 size = s.size();
+    int tw = std::max(1, static_cast<int>(std::ceil(size.x * ppu)));
+    int th = std::max(1, static_cast<int>(std::ceil(size.y * ppu)));
+    SpriteTex& cache = spriteCache_[s.serial];
+    if (cache.picture != s.picture() || cache.w != tw || cache.h != th) {
+        cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
+    }
+    cache.lastDrawn = frame_;
+    return cache;
+}
+
+void SdlBackend::prepareCovered(World& world, size_t covered) {
+    const float ppu = world.camera().pixelsPerUnit();
+    for (size_t i = 0; i < covered; ++i) {
+        auto* r = static_cast<Renderable*>(order_[i].second.first);
+        if (r->kind != Renderable::Kind::Sprite) continue;
+        auto* s = static_cast<Sprite*>(r);
+        if (s->enabled && s->picture() && s->size().x * ppu >= 0.5f && s->size().y * ppu >= 0.5f)
+            spriteTexture(*s, ppu);
+    }
+}
+
 void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
     Camera& cam = world.camera();
     float ppu = cam.pixelsPerUnit();
@@ -519,14 +543,7 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
-    // Raster at the drawn size without the object's scale, so scale tweens do not re-raster.
-    int tw = std::max(1, static_cast<int>(std::ceil(size.x * ppu)));
-    int th = std::max(1, static_cast<int>(std::ceil(size.y * ppu)));
-    SpriteTex& cache = spriteCache_[s.serial];
-    if (cache.picture != s.picture() || cache.w != tw || cache.h != th) {
-        cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
-    }
-    cache.lastDrawn = frame_;
+    SpriteTex& cache = spriteTexture(s, ppu);
     if (!cache.tex) return;
     SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim),
                            u8(s.color.b * dim));
@@ -960,13 +977,15 @@ size_t SdlBackend::coveringSprite(World& world) {
         if (r->kind != Renderable::Kind::Sprite || r->clipped) continue;
         auto* s = static_cast<Sprite*>(r);
         const GameObject& obj = *order_[i].second.second;
-        if (!s->enabled || !s->picture() || s->color.a < 0.999f || s->fillAmount < 1 ||
-            obj.worldRotation() != 0)
+        if (!s->enabled || s->color.a < 0.999f || s->fillAmount < 1 || obj.worldRotation() != 0)
             continue;
-        auto it = spriteCache_.find(s->serial);
-        if (it == spriteCache_.end() || it->second.picture != s->picture() || !it->second.tex ||
-            !opaque_.count(it->second.tex))
-            continue;
+        // A fill of one solid colour covers as an opaque picture does.
+        if (s->picture()) {
+            auto it = spriteCache_.find(s->serial);
+            if (it == spriteCache_.end() || it->second.picture != s->picture() || !it->second.tex ||
+                !opaque_.count(it->second.tex))
+                continue;
+        }
         Vec2 size = s->size();
         Vec3 scale = obj.worldScale();
         float w = size.x * std::abs(scale.x) * ppu, h = size.y * std::abs(scale.y) * ppu;
@@ -1034,6 +1053,10 @@ void SdlBackend::present(World& world) {
     // What lies under an opaque picture that fills the whole view is never seen: drawing starts
     // with the topmost such picture, and it stands in for the clear.
     size_t first = coveringSprite(world);
+    // Pictures under the cover (a splash's black, a full-screen panel) are made from the
+    // screen's second frame on, so its first is shown at once, and kept: they are ready when
+    // the cover lifts.
+    if (first > 1 && world.screenChanges() == screenSeen_) prepareCovered(world, first - 1);
     if (first == 0) {
         SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
         SDL_RenderClear(renderer_);

@@ -92,6 +92,10 @@ class SdlBackend : public Backend {
     bool saveScreenshot(const std::string& path);
     SDL_Texture* pictureTexture(const Picture* p, int w, int h);
     _TTF_Font* font(int letterform, int pixelSize, int outline);
+    // The sprite's texture at its drawn size, made when it is not, and counted as drawn now.
+    SpriteTex& spriteTexture(const Sprite& s, float ppu);
+    // Makes the textures of the first `covered` objects of the draw order, hidden this frame.
+    void prepareCovered(World& world, size_t covered);
     void drawSprite(World& world, Sprite& s, const class GameObject& obj);
     void drawText(World& world, TextLabel& t, const class GameObject& obj);
     // Numeric labels: quads from a shared strip of glyphs, gathered and drawn in two calls
