@@ -38,24 +38,20 @@ class BusyScene {
             if (m) m->tower_shake = town_;
         }
     }
-    int marching() const {
-        int n = 0;
-        if (pool_)
-            for (auto* m : pool_->Monster_Pool)
-                if (m->gameObject().activeSelf()) ++n;
-        return n;
-    }
+    int marching() const { return pool_ ? shown(pool_->Monster_Pool) : 0; }
 
     // Damage numbers in the air.
-    int numbers() const {
+    int numbers() const { return numbers_ ? shown(numbers_->DisAtk_Pool) : 0; }
+
+  private:
+    // How many of a pool's objects are out.
+    template <class Pool> static int shown(const Pool& pool) {
         int n = 0;
-        if (numbers_)
-            for (auto* t : numbers_->DisAtk_Pool)
-                if (t->gameObject().activeSelf()) ++n;
+        for (auto* item : pool)
+            if (item->gameObject().activeSelf()) ++n;
         return n;
     }
 
-  private:
     game::PoolMonster* pool_;
     game::tower_control* town_;
     game::PoolDisAtk* numbers_;

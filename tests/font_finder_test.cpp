@@ -1,6 +1,7 @@
 // The remembered answer of the font lookup: used while the font file is the one found, never
 // when it changed or the memo is damaged.
 #include "platform/sdl/FontFinder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,16 +19,12 @@ namespace fs = std::filesystem;
 class FontMemo : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("monstile-fontmemo-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        font_ = (root_ / "face.ttc").string();
+        font_ = dir_.file("face.ttc");
         std::ofstream(font_) << "not really a font";
-        memo_ = (root_ / "cache" / "fonts").string();
+        memo_ = (dir_.path() / "cache" / "fonts").string();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
-    fs::path root_;
+    test::TempDir dir_;
     std::string font_, memo_;
 };
 
@@ -63,7 +59,7 @@ TEST_F(FontMemo, ARememberedFontIsUsedUntilItsFileChanges) {
 }
 
 TEST_F(FontMemo, EachPatternKeepsItsOwnAnswerAndTheNewestWins) {
-    const std::string other = (root_ / "other.ttc").string();
+    const std::string other = dir_.file("other.ttc");
     std::ofstream(other) << "another face";
     mt::rememberFont(memo_, "A", {font_, 1});
     mt::rememberFont(memo_, "B", {other, 0});

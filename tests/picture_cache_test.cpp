@@ -1,6 +1,7 @@
 // The disk cache of rastered pictures: what it gives back is what was kept, for the file as it
 // is now and the size asked for; a cache file it did not write whole is never trusted.
 #include "platform/sdl/PictureCache.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,18 +24,14 @@ namespace fs = std::filesystem;
 class PictureCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("monstile-pixcache-" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        source_ = (root_ / "picture.svg").string();
+        source_ = dir_.file("picture.svg");
         writeSource("<svg xmlns='http://www.w3.org/2000/svg' width='4' height='3'/>");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void writeSource(const std::string& text) {
         std::ofstream(source_, std::ios::binary | std::ios::trunc) << text;
     }
-    std::string cacheDir() const { return (root_ / "cache").string(); }
+    std::string cacheDir() const { return dir_.file("cache"); }
     // The one file the cache holds.
     fs::path cacheFile() const {
         for (auto& e : fs::directory_iterator(cacheDir()))
@@ -61,7 +57,7 @@ class PictureCacheTest : public ::testing::Test {
         return true;
     }
 
-    fs::path root_;
+    test::TempDir dir_;
     std::string source_;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "services/ProgressKeys.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,25 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of its own for each test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "monstile-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<fs::path> entries() const {
-        return {fs::directory_iterator(path_), fs::directory_iterator()};
-    }
-
-  private:
-    fs::path path_;
-};
+using test::TempDir;
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

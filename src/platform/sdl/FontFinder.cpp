@@ -1,5 +1,6 @@
 #include "platform/sdl/FontFinder.h"
 
+#include "platform/ReplaceFile.h"
 #include "platform/sdl/PictureCache.h"
 
 #ifndef __EMSCRIPTEN__
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace mt {
@@ -107,21 +107,11 @@ void rememberFont(const std::string& memo, const std::string& pattern, const Fou
     lines.push_back({pattern, found, size, mtime});
     std::error_code ec;
     fs::create_directories(fs::path(memo).parent_path(), ec);
-    // Written aside and renamed into place: a reader never meets half a memo.
-    const std::string temp = memo + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
+    replaceFile(memo, [&](std::ostream& out) {
         for (const Line& l : lines)
             out << l.pattern << '\t' << l.font.file << '\t' << l.font.index << '\t' << l.size
                 << '\t' << l.mtime << '\n';
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    fs::rename(temp, memo, ec);
-    if (ec) fs::remove(temp, ec);
+    });
 }
 
 std::string defaultFontMemo() {

@@ -1,5 +1,7 @@
 #include "platform/sdl/PictureCache.h"
 
+#include "platform/ReplaceFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace mt {
@@ -158,23 +159,12 @@ void PictureCache::put(const std::string& file, SDL_Surface* s) const {
     hd.format = s->format->format;
     hd.pixelBytes = packed.size();
     hd.checksum = checksum(packed.data(), packed.size());
-    // Written aside and renamed into place: a reader never meets half a file.
-    const std::string path = pathFor(key);
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    const bool written = replaceFile(pathFor(key), [&](std::ostream& out) {
         out.write(reinterpret_cast<const char*>(&hd), sizeof hd);
         out.write(key.data(), std::streamsize(key.size()));
         out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    keepToBudget();
+    });
+    if (written) keepToBudget();
 }
 
 void PictureCache::keepToBudget() const {

@@ -759,17 +759,24 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     if (!letters) return;
     cache.w = W;
     cache.h = H;
-    if (edges) {
-        // Every outline lies under every letter, so no outline covers a neighbour's letters.
-        underLetters(edges, letters);
-        cache.tex = SDL_CreateTextureFromSurface(renderer_, edges);
-        cache.letters = SDL_CreateTextureFromSurface(renderer_, letters);
-        if (cache.letters) SDL_SetTextureBlendMode(cache.letters, SDL_BLENDMODE_ADD);
-        SDL_FreeSurface(edges);
-    } else {
-        cache.tex = SDL_CreateTextureFromSurface(renderer_, letters);
+    // Every outline lies under every letter, so no outline covers a neighbour's letters.
+    std::tie(cache.tex, cache.letters) = layerTextures(letters, edges);
+}
+
+std::pair<SDL_Texture*, SDL_Texture*> SdlBackend::layerTextures(SDL_Surface* letters,
+                                                                SDL_Surface* edges) {
+    if (!edges) {
+        SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer_, letters);
+        SDL_FreeSurface(letters);
+        return {whole, nullptr};
     }
+    underLetters(edges, letters);
+    SDL_Texture* under = SDL_CreateTextureFromSurface(renderer_, edges);
+    SDL_Texture* over = SDL_CreateTextureFromSurface(renderer_, letters);
+    if (over) SDL_SetTextureBlendMode(over, SDL_BLENDMODE_ADD);
+    SDL_FreeSurface(edges);
     SDL_FreeSurface(letters);
+    return {under, over};
 }
 
 void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
@@ -877,16 +884,7 @@ SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outl
         g.letters = inkOf(letters, g.x, g.w);
         g.edges = outlines ? inkOf(outlines, g.x, g.w) : g.letters;
     }
-    if (outlines) {
-        underLetters(outlines, letters);
-        strip.edges = SDL_CreateTextureFromSurface(renderer_, outlines);
-        strip.letters = SDL_CreateTextureFromSurface(renderer_, letters);
-        if (strip.letters) SDL_SetTextureBlendMode(strip.letters, SDL_BLENDMODE_ADD);
-        SDL_FreeSurface(outlines);
-    } else {
-        strip.edges = SDL_CreateTextureFromSurface(renderer_, letters);
-    }
-    SDL_FreeSurface(letters);
+    std::tie(strip.edges, strip.letters) = layerTextures(letters, outlines);
     return strip.edges ? &strip : nullptr;
 }
 

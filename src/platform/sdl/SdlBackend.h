@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Window;
@@ -124,6 +125,9 @@ class SdlBackend : public Backend {
     const GlyphStrip* batchStrip_ = nullptr;
     std::vector<SDL_Vertex> batchEdges_, batchLetters_;
     void renderText(TextLabel& t, TextTex& cache, int pixelSize);
+    // The textures of a label's canvases, which it takes and frees: without an outline, the
+    // letters alone; with one, the whole label with black letters and the letters to add on top.
+    std::pair<SDL_Texture*, SDL_Texture*> layerTextures(SDL_Surface* letters, SDL_Surface* edges);
 
     Log* log_;
     SDL_Window* window_ = nullptr;
