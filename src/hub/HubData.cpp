@@ -34,6 +34,8 @@ struct List {
     const std::string& text;
     const json& doc;
     const char* name;
+    // Where each record begins, for messages; found in one walk.
+    mt::RecordPositions positions{text, name};
 
     const json& items() const {
         auto it = doc.find(name);
@@ -42,8 +44,7 @@ struct List {
         return *it;
     }
     RecordReader reader(size_t i, const std::string& what) const {
-        return RecordReader{path, i, std::string(name) + " " + what,
-                            mt::recordPosition(text, name, i)};
+        return RecordReader{path, i, std::string(name) + " " + what, positions.at(i)};
     }
     void count(size_t want, bool exact) const {
         size_t n = items().size();

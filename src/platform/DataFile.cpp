@@ -120,11 +120,6 @@ std::vector<size_t> recordStarts(const std::string& text, const std::string& lis
     return starts;
 }
 
-std::string recordPosition(const std::string& text, const std::string& list, size_t index) {
-    std::vector<size_t> starts = recordStarts(text, list);
-    return index < starts.size() ? position(text, starts[index]) : "";
-}
-
 RecordPositions::RecordPositions(const std::string& text, const std::string& list) {
     // One walk for every record, and one count of lines for all of them.
     std::vector<size_t> starts = recordStarts(text, list);

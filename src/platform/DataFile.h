@@ -77,16 +77,12 @@ struct RecordReader {
 
 // The file's text, for the positions below; throws DataError when it cannot be read.
 std::string readDataText(const std::string& path);
-// Where record `index` of the list under the top-level member `list` begins, as "LINE:COLUMN",
-// or "" when the text has no such record. An empty `list` is a top-level array.
-std::string recordPosition(const std::string& text, const std::string& list, size_t index);
-
-// Where every record of such a list begins, found in one walk over the text: a loader asking
-// recordPosition() for each record in turn would walk the text once a record.
+// Where every record of the list under the top-level member `list` begins (an empty `list` is
+// a top-level array), found in one walk over the text.
 class RecordPositions {
   public:
     RecordPositions(const std::string& text, const std::string& list);
-    // As recordPosition(text, list, index).
+    // Where record `index` begins, as "LINE:COLUMN", or "" when the text has no such record.
     std::string at(size_t index) const;
 
   private:
