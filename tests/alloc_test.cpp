@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Store.h"
 #include "support/PlayBoard.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -74,12 +74,10 @@ TEST(Allocation, ASteadyFrameOfEveryScreenAllocatesNothing) {
 }
 
 TEST(Allocation, AWriteToTheStoreAllocatesNothing) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("monstile-alloc-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test::TempDir dir;
     {
         mt::Log log;
-        auto store = mt::SqliteStore::open((dir / "progress.db").string(), log);
+        auto store = mt::SqliteStore::open(dir.file("progress.db"), log);
         ASSERT_TRUE(store->saving());
         // Keys as the game composes them, short and past the short-string size.
         const std::string keys[] = {"Coins", "MonsterUnlock_15", "Story_schedule_chapter"};
@@ -103,7 +101,6 @@ TEST(Allocation, AWriteToTheStoreAllocatesNothing) {
         EXPECT_GT(mt::SqliteStore::heapAllocations(), heap);
         EXPECT_EQ(store->getInt(keys[2]), 99);
     }
-    fs::remove_all(dir);
 }
 
 TEST(Allocation, TheCounterSeesAScreenBeingBuilt) {

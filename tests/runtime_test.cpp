@@ -9,6 +9,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "support/Printers.h"
+#include "support/TempDir.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -276,8 +276,8 @@ TEST(Slider, HoldsItsValueWithinItsEndsAndShowsItOnItsFill) {
 
 TEST(Pictures, AnSvgIsSizedByTheWidthAndHeightOfItsOpeningTag) {
     namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("monstile-pictures-" + std::to_string(getpid()));
+    test::TempDir dir;
+    const fs::path& root = dir.path();
     fs::create_directories(root / "art");
     struct SizeCase {
         const char* name;
@@ -323,7 +323,6 @@ TEST(Pictures, AnSvgIsSizedByTheWidthAndHeightOfItsOpeningTag) {
         EXPECT_FLOAT_EQ(p->nativeSize.x, c.size.x);
         EXPECT_FLOAT_EQ(p->nativeSize.y, c.size.y);
     }
-    fs::remove_all(root);
 }
 
 class Tweens : public ::testing::Test {
