@@ -16,6 +16,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -191,6 +192,35 @@ std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
 }
 
 // ---------------------------------------------------------------- window
+
+namespace {
+
+Uint8 u8(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color toSdl(Color c) {
+    return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
+}
+
+// A label's letters in pixels, and its outline's width, at the camera's scale.
+int labelPixels(const TextLabel& t, float ppu) {
+    return std::max(4, int(std::lround(t.fontSize * ppu)));
+}
+
+int outlinePixels(const TextLabel& t, int pixelSize) {
+    return t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
+}
+
+// The top left corner of a label w x h pixels whose anchor is at `anchor` on screen.
+Vec2 labelCorner(const TextLabel& t, Vec2 anchor, float w, float h) {
+    float x = t.align == Align::Left    ? anchor.x
+              : t.align == Align::Right ? anchor.x - w
+                                        : anchor.x - w / 2;
+    return {x, t.topAnchored ? anchor.y : anchor.y - h / 2};
+}
+
+} // namespace
 
 void SdlBackend::mapFont(FontFile& f) {
     // Mapped, not read: only the parts of the face that are drawn are ever loaded.
@@ -533,9 +563,6 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
         c.y - reach > cam.screenSize.y)
         return;
     float dim = s.dimmed ? 0.5f : 1.0f;
-    auto u8 = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
     if (!s.picture()) {
         SDL_SetRenderDrawColor(renderer_, u8(s.color.r * dim), u8(s.color.g * dim),
                                u8(s.color.b * dim), u8(s.color.a));
@@ -660,7 +687,7 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     cache = {t.revision, pixelSize, cache.face, nullptr, nullptr, 0, 0, frame_};
     if (t.text().empty()) return;
     float ppu = float(pixelSize) / std::max(0.01f, t.fontSize);
-    int outline = t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
+    int outline = outlinePixels(t, pixelSize);
 
     struct Piece {
         SDL_Surface* fill;
@@ -674,11 +701,7 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
         lineWidth.push_back(0);
         lineHeight.push_back(0);
     };
-    auto u8 = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    Color oc = t.outlineColor;
-    SDL_Color edgeColor{u8(oc.r), u8(oc.g), u8(oc.b), u8(oc.a)};
+    SDL_Color edgeColor = toSdl(t.outlineColor);
     for (const TextRun& run : parseRichText(t.text())) {
         int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
         // The letters' face and the outlines' face each keep this run's size while it lasts.
@@ -782,8 +805,7 @@ std::pair<SDL_Texture*, SDL_Texture*> SdlBackend::layerTextures(SDL_Surface* let
 void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     if (t.text().empty() || t.color.a <= 0.001f) return;
     Camera& cam = world.camera();
-    float ppu = cam.pixelsPerUnit();
-    int pixelSize = std::max(4, int(std::lround(t.fontSize * ppu)));
+    int pixelSize = labelPixels(t, cam.pixelsPerUnit());
     TextTex& cache = textCache_[t.serial];
     cache.lastDrawn = frame_;
     int face = static_cast<int>(world.letterforms);
@@ -795,11 +817,8 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     Vec3 scale = obj.worldScale();
     float w = cache.w * std::abs(scale.x), h = cache.h * std::abs(scale.y);
     Vec2 c = cam.worldToScreen(obj.worldPosition());
-    float x = t.align == Align::Left ? c.x : t.align == Align::Right ? c.x - w : c.x - w / 2;
-    SDL_FRect dst{x, t.topAnchored ? c.y : c.y - h / 2, w, h};
-    auto u8 = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
+    const Vec2 corner = labelCorner(t, c, w, h);
+    SDL_FRect dst{corner.x, corner.y, w, h};
     Uint8 r = u8(t.color.r), g = u8(t.color.g), b = u8(t.color.b), a = u8(t.color.a);
     // An outlined label's colour tints only its letters; its alpha fades all of it.
     if (cache.letters) {
@@ -832,11 +851,19 @@ SdlBackend::GlyphStrip::Ink SdlBackend::inkOf(SDL_Surface* s, int x, int w) {
             std::min(s->h, y1 + 1)};
 }
 
+int SdlBackend::stripIndex(char ch) {
+    static const auto table = [] {
+        std::array<int8_t, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < kStripCount; ++i)
+            t[static_cast<unsigned char>(kStripChars[i])] = static_cast<int8_t>(i);
+        return t;
+    }();
+    return table[static_cast<unsigned char>(ch)];
+}
+
 SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outline, Color edge) {
-    auto u8 = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
-    SDL_Color edgeColor{u8(edge.r), u8(edge.g), u8(edge.b), u8(edge.a)};
+    SDL_Color edgeColor = toSdl(edge);
     uint32_t edgeKey = uint32_t(edgeColor.r) << 24 | uint32_t(edgeColor.g) << 16 |
                        uint32_t(edgeColor.b) << 8 | edgeColor.a;
     auto key = std::make_tuple(face, pixelSize, outline, edgeKey);
@@ -893,11 +920,10 @@ bool SdlBackend::drawNumeric(World& world, TextLabel& t, const GameObject& obj) 
     const std::string& text = t.text();
     if (text.empty() || t.color.a <= 0.001f) return true;
     for (char ch : text)
-        if (!std::strchr(kStripChars, ch)) return false;
+        if (stripIndex(ch) < 0) return false;
     Camera& cam = world.camera();
-    float ppu = cam.pixelsPerUnit();
-    int pixelSize = std::max(4, int(std::lround(t.fontSize * ppu)));
-    int outline = t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
+    int pixelSize = labelPixels(t, cam.pixelsPerUnit());
+    int outline = outlinePixels(t, pixelSize);
     GlyphStrip* strip =
         glyphStrip(static_cast<int>(world.letterforms), pixelSize, outline, t.outlineColor);
     if (!strip) return false;
@@ -905,20 +931,17 @@ bool SdlBackend::drawNumeric(World& world, TextLabel& t, const GameObject& obj) 
     batchStrip_ = strip;
     int width = 2 * outline;
     for (char ch : text)
-        width += strip->glyphs[std::strchr(kStripChars, ch) - kStripChars].advance;
+        width += strip->glyphs[stripIndex(ch)].advance;
     Vec3 scale = obj.worldScale();
     float sx = std::abs(scale.x), sy = std::abs(scale.y);
     float w = float(width) * sx, h = float(strip->h) * sy;
     Vec2 c = cam.worldToScreen(obj.worldPosition());
-    float left = t.align == Align::Left ? c.x : t.align == Align::Right ? c.x - w : c.x - w / 2;
-    float top = t.topAnchored ? c.y : c.y - h / 2;
+    const Vec2 corner = labelCorner(t, c, w, h);
+    const float left = corner.x, top = corner.y;
     // Turned about the label's middle, as a single picture of it would be.
     float angle = -obj.worldRotation() * 3.14159265f / 180;
     float cs = std::cos(angle), sn = std::sin(angle);
     Vec2 mid{left + w / 2, top + h / 2};
-    auto u8 = [](float v) {
-        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-    };
     const Uint8 a = u8(t.color.a);
     const SDL_Color plain{255, 255, 255, a}, tint{u8(t.color.r), u8(t.color.g), u8(t.color.b), a};
     int tw = 0, th = 0;
@@ -941,7 +964,7 @@ bool SdlBackend::drawNumeric(World& world, TextLabel& t, const GameObject& obj) 
     };
     float x = left;
     for (char ch : text) {
-        const GlyphStrip::Glyph& g = strip->glyphs[std::strchr(kStripChars, ch) - kStripChars];
+        const GlyphStrip::Glyph& g = strip->glyphs[stripIndex(ch)];
         if (strip->letters) {
             quad(batchEdges_, x, g, g.edges, plain);
             quad(batchLetters_, x, g, g.letters, tint);

@@ -103,6 +103,8 @@ class SdlBackend : public Backend {
     // (every outline, then every letter) when something else is drawn or the frame ends.
     static constexpr const char* kStripChars = "+-0123456789";
     static constexpr int kStripCount = 12;
+    // Which glyph of the strip draws `ch`, or -1.
+    static int stripIndex(char ch);
     struct GlyphStrip {
         SDL_Texture* edges = nullptr; // outlines with black letters, or the letters alone
         SDL_Texture* letters = nullptr;
