@@ -1,5 +1,7 @@
 #include "platform/Store.h"
 
+#include "platform/UserDirs.h"
+
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -735,14 +737,8 @@ void SqliteStore::setFloat(const std::string& key, float value) {
 }
 
 std::string defaultStorePath() {
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = ".";
-    return (base / "monstile" / "progress.db").string();
+    std::string base = userDir("XDG_DATA_HOME", ".local/share");
+    return (fs::path(base.empty() ? "." : base) / "monstile" / "progress.db").string();
 }
 
 } // namespace mt

@@ -1,6 +1,8 @@
 #include "platform/sdl/PictureCache.h"
 
+#include "platform/Hash.h"
 #include "platform/ReplaceFile.h"
+#include "platform/UserDirs.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,13 +33,6 @@ struct Header {
     uint64_t pixelBytes;
     uint64_t checksum; // of the pixels
 };
-
-uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-    const auto* b = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ b[i]) * 1099511628211ull;
-    return h;
-}
 
 // A quick sum of the pixels, eight bytes at a time, that any changed byte changes.
 uint64_t checksum(const unsigned char* p, size_t n) {
@@ -74,14 +68,8 @@ std::string PictureCache::defaultDir() {
 #ifdef __EMSCRIPTEN__
     return "";
 #else
-    fs::path base;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".cache";
-    else
-        return "";
-    return (base / "monstile" / "pictures").string();
+    const std::string base = userDir("XDG_CACHE_HOME", ".cache");
+    return base.empty() ? "" : (fs::path(base) / "monstile" / "pictures").string();
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/Hash.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
 #include "platform/RichText.h"
@@ -1019,12 +1020,8 @@ size_t SdlBackend::coveringSprite(World& world) {
 }
 
 uint64_t SdlBackend::sceneSignature(World& world) const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
-    };
+    uint64_t h = kFnvStart;
+    auto mix = [&h](const void* p, size_t n) { h = fnv1a(p, n, h); };
     const Camera& cam = world.camera();
     mix(&cam.orthographicSize, sizeof cam.orthographicSize);
     mix(&cam.screenSize, sizeof cam.screenSize);
