@@ -85,8 +85,16 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
     return b;
 }
 
+namespace {
+constexpr mt::Vec2 kLanguageButton{1.4f, 0.8f};
+} // namespace
+
+mt::Vec3 languageButtonAt(mt::Vec3 centre, int i, float scale) {
+    const float pitch = kLanguageButton.x * scale + 0.08f;
+    return {centre.x + (static_cast<float>(i) - 1) * pitch, centre.y, centre.z};
+}
+
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent, float scale) {
-    constexpr mt::Vec2 kLanguageButton{1.4f, 0.8f};
     auto* manager = w.findObjectOfType<LanguageManager>();
     if (!manager) return;
     static const char* const kCodes[3] = {"tw", "cn", "en"};
@@ -105,8 +113,7 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
         b.size = {kLanguageButton.x, kLanguageButton.y};
         obj.get<mt::Sprite>()->setSize(kLanguageButton);
         obj.localScale = {scale, scale, 1};
-        float pitch = b.size.x * scale + 0.08f;
-        obj.localPosition.x = centre.x + (static_cast<float>(i) - 1) * pitch;
+        obj.localPosition.x = languageButtonAt(centre, i, scale).x;
         // Big enough to read on a button this small.
         obj.findChild("Language_" + code + "_label")->get<mt::TextLabel>()->fontSize =
             b.size.y * 0.6f;

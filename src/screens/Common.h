@@ -50,6 +50,8 @@ mt::TextLabel& label(mt::World& w, const std::string& name, const std::string& t
 mt::TextLabel& words(mt::World& w, const std::string& name, const std::string& id, mt::Vec3 pos,
                      float size, int order, mt::GameObject* parent = nullptr,
                      std::vector<TextArg> args = {});
+// Buttons scaled to a fingertip: a wide button 0.6 units tall, a round close button 0.88.
+constexpr float kWideButton = 0.75f, kCloseIcon = 1.15f;
 // The ink of words on the game's light panels.
 constexpr mt::Color kPanelInk{0.23f, 0.15f, 0.3f, 1};
 // Words of `id` on a panel, in the panels' ink unless told otherwise.
@@ -64,7 +66,9 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 // The language control: three small buttons "繁", "简", "EN" side by side around `centre`
 // ("Language_tw", "Language_cn", "Language_en"); the chosen one shows lit, the others greyed.
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent = nullptr,
-                 float scale = 0.75f);
+                 float scale = kWideButton);
+// Where button i (0 to 2) of a language row around `centre` at `scale` stands.
+mt::Vec3 languageButtonAt(mt::Vec3 centre, int i, float scale);
 
 // A dimmed veil over the whole screen that takes every press: the back of a panel.
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);

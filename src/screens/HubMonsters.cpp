@@ -304,7 +304,7 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
         w, "Monster_page_close", "ui/button_red", "close", {-5.05f, 3.95f, 0}, o + 2,
         [&stay] { stay.close(); }, &page)
         .gameObject()
-        .localScale = {0.75f, 0.75f, 1};
+        .localScale = {kWideButton, kWideButton, 1};
     closeOnEscape(page, stay, o);
 
     // The gallery comes before the card: its kinds take their stored levels first.

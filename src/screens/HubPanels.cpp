@@ -93,7 +93,7 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
     };
     auto& x = button(w, name + "_close", "hub/icon_close", "",
                      {size.x / 2 - 0.45f, size.y / 2 - 0.45f, 0}, order + 4, close, &root);
-    x.gameObject().localScale = {1.15f, 1.15f, 1};
+    x.gameObject().localScale = {layout::kCloseIcon, layout::kCloseIcon, 1};
     auto& esc = root.add<mt::EscapeAction>();
     esc.order = order;
     esc.act = close;
@@ -127,7 +127,7 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void(
                 if (onBuy && w.store().getInt(std::string("Item") + char('A' + i)) > before)
                     onBuy();
             },
-            shop, 0.75f);
+            shop, layout::kWideButton);
         *buys[i] = &b;
     }
     return shop;
@@ -141,10 +141,10 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     mt::GameObject* askPtr = &ask;
     smallButton(
         w, "RestartGame", "ui/button_red", "restart", {-1.2f, -0.95f, 0}, o + 3,
-        [&restart] { restart.RestartGame(); }, ask, 0.75f);
+        [&restart] { restart.RestartGame(); }, ask, layout::kWideButton);
     smallButton(
         w, "NewGame_cancel", "ui/button", "cancel", {1.2f, -0.95f, 0}, o + 3,
-        [askPtr] { askPtr->setActive(false); }, ask, 0.75f);
+        [askPtr] { askPtr->setActive(false); }, ask, layout::kWideButton);
     return ask;
 }
 
@@ -176,7 +176,7 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
         w, "NewGame", "ui/button_red", "new_game", {1.45f, kSwitchY, 0}, o + 3,
-        [ask] { ask->setActive(true); }, sound, 0.75f);
+        [ask] { ask->setActive(true); }, sound, layout::kWideButton);
     say(w, sound, "NewGame_caption", "new_game_caption", {1.45f, kCaptionY, 0}, 0.26f, o + 3);
     say(w, sound, "Language_caption", "settings_language", {-1.6f, kLanguageY, 0}, 0.26f, o + 3);
     layout::languageRow(w, {0.75f, kLanguageY, 0}, o + 3, &sound);

@@ -60,7 +60,7 @@ void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Contro
     auto& replay = button(
         w, n + "_btn", "ui/button", "ending_replay", {0, -2.7f, 0}, o + 2,
         [&endings, which] { endings.replay(which); }, &slot);
-    replay.gameObject().localScale = {0.75f, 0.75f, 1};
+    replay.gameObject().localScale = {kWideButton, kWideButton, 1};
     replay.setInteractable(false);
 
     auto* sprite = image.get<mt::Sprite>();

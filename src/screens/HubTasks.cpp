@@ -101,7 +101,7 @@ void buildRow(mt::World& w, mt::GameObject& page, const Row& r, Coin_Control& co
     auto& get = button(
         w, "Get_TaskButton_" + n, "ui/button_gold", "collect", {kButtonX, 0, 0}, o + 1,
         [&task] { task.get_bonus(); }, &row);
-    get.gameObject().localScale = {0.75f, 0.75f, 1};
+    get.gameObject().localScale = {kWideButton, kWideButton, 1};
     task.Get_TaskButton = &get;
 }
 
@@ -126,7 +126,7 @@ void buildTabs(mt::World& w, mt::GameObject& panel,
         float x = (g - (kTaskGroups - 1) / 2.0f) * kTabPitch;
         tabs[g] = &button(w, "Task_tab_" + std::to_string(g), "ui/button",
                           "task_tab_" + std::to_string(g), {x, kTabY, 0}, order, nullptr, &panel);
-        tabs[g]->gameObject().localScale = {0.75f, 0.75f, 1};
+        tabs[g]->gameObject().localScale = {kWideButton, kWideButton, 1};
         looks[g] = tabs[g]->gameObject().get<mt::Sprite>();
     }
     auto select = [pages, looks](int chosen) {
@@ -168,7 +168,7 @@ mt::GameObject& buildTaskPanel(mt::World& w, Task_control& tasks, Coin_Control& 
     auto& esc = panel.add<mt::EscapeAction>();
     esc.order = order;
     esc.act = shut;
-    close.gameObject().localScale = {0.75f, 0.75f, 1};
+    close.gameObject().localScale = {kWideButton, kWideButton, 1};
 
     std::array<mt::GameObject*, kTaskGroups> pages{};
     for (int g = 0; g < kTaskGroups; ++g)

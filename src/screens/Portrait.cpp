@@ -14,6 +14,8 @@ namespace game {
 
 namespace {
 
+using layout::kCloseIcon;
+using layout::kWideButton;
 using layout::regroup;
 
 std::vector<std::string> numbered(const std::string& stem, int count) {
@@ -109,17 +111,9 @@ void arrangeMonsterPage(mt::World& w) {
 // The three language buttons side by side again, at another size.
 void relayLanguages(mt::World& w, mt::Vec3 centre, float scale) {
     const char* codes[] = {"Language_tw", "Language_cn", "Language_en"};
-    for (int i = 0; i < 3; ++i) {
-        mt::GameObject* obj = w.find(codes[i]);
-        auto* b = obj ? obj->get<mt::Button>() : nullptr;
-        if (!b) continue;
-        float pitch = b->size.x * scale + 0.08f;
-        place(w, codes[i], {centre.x + (static_cast<float>(i) - 1) * pitch, centre.y, 0}, scale);
-    }
+    for (int i = 0; i < 3; ++i)
+        place(w, codes[i], layout::languageButtonAt({centre.x, centre.y, 0}, i, scale), scale);
 }
-
-// Buttons scaled to a fingertip: a wide button 0.6 units tall, a round close button 0.88.
-constexpr float kWideButton = 0.75f, kCloseIcon = 1.15f;
 
 // The tasks: the four groups' tabs in two rows, each task on a row of two lines.
 void arrangeTaskPanel(mt::World& w) {
@@ -216,14 +210,6 @@ void arrangeSettings(mt::World& w) {
     relayLanguages(w, {0, -1.5f, 0}, kWideButton);
 }
 
-void arrangeNewGameConfirm(mt::World& w) {
-    const std::pair<const char*, float> buttons[] = {{"NewGame_confirm_close", kCloseIcon},
-                                                     {"RestartGame", kWideButton},
-                                                     {"NewGame_cancel", kWideButton}};
-    for (auto [name, scale] : buttons)
-        if (mt::GameObject* obj = w.find(name)) obj->localScale = {scale, scale, 1};
-}
-
 } // namespace
 
 // A stage: the town and the board keep the middle, the stage's figures move above them beside
@@ -289,7 +275,6 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     arrangeGallery(w, pictures);
     arrangeEndingsPage(w);
     arrangeSettings(w);
-    arrangeNewGameConfirm(w);
     // The small panels keep their size, a little inside the width.
     for (const char* name : {"Fist_mask", "Dev_panel"})
         regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
