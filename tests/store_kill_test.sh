@@ -32,11 +32,19 @@ while ((kills < kills_wanted)); do
     awk -v run=$runs -v keys=$keys -v n=$writes 'BEGIN {
         for (i = 0; i < n; i++) printf "set K%d %d\nget K%d\n", i % keys, run * 100000 + i, i % keys
     }' >"$work/write.script"
+    : >"$work/out" # emptied here: the wait below must not see the last run's lines
     "$game" --headless --script "$work/write.script" --store "$store" --seed $runs \
         >"$work/out" 2>"$work/err" &
     pid=$!
-    # 0 to 119 ms: some kills land while the store opens, most among the writes.
-    sleep "0.$(printf %03d $((RANDOM % 120)))"
+    # One kill in four lands 0 to 119 ms after the start, often while the store opens; the rest
+    # 0 to 59 ms after the first write returned, so they land among the writes however long the
+    # start takes (several times longer under the sanitizers or on a loaded machine).
+    if ((RANDOM % 4)); then
+        while [ ! -s "$work/out" ] && kill -0 $pid 2>/dev/null; do sleep 0.005; done
+        sleep "0.0$(printf %02d $((RANDOM % 60)))"
+    else
+        sleep "0.$(printf %03d $((RANDOM % 120)))"
+    fi
     kill -KILL $pid 2>/dev/null || true
     status=0
     # (The braces keep the shell's "Killed" notice out of the output.)
