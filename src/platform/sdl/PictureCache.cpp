@@ -147,12 +147,25 @@ void PictureCache::put(const std::string& file, SDL_Surface* s) const {
     hd.format = s->format->format;
     hd.pixelBytes = packed.size();
     hd.checksum = checksum(packed.data(), packed.size());
-    const bool written = replaceFile(pathFor(key), [&](std::ostream& out) {
+    const std::string path = pathFor(key);
+    const auto found = fs::file_size(path, ec);
+    const unsigned long long replaced = ec ? 0 : found; // a raster this one writes over
+    const bool written = replaceFile(path, [&](std::ostream& out) {
         out.write(reinterpret_cast<const char*>(&hd), sizeof hd);
         out.write(key.data(), std::streamsize(key.size()));
         out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     });
-    if (written) keepToBudget();
+    if (!written) return;
+    // The folder is counted once; while the rasters fit, each put only adds its own bytes.
+    const unsigned long long bytes = sizeof hd + key.size() + packed.size();
+    if (kept_) {
+        const unsigned long long after = *kept_ - std::min(*kept_, replaced) + bytes;
+        if (after <= budget_) {
+            kept_ = after;
+            return;
+        }
+    }
+    keepToBudget();
 }
 
 void PictureCache::keepToBudget() const {
@@ -173,6 +186,7 @@ void PictureCache::keepToBudget() const {
         kept.push_back({used, bytes, e.path()});
         total += bytes;
     }
+    kept_ = total;
     if (total <= budget_) return;
     std::sort(kept.begin(), kept.end(),
               [](const Kept& a, const Kept& b) { return a.used < b.used; });
@@ -180,6 +194,7 @@ void PictureCache::keepToBudget() const {
         if (total <= budget_) break;
         if (fs::remove(k.path, ec)) total -= k.bytes;
     }
+    kept_ = total;
 }
 
 } // namespace mt

@@ -2,6 +2,7 @@
 // before is read back instead of rastered again.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct SDL_Surface;
@@ -32,10 +33,13 @@ class PictureCache {
 
   private:
     std::string pathFor(const std::string& key) const;
-    // Removes the rasters used longest ago until the rest fit the budget.
+    // Counts the folder's rasters and removes those used longest ago until the rest fit the
+    // budget.
     void keepToBudget() const;
     std::string dir_;
     unsigned long long budget_;
+    // The rasters' bytes on disk as last counted, plus this cache's puts since.
+    mutable std::optional<unsigned long long> kept_;
 };
 
 } // namespace mt
