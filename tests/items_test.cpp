@@ -811,6 +811,7 @@ TEST(ItemEffects, LevelUpIgnoresEmptyAndSpecialCells) {
     p.g.logLines();
     for (int cell : {0, 1, 2}) {
         SCOPED_TRACE(cell);
+        EXPECT_FALSE(p.shown("btn_arr_" + std::to_string(cell))) << "offered a cell it refuses";
         p.tapCell(cell);
         EXPECT_EQ(p.tiles(), tiles);
         EXPECT_TRUE(p.overlay->gameObject().activeSelf());
@@ -848,6 +849,92 @@ TEST(ItemEffects, PandoraBoxThroughThePanel) {
     EXPECT_EQ(p.tiles()[5], 64);
     EXPECT_FALSE(p.overlay->gameObject().activeSelf());
     EXPECT_TRUE(p.board->enabled);
+}
+
+// A seed whose first draw makes the box open the level-up.
+uint32_t levelUpSeed() {
+    uint32_t seed = 0;
+    while (mt::Random(seed).value() <= 0.5f)
+        ++seed;
+    return seed;
+}
+
+// The box is drawn where the level-up would open: it never offers a pick that cannot be made.
+TEST(ItemEffects, PandoraBoxWithNoMonsterToGrow) {
+    struct Case {
+        const char* what;
+        Board tiles;
+        int32_t countAfter;
+        const char* banner;
+    };
+    const std::vector<Case> cases = {
+        {"only special tiles: reshuffled",
+         {0, -1, 0, 0, 0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 0, 0},
+         1,
+         "潘朵拉：全部重新洗牌！"},
+        {"an empty board: the box is kept", {}, 2, "盤面是空的，盒子先留著！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemScreen p({{"ItemD", 2}});
+        p.changingMove();
+        p.setTiles(c.tiles);
+        p.g.click("item_button_list_3");
+        p.g.world().random().reseed(levelUpSeed());
+        p.g.click("ItemQuestion_yes");
+        EXPECT_FALSE(p.overlay->gameObject().activeSelf()) << "a level-up with nothing to grow";
+        EXPECT_TRUE(p.board->enabled);
+        EXPECT_EQ(p.get("ItemD"), c.countAfter);
+        EXPECT_EQ(p.text("Pandora_text"), c.banner);
+        Board after = p.tiles(), before = c.tiles;
+        std::sort(after.begin(), after.end());
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(after, before);
+    }
+}
+
+// Every overlay that waits for a cell can be left, by its button or by Escape: nothing on the
+// board changes, the item goes back, the board takes swipes and the pause opens again.
+TEST(ItemEffects, EveryPickOverlayHasAWayOut) {
+    struct Case {
+        const char* what;
+        int item;
+        const char* key;
+        int tapsFirst; // cells tapped before giving up
+    };
+    const std::vector<Case> cases = {
+        {"swap", 1, "ItemB", 0},
+        {"swap after one cell", 1, "ItemB", 1},
+        {"bomb", 2, "ItemC", 0},
+        {"the box's level-up", 3, "ItemD", 0},
+    };
+    const Board tiles{8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4};
+    for (bool byEscape : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byEscape ? ", by Escape" : ", by the button"));
+            ItemScreen p({{c.key, 1}});
+            p.changingMove();
+            p.setTiles(tiles);
+            p.g.click("item_button_list_" + std::to_string(c.item));
+            p.g.world().random().reseed(levelUpSeed());
+            p.g.click("ItemQuestion_yes");
+            ASSERT_TRUE(p.overlay->gameObject().activeSelf());
+            ASSERT_EQ(p.get(c.key), 0);
+            for (int t = 0; t < c.tapsFirst; ++t)
+                p.tapCell(0);
+            if (byEscape)
+                p.g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); });
+            else
+                p.g.click("Pick_cancel");
+            EXPECT_FALSE(p.overlay->gameObject().activeSelf());
+            EXPECT_TRUE(p.board->enabled);
+            EXPECT_EQ(p.get(c.key), 1);
+            EXPECT_EQ(showBoard(p.tiles()), showBoard(tiles));
+            EXPECT_TRUE(p.overlay->btn_list.empty()) << "a half-made swap left behind";
+            p.g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); });
+            EXPECT_TRUE(p.shown("Pause_page"));
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "items/Item_Display.h"
 #include "items/Item_banner.h"
 #include "items/Item_button.h"
 #include "platform/GameObject.h"
@@ -19,8 +20,15 @@ void Item_features::awake() {
 }
 
 void Item_features::open() {
+    markPickable();
     gameObject().setActive(true);
     Game_stop();
+}
+
+void Item_features::markPickable() {
+    if (!Game_contrl) return;
+    for (size_t i = 0; i < btn_arr.size() && i < 16; ++i)
+        btn_arr[i]->gameObject().setActive(item_mode != 3 || Game_contrl->Number_arr[i]->Num >= 2);
 }
 
 void Item_features::close() {
@@ -80,15 +88,48 @@ void Item_features::Item_Undo() {
     Game_Continue();
 }
 
-void Item_features::Box() {
-    bool levelUp = world().random().value() > 0.5f;
+bool Item_features::anyMonster() const {
+    if (!Game_contrl) return false;
+    for (auto* cell : Game_contrl->Number_arr)
+        if (cell->Num >= 2) return true;
+    return false;
+}
+
+bool Item_features::boardEmpty() const {
+    if (!Game_contrl) return true;
+    for (auto* cell : Game_contrl->Number_arr)
+        if (cell->Num != 0) return false;
+    return true;
+}
+
+bool Item_features::Box() {
+    // The box never offers a pick that cannot be made: with no monster to grow it reshuffles,
+    // and on an empty board it has nothing to do at all.
+    if (boardEmpty()) {
+        if (Pandora_text) Pandora_text->show(kPandoraEmpty);
+        Game_Continue();
+        return false;
+    }
+    bool levelUp = anyMonster() && world().random().value() > 0.5f;
     if (Pandora_text) Pandora_text->show(levelUp ? kPandoraLevelUp : kPandoraShuffle);
     if (levelUp) {
         item_mode = 3;
         open();
-        return;
+        return true;
     }
     Number_random();
+    return true;
+}
+
+void Item_features::Pick_cancel() {
+    if (!gameObject().activeSelf()) return;
+    btn_list.clear();
+    if (item) {
+        if (item_mode == 1) item->Add_item_C();
+        if (item_mode == 2) item->Add_item_B();
+        if (item_mode == 3) item->Add_item_D();
+    }
+    close();
 }
 
 void Item_features::Number_Trade() {

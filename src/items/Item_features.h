@@ -9,6 +9,7 @@
 namespace game {
 
 class GameControl;
+class Item_Display;
 class Item_banner;
 class Item_button;
 
@@ -20,10 +21,13 @@ class Item_features : public mt::Component<Item_features> {
     std::vector<Item_button*> btn_list;
     // Says which of its two effects the Pandora box chose.
     Item_banner* Pandora_text = nullptr;
+    // The item bar: a pick given up gives its item back.
+    Item_Display* item = nullptr;
 
     // The IDs of the banner's two lines in the language table.
     static constexpr const char* kPandoraLevelUp = "pandora_level_up";
     static constexpr const char* kPandoraShuffle = "pandora_shuffle";
+    static constexpr const char* kPandoraEmpty = "pandora_empty";
 
     void awake() override;
     void open();
@@ -35,10 +39,19 @@ class Item_features : public mt::Component<Item_features> {
     void Number_level_Up();
     void click(Item_button* _btn);
     void Item_Undo();
-    void Box();
+    // Opens the box; false when the board holds nothing it could work on (the item is kept).
+    bool Box();
+    // The overlay's way out: no cell is picked and the item goes back to the bar.
+    void Pick_cancel();
     void Number_Trade();
     void Number_levelUp(Item_button* _btn);
     void Number_random();
+
+  private:
+    bool anyMonster() const;
+    bool boardEmpty() const;
+    // In the level-up only monster cells take a tap; the other modes take every cell.
+    void markPickable();
 };
 
 } // namespace game

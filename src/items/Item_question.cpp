@@ -51,8 +51,7 @@ void Item_question::ItemQuestion_yes() {
         item->ReduceItem_C();
         break;
     case 3:
-        item_Features->Box();
-        item->ReduceItem_D();
+        if (item_Features->Box()) item->ReduceItem_D();
         break;
     default:
         break;

@@ -97,6 +97,15 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
         });
         overlay.btn_arr.push_back(&cellButton);
     }
+    // In the item bar's place: no item can be used while a cell is awaited.
+    pictureObject(w, "Pick_cancel_bar", "items/cancel_tray", {0, kBarY, 0}, kOverlayOrder + 1,
+                  &obj);
+    auto giveUp = [&overlay] { overlay.Pick_cancel(); };
+    button(w, "Pick_cancel", "ui/button_red", "cancel", {0, kBarY, 0}, kOverlayOrder + 2, giveUp,
+           &obj);
+    auto& esc = obj.add<mt::EscapeAction>();
+    esc.order = kOverlayOrder;
+    esc.act = giveUp;
     obj.setActive(false);
     parts.overlay = &overlay;
 
@@ -188,6 +197,7 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
     ItemParts parts;
     buildShows(w, parts);
     buildOverlay(w, control, parts);
+    parts.overlay->item = &bar;
     buildQuestion(w, bar, parts);
     mt::TextLabel** counts[4] = {&bar.ItemA, &bar.ItemB, &bar.ItemC, &bar.ItemD};
     const char* names[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};
