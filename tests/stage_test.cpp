@@ -766,8 +766,10 @@ TEST_F(Hub, TheWelcomeGiftStopsAtTheTopOfACount) {
 }
 
 TEST_F(Hub, ANewGameClearsTheStoryProgressAndKeepsTheRest) {
-    std::vector<std::string> cleared = {"Task9",     "Task10",  "Task11",   "Pass_level",
-                                        "ChapterAB", "Section", "StoryEnd", "GameStart"};
+    std::vector<std::string> cleared = {"Task9", "Task10", "Task11", "Pass_level", "ChapterAB",
+                                        "Section", "StoryEnd", "GameStart",
+                                        // the choices already answered with mercy
+                                        "Story_spared_B2_2", "Story_spared_A5_13"};
     for (int n = 0; n <= 6; ++n)
         cleared.push_back("cloud_IsFirst_" + std::to_string(n));
     for (int n = 0; n <= 8; ++n)

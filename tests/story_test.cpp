@@ -394,6 +394,37 @@ TEST_F(StoryPlayer, AChoiceBlocksTapsUntilAnswered) {
     }
 }
 
+// The game closed after a choice but before the chapter's end tells the chapter again from its
+// start: answering the same line again must not count its mercy twice.
+TEST_F(StoryPlayer, AChapterToldAgainCountsEachChoiceOnce) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> answers; // one telling each
+        int storyEnd;
+    };
+    const std::vector<Case> cases = {
+        {"spared twice", {"choose_a", "choose_a"}, 4},
+        {"no mercy, then spared", {"choose_b", "choose_a"}, 4},
+        {"spared, then no mercy", {"choose_a", "choose_b"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        g().store().setInt("StoryEnd", 3);
+        for (const char* answer : c.answers) {
+            open(0, 2, {{"GameStart", 1}});
+            untilTyped();
+            finishLine();
+            tap();
+            finishLine();
+            tap();
+            ASSERT_EQ(play().index, 2);
+            g().click(answer);
+        }
+        EXPECT_EQ(g().store().getInt("StoryEnd"), c.storyEnd);
+    }
+}
+
 TEST_F(StoryPlayer, TheFinalJudgementWeighsTheMercyShownBefore) {
     struct Case {
         int storyEnd;

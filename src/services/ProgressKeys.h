@@ -14,4 +14,13 @@ inline std::string key(std::string_view prefix, int n, std::string_view suffix =
     return k;
 }
 
+// Set to 1 once a choice line of the story has been answered with mercy, so that a chapter told
+// again (the game was closed before its end) counts that choice only once: "Story_spared_A3_12"
+// is line 12 of the A chapter of section 3. The new-game reset clears every key of the prefix.
+inline constexpr std::string_view kSparedPrefix = "Story_spared_";
+inline std::string sparedKey(std::string_view series, int section, int line) {
+    return key(std::string(kSparedPrefix) + std::string(series), section,
+               "_" + std::to_string(line));
+}
+
 } // namespace game

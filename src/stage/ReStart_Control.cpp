@@ -7,7 +7,22 @@
 #include "services/Counts.h"
 #include "services/ProgressKeys.h"
 
+#include <string>
+#include <vector>
+
 namespace game {
+
+namespace {
+
+void forgetSparedChoices(mt::Store& store) {
+    std::vector<std::string> answered;
+    for (const auto& [k, v] : store.ints())
+        if (v != 0 && k.starts_with(kSparedPrefix)) answered.push_back(k);
+    for (const std::string& k : answered)
+        store.setInt(k, 0);
+}
+
+} // namespace
 
 void ReStart_Control::awake() {
     First_tech();
@@ -43,6 +58,7 @@ void ReStart_Control::RestartGame() {
         store.setInt(key("cloud_IsFirst_", n), 0);
     for (int n = 0; n <= 8; ++n)
         store.setInt(key("Stars_", n), 0);
+    forgetSparedChoices(store);
     world().loadScreen("Logo");
 }
 

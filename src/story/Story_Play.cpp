@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/ProgressKeys.h"
 #include "story/StoryDataManager.h"
 
 #include <cstdlib>
@@ -171,10 +172,18 @@ void Story_Play::choose_a() {
             recordEnding("Game_FinlEnd_B");
         }
     } else {
-        store.setInt("StoryEnd", store.getInt("StoryEnd") + 1);
+        countMercy();
     }
     world().log().write("放過的次數" + std::to_string(store.getInt("StoryEnd")));
     jumpTo(target);
+}
+
+void Story_Play::countMercy() {
+    mt::Store& store = world().store();
+    const std::string answered = sparedKey(A_B_Chapter, section, index);
+    if (store.getInt(answered) != 0) return;
+    store.setInt(answered, 1);
+    store.setInt("StoryEnd", store.getInt("StoryEnd") + 1);
 }
 
 void Story_Play::choose_b() {

@@ -66,6 +66,8 @@ class Story_Play : public mt::Component<Story_Play> {
     const StoryData* line() const;
     bool finalJudgement() const;
     void jumpTo(int32_t target);
+    // One more merciful choice, unless this line's mercy has been counted already.
+    void countMercy();
     void recordEnding(const char* key);
     mt::Task storyover_late();
 
