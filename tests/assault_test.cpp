@@ -545,16 +545,14 @@ TEST_F(Assault, AStrikeFlashesTheTownAndTheFlashLeavesNoTint) {
     }
 }
 
-TEST_F(Assault, TheFallRunsTheVictoryTwiceOnlyWithoutATarget) {
-    struct Case {
-        bool target;
-        int wins;
-    };
-    for (Case c : {Case{false, 2}, Case{true, 1}}) {
-        SCOPED_TRACE(c.target);
+// The fall both wins and reports its 0 to the judge: one victory, one jingle, with or without a
+// target.
+TEST_F(Assault, TheFallWinsOnce) {
+    for (bool target : {false, true}) {
+        SCOPED_TRACE(target);
         test::TestGame game;
         game::StageRecord s = assaultStage(50);
-        s.IsTarget = c.target;
+        s.IsTarget = target;
         s.targetvalue = 65536;
         game.store().setInt("Stars", 24);
         test::openStage(game, s);
@@ -563,7 +561,7 @@ TEST_F(Assault, TheFallRunsTheVictoryTwiceOnlyWithoutATarget) {
         auto& t = *game.world().findObjectOfType<tower_control>();
         t.Town_hurt(static_cast<int>(std::ceil(t.nowHP)));
         auto sounds = game.sounds();
-        EXPECT_EQ(test::countOf(sounds, "Win_sound"), c.wins);
+        EXPECT_EQ(test::countOf(sounds, "Win_sound"), 1);
         game.seconds(1.25f);
         EXPECT_TRUE(test::shown(game.world(), "Win_page"));
     }

@@ -340,7 +340,7 @@ TEST(FlyingBonus, TheEndOfTheStageRemovesItForGood) {
         const char* screen;
         Board tiles;
         const char* page;
-        int settle;     // frames from the swipe to the end
+        int settle;     // frames from the swipe to the page (a defeat waits for the strikes)
         int budget = 0; // steps left before the swipe; 0 leaves the stage's own
     };
     const std::vector<Case> cases = {
@@ -351,12 +351,12 @@ TEST(FlyingBonus, TheEndOfTheStageRemovesItForGood) {
          "Play_2",
          {2, 4, 2, 4, 4, 2, 4, 2, 8, 4, 8, 4, 16, 32, 64, 0},
          "Lose_page",
-         7},
+         67},
         {"the steps ran out",
          "Play_2",
          {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          "Lose_page",
-         7,
+         67,
          1},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 // Stage flow: preset tiles and music, the step budget and best score, the star rating, the
 // judge, the result page and its exits, the hub's welcome and new-game reset, the tutorial.
+#include "assault/tower_control.h"
 #include "board/IconControl.h"
 #include "items/FlyControl.h"
 #include "platform/GameObject.h"
@@ -192,6 +193,8 @@ TEST_F(Stage, TheBudgetRunsOutAtTheLastChangingMove) {
     changingMove();
     EXPECT_EQ(step().Cur_target, 0);
     EXPECT_EQ(text("Step_text"), "0");
+    EXPECT_FALSE(board().enabled);
+    g.seconds(test::kStrikesLand);
     EXPECT_TRUE(shown("Lose_page"));
     EXPECT_FALSE(shown("Win_page"));
     EXPECT_FALSE(board().enabled);
@@ -464,6 +467,7 @@ TEST(Endless, ItsEndPageShowsTheStepsTheBestAndANewRecord) {
         test::setTiles(g.world(), lockable);
         g.swipe(1, 0);
         g.frames(12);
+        g.seconds(test::kStrikesLand);
         ASSERT_TRUE(test::shown(g.world(), "Lose_page"));
         auto text = [&](const char* n) { return g.world().find(n)->get<mt::TextLabel>()->text(); };
         EXPECT_EQ(text("StepsText"), "1");
@@ -524,11 +528,67 @@ TEST_F(Stage, ADefeatTouchesNoProgress) {
     open(storyStage(), keys);
     board().coins_sum = 90;
     pass().Loser();
+    g.seconds(test::kStrikesLand);
     EXPECT_TRUE(shown("Lose_page"));
     EXPECT_EQ(text("LoseCoinsText"), "90");
     EXPECT_EQ(test::countOf(g.sounds(), "loser"), 1);
     for (auto& [k, v] : keys)
         EXPECT_EQ(key(k), v) << k;
+}
+
+// The spawn that locks the board (or spends the last step) sends a monster: its blow lands before
+// the stage is judged, and exactly one result page opens, the right one.
+TEST_F(Stage, AStrikeOnItsWayDecidesALostBoardBeforeItsPage) {
+    struct Case {
+        const char* what;
+        Tiles tiles;
+        int budget;
+        bool townFalls;
+        const char* page;
+    };
+    const Tiles lockable = {2, 4, 2, 4, 4, 2, 4, 2, 8, 4, 8, 4, 16, 32, 64, 0};
+    const std::vector<Case> cases = {
+        {"locked, and the blow fells the town", lockable, 50, true, "Win_page"},
+        {"locked, and the town stands", lockable, 50, false, "Lose_page"},
+        {"out of steps, and the blow fells the town", kLoneTwo, 3, true, "Win_page"},
+        {"out of steps, and the town stands", kLoneTwo, 3, false, "Lose_page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageRecord s = storyStage();
+        s.Cur_target = c.budget;
+        open(s);
+        g.seconds(test::kStrikesLand);
+        test::setTiles(g.world(), c.tiles);
+        g.swipe(1, 0);
+        g.frames(12);
+        ASSERT_FALSE(board().enabled);
+        EXPECT_FALSE(shown("Lose_page")) << "judged with a blow still on its way";
+        auto& town = *g.world().findObjectOfType<game::tower_control>();
+        town.nowHP = c.townFalls ? 1.0f : 1e6f;
+        g.sounds();
+        g.seconds(test::kStrikesLand);
+        EXPECT_TRUE(shown(c.page));
+        EXPECT_EQ(shown("Win_page") + shown("Lose_page"), 1);
+        auto sounds = g.sounds();
+        EXPECT_EQ(test::countOf(sounds, "Win_sound") + test::countOf(sounds, "loser"), 1);
+        EXPECT_FALSE(board().Wake()) << "a decided stage takes no more swipes";
+    }
+}
+
+// The last step's spawn pays its coins before the step is spent: the page shows what it pays.
+TEST_F(Stage, TheLossPageShowsWhatItPays) {
+    StageRecord s = storyStage();
+    s.Cur_target = 3;
+    open(s);
+    board().coins_sum = 510;
+    int before = key("Coins");
+    changingMove();
+    g.seconds(test::kStrikesLand);
+    ASSERT_TRUE(shown("Lose_page"));
+    EXPECT_EQ(text("LoseCoinsText"), "540");
+    g.click("Lose_AddCoins");
+    EXPECT_EQ(key("Coins"), before + 10 + 540);
 }
 
 // ---------------------------------------------------------------- result page
@@ -580,6 +640,7 @@ TEST_F(Stage, ALossPaysThePlainTotalAndLeadsToTheHub) {
     board().coins_sum = 150;
     int before = key("Coins");
     pass().Loser();
+    g.seconds(test::kStrikesLand);
     EXPECT_FALSE(shown("Win_AddCoins_Bonus"));
     g.logLines();
     g.click("Lose_AddCoins");
@@ -609,6 +670,7 @@ TEST_F(Stage, TheLossPageSaysWhyTheStageWasLost) {
         test::setTiles(g.world(), c.tiles);
         g.swipe(1, 0);
         g.frames(12);
+        g.seconds(test::kStrikesLand);
         ASSERT_TRUE(shown("Lose_page"));
         EXPECT_EQ(text("Lose_hint"), c.hint);
     }

@@ -47,7 +47,7 @@ bool shown(const mt::GameObject* page) {
 }
 
 bool decided(const PassControl& pass) {
-    return pass.Decided || shown(pass.Win_page) || shown(pass.Lose_page);
+    return pass.settled() || shown(pass.Win_page) || shown(pass.Lose_page);
 }
 
 } // namespace

@@ -41,6 +41,10 @@ void Monster_attack::awake() {
     m_GameControl = world().findObjectOfType<GameControl>();
 }
 
+void Monster_attack::onEnable() {
+    Struck = false;
+}
+
 void Monster_attack::setlevel(int _levelvalue) {
     level = _levelvalue;
     if (id < 0 || id > 15) return;
@@ -60,6 +64,7 @@ void Monster_attack::Tryunlock(int _value) {
 }
 
 void Monster_attack::M_attack() {
+    Struck = true;
     playSE(world(), "punch2a", 0.3f);
     if (tower_shake) tower_shake->Town_hurt(atk);
 }

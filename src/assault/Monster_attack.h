@@ -29,8 +29,11 @@ class Monster_attack : public mt::Component<Monster_attack> {
     GameControl* m_GameControl = nullptr;
     int32_t M_Status = 0; // 0 locked, 1 ready to unlock, 2 unlocked
     int32_t M_Stars = 0;
+    // This march has struck the town; until then its blow is on its way.
+    bool Struck = false;
 
     void awake() override;
+    void onEnable() override;
     void setlevel(int _levelvalue);
     void Tryunlock(int _value);
     void M_attack();

@@ -25,4 +25,11 @@ Monster_attack* PoolMonster::getobj(int id) {
     return chosen;
 }
 
+int PoolMonster::strikesOnTheirWay() const {
+    int n = 0;
+    for (const auto* m : Monster_Pool)
+        if (m->gameObject().activeInHierarchy() && !m->Struck) ++n;
+    return n;
+}
+
 } // namespace game

@@ -17,6 +17,8 @@ class PoolMonster : public mt::Component<PoolMonster> {
     float Last_lane = 0.5f;
 
     Monster_attack* getobj(int id);
+    // Summoned monsters that have not struck yet.
+    int strikesOnTheirWay() const;
 };
 
 } // namespace game

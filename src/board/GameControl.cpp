@@ -147,9 +147,10 @@ mt::Task GameControl::DelaySpwan() {
     if (world().store().getInt("Limit_game") == 1) {
         if (Step) Step->AddStep();
     } else {
-        if (Step) Step->ReduceStep();
+        // Paid before the step is spent: the last step's loss page shows this spawn's coins.
         if (Coins) Coins->AddCoins(10);
         coins_sum += 30;
+        if (Step) Step->ReduceStep();
     }
     if (Spawn_List.size() == 1) gameover();
 }
@@ -189,7 +190,7 @@ void GameControl::again() {
 }
 
 bool GameControl::Wake() {
-    if (lose_page && lose_page->Decided) return false;
+    if (lose_page && lose_page->settled()) return false;
     enabled = true;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "stage/PassControl.h"
 
+#include "assault/PoolMonster.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "items/FlyControl.h"
@@ -30,6 +31,8 @@ void PassControl::GetWin_value(int _value) {
 }
 
 void PassControl::Winer() {
+    // One verdict a stage: a win reported twice (the town's fall and its report) is one win.
+    if (Decided) return;
     playSE(world(), "Win_sound");
     Decided = true;
     Stars_Sum = 0;
@@ -90,16 +93,41 @@ bool PassControl::targetReached() const {
     return false;
 }
 
+// A monster already on its way still strikes: the defeat is judged once those blows have landed,
+// so a town they fell wins the stage instead, and only one result page ever opens.
 void PassControl::Loser() {
+    if (settled()) return;
+    mt::setShown(caveat, false);
+    if (fly_control) fly_control->fly_close();
+    if (strikesOnTheirWay() == 0) {
+        showLosePage();
+        return;
+    }
+    lossPending_ = true;
+    startTask(loseOnceStrikesLand());
+}
+
+int PassControl::strikesOnTheirWay() const {
+    const PoolMonster* pool = Game_control ? Game_control->Pool_Monster : nullptr;
+    return pool ? pool->strikesOnTheirWay() : 0;
+}
+
+mt::Task PassControl::loseOnceStrikesLand() {
+    const float until = world().time() + kStrikeWait;
+    while (!Decided && strikesOnTheirWay() > 0 && world().time() < until)
+        co_await wait(0);
+    lossPending_ = false;
+    if (!Decided) showLosePage();
+}
+
+void PassControl::showLosePage() {
     playSE(world(), "loser");
     Decided = true;
-    mt::setShown(caveat, false);
     if (Lose_page) Lose_page->setActive(true);
     if (Score) {
         Score->ShowCoinsText();
         Score->ShowLoseReason();
     }
-    if (fly_control) fly_control->fly_close();
 }
 
 void PassControl::popIn(mt::GameObject* badge) {

@@ -42,6 +42,8 @@ class PassControl : public mt::Component<PassControl> {
     float Win_page_delay = 0;
     // Won or lost: nothing may wake the board, warn of the cap or send the bonus again.
     bool Decided = false;
+    // Longest a defeat waits for the blows on their way: a march strikes within a second.
+    static constexpr float kStrikeWait = 2.0f;
 
     void awake() override;
     void test_mode();
@@ -51,14 +53,20 @@ class PassControl : public mt::Component<PassControl> {
     void One_Stars_anim();
     void Two_Stars_anim();
     void Three_Stars_anim();
+    // Decided, or a defeat waiting for the strikes on their way: the board stays asleep.
+    bool settled() const { return Decided || lossPending_; }
 
   private:
     void popIn(mt::GameObject* badge);
     mt::Task showWinPageLater();
     void showWinPage();
     bool targetReached() const;
+    int strikesOnTheirWay() const;
+    mt::Task loseOnceStrikesLand();
+    void showLosePage();
 
     bool pagePending_ = false;
+    bool lossPending_ = false;
 };
 
 } // namespace game

@@ -34,6 +34,9 @@ inline const std::vector<game::LanguageData>& languageTable() {
     return table;
 }
 
+// A defeat waits for the blows already on their way: every march has struck within this long.
+constexpr float kStrikesLand = 1.0f;
+
 inline game::StageRecord shippedStage(const std::string& screen) {
     for (auto& s : game::loadStages(stagesPath()))
         if (s.Screen == screen) return s;
