@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (unit suites, playthrough scripts, screenshot check), the
-# browser build's test where emscripten and Chromium are installed, then
-# the same suite built with clang's sanitizers, with each fuzz target replaying its seed corpus.
+# browser build's test where emscripten and Chromium are installed, then (under CI) the Release
+# build, then the same suite built with clang's sanitizers, with each fuzz target replaying its
+# seed corpus.
 # Under CI every fuzz target also runs for a short while (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,10 @@ if command -v emcc >/dev/null && command -v chromium >/dev/null; then
     bash scripts/web.sh --test
 else
     echo "web test skipped: emcc and chromium are not both installed (bash scripts/web.sh --test installs and runs it)"
+fi
+# Built once as a packager builds it: under CI a warning there fails the run too.
+if [ "${CI:-}" = true ]; then
+    bash scripts/build.sh --release
 fi
 bash scripts/build.sh --sanitize
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")

@@ -1,6 +1,7 @@
 // The slide-and-merge rule on the real play screen, the merge cap and the wiring of the cells.
 #include "support/PlayBoard.h"
 
+#include "platform/Text.h"
 #include "platform/World.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ void placeRow(PlayBoard& p, int r, const std::string& text) {
 std::string rowOf(PlayBoard& p, int r) {
     std::string s;
     for (int c = 0; c < 4; ++c)
-        s += (c ? " " : "") + std::to_string(p.cell(r * 4 + c).Num);
+        s += mt::cat({c ? " " : "", std::to_string(p.cell(r * 4 + c).Num)});
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 #include "support/TestGame.h"
 
+#include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -342,7 +343,8 @@ TEST(ScriptRunner, SoundsSaysHowManyOlderEffectsWereDropped) {
         test::TestGame g;
         auto voice = g.audio().createVoice(false);
         for (size_t i = 0; i < c.played; ++i)
-            voice->playOneShot(mt::AudioClip{"e" + std::to_string(i), "", nullptr, false}, 1, 0);
+            voice->playOneShot(mt::AudioClip{mt::cat({"e", std::to_string(i)}), "", nullptr, false},
+                               1, 0);
         std::istringstream script("sounds\nsounds\n");
         std::ostringstream out;
         EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
@@ -354,8 +356,9 @@ TEST(ScriptRunner, SoundsSaysHowManyOlderEffectsWereDropped) {
         size_t kept = std::min(c.played, kKept);
         ASSERT_EQ(lines.size(), kept + (c.played > kKept ? 1 : 0));
         EXPECT_EQ(lines.front(), c.first);
-        EXPECT_EQ(lines.back(), "e" + std::to_string(c.played - 1) + " 1");
-        EXPECT_EQ(lines[lines.size() - kept], "e" + std::to_string(c.played - kept) + " 1");
+        EXPECT_EQ(lines.back(), mt::cat({"e", std::to_string(c.played - 1), " 1"}));
+        EXPECT_EQ(lines[lines.size() - kept],
+                  mt::cat({"e", std::to_string(c.played - kept), " 1"}));
     }
 }
 

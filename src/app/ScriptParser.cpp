@@ -1,5 +1,7 @@
 #include "app/ScriptParser.h"
 
+#include "platform/Text.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -25,7 +27,7 @@ std::string_view withoutPlus(const std::string& word) {
 }
 
 std::string range(int64_t lo, int64_t hi) {
-    return "(" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    return mt::cat({"(", std::to_string(lo), " to ", std::to_string(hi), ")"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "assault/Town_dis_text.h"
 
 #include "platform/GameObject.h"
+#include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -17,7 +18,7 @@ void Town_dis_text::Text_init(int _value) {
 }
 
 void Town_dis_text::text_hurt(int _value) {
-    if (text_create) text_create->setText("-" + std::to_string(_value));
+    if (text_create) text_create->setText(mt::cat({"-", std::to_string(_value)}));
 }
 
 void Town_dis_text::text_dispoint() {

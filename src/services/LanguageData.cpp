@@ -1,6 +1,7 @@
 #include "services/LanguageData.h"
 
 #include "platform/DataFile.h"
+#include "platform/Text.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ std::vector<LanguageData> loadLanguageTable(const std::string& path) {
         if (!rec.is_object()) r.fail("a record must be an object");
         // The ID names the record in every later message.
         if (auto id = rec.find("ID"); id != rec.end() && id->is_string())
-            r.what = "\"" + id->get<std::string>() + "\"";
+            r.what = mt::cat({"\"", id->get_ref<const std::string&>(), "\""});
         r.checkMembers(rec, {"ID", "tw", "cn", "en"});
         LanguageData d;
         d.ID = r.text(rec, "ID", true);

@@ -1,6 +1,8 @@
 // Composed progress-store keys: a prefix, a decimal number and an optional suffix.
 #pragma once
 
+#include "platform/Text.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,7 @@ inline std::string key(std::string_view prefix, int n, std::string_view suffix =
 // is line 12 of the A chapter of section 3. The new-game reset clears every key of the prefix.
 inline constexpr std::string_view kSparedPrefix = "Story_spared_";
 inline std::string sparedKey(std::string_view series, int section, int line) {
-    return key(std::string(kSparedPrefix) + std::string(series), section,
-               "_" + std::to_string(line));
+    return key(mt::cat({kSparedPrefix, series}), section, mt::cat({"_", std::to_string(line)}));
 }
 
 } // namespace game

@@ -27,7 +27,7 @@ void Story_Play::start() {
     mt::Store& store = world().store();
     BA_chapter = store.getInt("ChapterAB");
     section = store.getInt("Section");
-    A_B_Chapter = BA_chapter == 1 ? "A" : "B";
+    A_B_Chapter.assign(1, BA_chapter == 1 ? 'A' : 'B');
     set_story_level(A_B_Chapter, section);
     if (const StoryData* l = line(); l && Story_image && m_manager)
         Story_image->setPicture(m_manager->GetSprite(l->Storyimgs));
