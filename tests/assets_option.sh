@@ -11,6 +11,7 @@ fail() { echo "$*"; exit 1; }
 mkdir "$work/variant"
 cp -r "$assets/data" "$work/variant/data"
 ln -s "$(cd "$assets/art" && pwd)" "$work/variant/art"
+ln -s "$(cd "$assets/site" && pwd)" "$work/variant/site"
 # Words live in the language table; the stage numbers in the stage file.
 sed -i 's/"第 1 關 出發"/"試玩關卡"/' "$work/variant/data/language.json"
 printf 'screen Play_0\nfind Level_title\n' > "$work/title.script"

@@ -52,6 +52,10 @@ struct Locator {
 
 } // namespace
 
+std::string textPosition(const std::string& text, size_t byte) {
+    return position(text, byte);
+}
+
 std::string libraryMessage(const nlohmann::json::exception& e) {
     std::string msg = e.what();
     // "[json.exception.out_of_range.406] number overflow parsing '1e400'"

@@ -20,6 +20,9 @@ class DataError : public std::runtime_error {
 // holds a number beyond a double.
 nlohmann::json loadDataFile(const std::string& path);
 
+// "LINE:COLUMN" of the byte at `byte` of `text`, both counted from 1.
+std::string textPosition(const std::string& text, size_t byte);
+
 // What an exception of the JSON library says, without its code.
 std::string libraryMessage(const nlohmann::json::exception& e);
 

@@ -9,6 +9,7 @@
 #include "services/BGMControl.h"
 #include "services/LanguageManager.h"
 #include "services/NewBehaviourScript.h"
+#include "services/SettingsData.h"
 #include "services/UILanguage.h"
 #include "services/fix_camera.h"
 
@@ -94,10 +95,19 @@ mt::Vec3 languageButtonAt(mt::Vec3 centre, int i, float scale) {
     return {centre.x + (static_cast<float>(i) - 1) * pitch, centre.y, centre.z};
 }
 
+namespace {
+const char* const kCodes[3] = {"tw", "cn", "en"};
+} // namespace
+
+std::string makerPageAddress(const mt::World& w, const SettingsData& settings) {
+    if (!settings.carried) return settings.address;
+    const auto chosen = static_cast<int>(LanguageManager::Stored(w.store()));
+    return settings.address + "#" + kCodes[std::clamp(chosen, 1, 3) - 1];
+}
+
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent, float scale) {
     auto* manager = w.findObjectOfType<LanguageManager>();
     if (!manager) return;
-    static const char* const kCodes[3] = {"tw", "cn", "en"};
     std::vector<mt::Sprite*> looks;
     for (int i = 0; i < 3; ++i) {
         const std::string code = kCodes[i];

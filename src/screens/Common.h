@@ -19,6 +19,7 @@ class World;
 namespace game {
 class LanguageManager;
 struct LanguageData;
+struct SettingsData;
 } // namespace game
 
 namespace game::layout {
@@ -67,6 +68,8 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 // ("Language_tw", "Language_cn", "Language_en"); the chosen one shows lit, the others greyed.
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent = nullptr,
                  float scale = kWideButton);
+// The maker's page to open now: the game's own page at the section of the chosen language.
+std::string makerPageAddress(const mt::World& w, const SettingsData& settings);
 // Where button i (0 to 2) of a language row around `centre` at `scale` stands.
 mt::Vec3 languageButtonAt(mt::Vec3 centre, int i, float scale);
 

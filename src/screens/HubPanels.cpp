@@ -10,6 +10,7 @@
 #include "screens/Common.h"
 #include "screens/HubParts.h"
 #include "services/Main_SE_Control.h"
+#include "services/SettingsData.h"
 #include "stage/ReStart_Control.h"
 
 #include <string>
@@ -148,38 +149,51 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     return ask;
 }
 
-mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame) {
+mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
+                                const SettingsData& settings) {
     const int o = kPanel + 20;
-    // Taller than the small panel's art: three switches above, the language row below them.
-    constexpr float kSwitchY = 0.45f, kCaptionY = -0.42f, kLanguageY = -1.2f;
-    mt::GameObject& sound = panel(w, "Sound_panel", "hub/panel_small", "hub_settings", {0, 1.6f, 0},
-                                  o, nullptr, {5.6f, 4.0f});
+    // Taller than the small panel's art: three switches above, the language row below them,
+    // and the maker's page at the foot when there is one.
+    const bool maker = !settings.address.empty();
+    const float switchY = maker ? 0.9f : 0.45f, captionY = maker ? 0.03f : -0.42f,
+                languageY = maker ? -0.75f : -1.2f;
+    mt::GameObject& sound =
+        panel(w, "Sound_panel", "hub/panel_small", "hub_settings", {0, maker ? 2.05f : 1.6f, 0}, o,
+              nullptr, {5.6f, maker ? 4.9f : 4.0f});
     auto& se = sound.add<Main_SE_Control>();
     se.Music_open = w.pictures().get("hub/music_on");
     se.Music_close = w.pictures().get("hub/music_off");
     se.SE_open = w.pictures().get("hub/se_on");
     se.SE_close = w.pictures().get("hub/se_off");
     auto& music = button(
-        w, "bgm_mute", "hub/music_on", "", {-1.3f, kSwitchY, 0}, o + 3, [&se] { se.bgm_mute(); },
+        w, "bgm_mute", "hub/music_on", "", {-1.3f, switchY, 0}, o + 3, [&se] { se.bgm_mute(); },
         &sound);
     se.Music_Img = music.gameObject().get<mt::Sprite>();
-    say(w, sound, "bgm_caption", "settings_music", {-1.3f, kCaptionY, 0}, 0.26f, o + 3);
+    say(w, sound, "bgm_caption", "settings_music", {-1.3f, captionY, 0}, 0.26f, o + 3);
     auto& effects = button(
-        w, "SE_mute", "hub/se_on", "", {0, kSwitchY, 0}, o + 3,
+        w, "SE_mute", "hub/se_on", "", {0, switchY, 0}, o + 3,
         [&se] {
             se.SE_mute();
             se.Btn_SE_1();
         },
         &sound);
     se.SE_Img = effects.gameObject().get<mt::Sprite>();
-    say(w, sound, "SE_caption", "settings_sound", {0, kCaptionY, 0}, 0.26f, o + 3);
+    say(w, sound, "SE_caption", "settings_sound", {0, captionY, 0}, 0.26f, o + 3);
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
-        w, "NewGame", "ui/button_red", "new_game", {1.45f, kSwitchY, 0}, o + 3,
+        w, "NewGame", "ui/button_red", "new_game", {1.45f, switchY, 0}, o + 3,
         [ask] { ask->setActive(true); }, sound, layout::kWideButton);
-    say(w, sound, "NewGame_caption", "new_game_caption", {1.45f, kCaptionY, 0}, 0.26f, o + 3);
-    say(w, sound, "Language_caption", "settings_language", {-1.6f, kLanguageY, 0}, 0.26f, o + 3);
-    layout::languageRow(w, {0.75f, kLanguageY, 0}, o + 3, &sound);
+    say(w, sound, "NewGame_caption", "new_game_caption", {1.45f, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "Language_caption", "settings_language", {-1.6f, languageY, 0}, 0.26f, o + 3);
+    layout::languageRow(w, {0.75f, languageY, 0}, o + 3, &sound);
+    if (maker)
+        smallButton(
+            w, "maker_page", "ui/button", "about_game", {0, -1.65f, 0}, o + 3,
+            [&w, &se, settings] {
+                se.url = layout::makerPageAddress(w, settings);
+                se.OpenURL();
+            },
+            sound, layout::kWideButton);
     return sound;
 }
 

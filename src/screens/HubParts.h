@@ -20,6 +20,7 @@ class Level_all_control;
 class ReStart_Control;
 class Star_control;
 struct HubData;
+struct SettingsData;
 struct StageRecord;
 
 namespace hub {
@@ -52,7 +53,8 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
                       std::function<void()> onClose = nullptr, mt::Vec2 frameSize = {-1, -1});
 
 mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy);
-mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame);
+mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
+                                const SettingsData& settings);
 // The welcome overlay and the controller that shows it and resets a game.
 ReStart_Control& buildWelcome(mt::World& w);
 mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart);

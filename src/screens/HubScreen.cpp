@@ -93,7 +93,8 @@ mt::Button& barButton(mt::World& w, const std::string& name, const std::string& 
 } // namespace
 
 void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
-                    int storyPictures, const std::vector<LanguageData>& texts) {
+                    int storyPictures, const std::vector<LanguageData>& texts,
+                    const SettingsData& settings) {
     layout::languageManager(w, texts);
     layout::screenServices(w);
     bool upright = layout::portrait(w);
@@ -112,7 +113,7 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     mt::GameObject& shop = buildShop(w, coins, [&tasks] { tasks.AddCurValue(kBuyTask); });
     ReStart_Control& restart = buildWelcome(w);
     mt::GameObject& confirm = buildNewGameConfirm(w, restart);
-    mt::GameObject& sound = buildSoundPanel(w, confirm);
+    mt::GameObject& sound = buildSoundPanel(w, confirm, settings);
     Game_End_Control& endings = buildClosingSequences(w);
     mt::GameObject& endingsPage = buildEndingsPage(w, endings);
     mt::GameObject& gallery = buildGallery(w, storyPictures);

@@ -13,10 +13,13 @@ namespace game {
 
 struct HubData;
 struct LanguageData;
+struct SettingsData;
 struct StageRecord;
 
-// `storyPictures` is how many story pictures the gallery holds; `texts` is the language table.
+// `storyPictures` is how many story pictures the gallery holds; `texts` is the language table;
+// `settings` names the maker's page.
 void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRecord>& stages,
-                    int storyPictures, const std::vector<LanguageData>& texts);
+                    int storyPictures, const std::vector<LanguageData>& texts,
+                    const SettingsData& settings);
 
 } // namespace game

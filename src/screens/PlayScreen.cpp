@@ -21,6 +21,7 @@
 #include "screens/Portrait.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
+#include "services/SettingsData.h"
 #include "services/UILanguage.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
@@ -173,6 +174,17 @@ void buildHud(mt::World& w, Coin_Control& coins) {
     coins.Coin_text = &text;
 }
 
+// The way to the maker's page, under the stage's figures.
+void buildMakerButton(mt::World& w, LevelControl& level, const SettingsData& settings) {
+    button(w, "maker_page", "ui/button", "about_game", {-5.2f, -4.2f, 0}, kHud,
+           [&w, &level, settings] {
+               level.url = makerPageAddress(w, settings);
+               level.OpenURL();
+           })
+        .gameObject()
+        .localScale = {0.8f, 0.8f, 1};
+}
+
 void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     const int o = kPanel + 30;
     mt::GameObject& panel = w.create("Tech_Control");
@@ -199,7 +211,7 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
 
 void buildPlayScreen(mt::World& w, const StageRecord& stage,
                      const std::vector<RandomObject>& roulette,
-                     const std::vector<LanguageData>& texts) {
+                     const std::vector<LanguageData>& texts, const SettingsData& settings) {
     languageManager(w, texts);
     screenServices(w);
     w.input().keySwipeCentre = kBoardCentre;
@@ -300,6 +312,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
            [&score] { score.back_main(); })
         .gameObject()
         .localScale = {0.8f, 0.8f, 1};
+    if (!settings.address.empty()) buildMakerButton(w, level, settings);
     Item_Display& items = buildItems(w, control);
     control.item = &items;
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);

@@ -11,11 +11,12 @@ namespace game {
 
 struct LanguageData;
 struct RandomObject;
+struct SettingsData;
 struct StageRecord;
 
-// `texts` is the language table.
+// `texts` is the language table; `settings` names the maker's page.
 void buildPlayScreen(mt::World& w, const StageRecord& stage,
                      const std::vector<RandomObject>& roulette,
-                     const std::vector<LanguageData>& texts);
+                     const std::vector<LanguageData>& texts, const SettingsData& settings);
 
 } // namespace game

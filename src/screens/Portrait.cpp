@@ -196,18 +196,22 @@ void arrangeEndingsPage(mt::World& w) {
 
 // The settings: a little larger than the small panel, the language row under its caption.
 void arrangeSettings(mt::World& w) {
-    redraw(w, "Sound_panel_frame", "", {6.1f, 4.8f});
-    place(w, "Sound_panel_title", {0, 2.0f, 0});
-    place(w, "Sound_panel_close", {2.6f, 1.95f, 0}, kCloseIcon);
+    // One row lower for the maker's page at the foot, when there is one.
+    const bool maker = w.find("maker_page") != nullptr;
+    const float lift = maker ? 0.5f : 0;
+    redraw(w, "Sound_panel_frame", "", {6.1f, maker ? 5.8f : 4.8f});
+    place(w, "Sound_panel_title", {0, 2.0f + lift, 0});
+    place(w, "Sound_panel_close", {2.6f, 1.95f + lift, 0}, kCloseIcon);
     const char* row[] = {"bgm_mute", "SE_mute", "NewGame"};
     const char* captions[] = {"bgm_caption", "SE_caption", "NewGame_caption"};
     const float xs[] = {-1.5f, 0, 1.6f};
     for (int i = 0; i < 3; ++i) {
-        place(w, row[i], {xs[i], 0.8f, 0}, i == 2 ? kWideButton : 0);
-        place(w, captions[i], {xs[i], -0.1f, 0});
+        place(w, row[i], {xs[i], 0.8f + lift, 0}, i == 2 ? kWideButton : 0);
+        place(w, captions[i], {xs[i], -0.1f + lift, 0});
     }
-    place(w, "Language_caption", {0, -0.8f, 0});
-    relayLanguages(w, {0, -1.5f, 0}, kWideButton);
+    place(w, "Language_caption", {0, -0.8f + lift, 0});
+    relayLanguages(w, {0, -1.5f + lift, 0}, kWideButton);
+    if (maker) place(w, "maker_page", {0, -2.0f, 0}, kWideButton);
 }
 
 } // namespace
@@ -221,8 +225,11 @@ void arrangePlayForPortrait(mt::World& w) {
              "Stars_need", "Best_caption", "Best_Score_text"},
             {-4.75f, 2.2f, 0}, {-2.15f, 4.45f, 0}, 0.5f);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {2.1f, 5.3f, 0}, 0.62f);
-    regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-1.5f, -5.15f, 0}, 1);
-    regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {1.5f, -5.15f, 0}, 1);
+    // Two ways out side by side, or three with the maker's page between them.
+    const float out = w.find("maker_page") ? 2.1f : 1.5f;
+    regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-out, -5.15f, 0}, 1);
+    regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
+    regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
     // An item's picture shows beside the board rather than off the narrow screen.
     regroup(w, numbered("ItemShow_arr_", 4), {-4.75f, -1.9f, 0}, {-2.2f, 2.3f, 0}, 0.6f);
 }

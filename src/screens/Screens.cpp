@@ -9,6 +9,7 @@
 #include "screens/StoryScreen.h"
 #include "screens/TitleScreen.h"
 #include "services/LanguageData.h"
+#include "services/SettingsData.h"
 #include "stage/StageData.h"
 #include "story/StoryDataManager.h"
 
@@ -53,14 +54,15 @@ void registerScreens(mt::World& w) {
     HubData hub = loadHub(data + "hub.json");
     loadUprightMap(data + "hub_upright.json", hub);
     checkHubAgainstStages(data + "hub.json", hub, stages);
+    const SettingsData settings = loadSettings(data + "settings.json", w.services().dataRoot);
     for (const StageRecord& stage : stages)
-        w.registerScreen(stage.Screen, [stage, roulette, texts](mt::World& world) {
-            buildPlayScreen(world, stage, roulette, *texts);
+        w.registerScreen(stage.Screen, [stage, roulette, texts, settings](mt::World& world) {
+            buildPlayScreen(world, stage, roulette, *texts, settings);
         });
-    w.registerScreen("Main",
-                     [hub, stages, pictures = storyPictures(*story), texts](mt::World& world) {
-                         buildHubScreen(world, hub, stages, pictures, *texts);
-                     });
+    w.registerScreen(
+        "Main", [hub, stages, pictures = storyPictures(*story), texts, settings](mt::World& world) {
+            buildHubScreen(world, hub, stages, pictures, *texts, settings);
+        });
     w.registerScreen("Story",
                      [story, texts](mt::World& world) { buildStoryScreen(world, *story, *texts); });
     w.registerScreen("Title", [texts](mt::World& world) { buildTitleScreen(world, *texts); });

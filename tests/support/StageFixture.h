@@ -9,6 +9,7 @@
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
 #include "services/LanguageData.h"
+#include "services/SettingsData.h"
 #include "stage/StageData.h"
 #include "support/TestGame.h"
 
@@ -47,7 +48,7 @@ inline game::StageRecord shippedStage(const std::string& screen) {
 inline void openStage(TestGame& g, const game::StageRecord& stage) {
     auto roulette = game::loadRoulette(dataPath("roulette.json"));
     g.world().registerScreen(stage.Screen, [stage, roulette](mt::World& w) {
-        game::buildPlayScreen(w, stage, roulette, languageTable());
+        game::buildPlayScreen(w, stage, roulette, languageTable(), game::SettingsData{});
     });
     g.open(stage.Screen);
 }

@@ -17,7 +17,9 @@ mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
 }
 
 TestGame::TestGame(uint32_t seed, const std::string& storePath)
-    : engine_(headlessConfig(seed, storePath)) {
+    : TestGame(headlessConfig(seed, storePath)) {}
+
+TestGame::TestGame(const mt::EngineConfig& config) : engine_(config) {
     game::registerScreens(engine_.world());
 }
 

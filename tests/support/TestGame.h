@@ -12,6 +12,8 @@ namespace test {
 class TestGame {
   public:
     explicit TestGame(uint32_t seed = 1, const std::string& storePath = "");
+    // Over other folders than the shipped ones (see headlessConfig).
+    explicit TestGame(const mt::EngineConfig& config);
 
     mt::Engine& engine() { return engine_; }
     mt::World& world() { return engine_.world(); }
