@@ -246,6 +246,23 @@ async function main() {
     await sleep(600);
     await page.screenshot({ path: path.join(shots, 'stage.png') });
 
+    // The About button opens the game's own page in a tab of its own, in the chosen language.
+    const tab = new Promise((ok) => browser.once('targetcreated', (t) => ok(t)));
+    await tapObject(page, 'maker_page');
+    const about = await Promise.race([tab, sleep(5000).then(() => null)]);
+    const aboutUrl = about ? about.url() : '';
+    check('the About button opens the game\'s page in a new tab',
+          aboutUrl === `${base}/site/index.html#en`, aboutUrl || 'no tab');
+    if (about) {
+      const aboutPage = await about.page();
+      await aboutPage.waitForFunction(() => document.readyState === 'complete', { timeout: 8000 });
+      const title = await aboutPage.evaluate(() => document.title);
+      const icon = await aboutPage.evaluate(() => document.querySelector('header img').naturalWidth);
+      check('the page shows itself in English with its icon', title === 'Monstile' && icon > 0,
+            `${title}, icon ${icon}`);
+      await aboutPage.close();
+    }
+
     // The phone turned on its side: the canvas follows the page's new shape.
     await page.setViewport({ ...phone, width: 844, height: 390 });
     const turned = await waitFor(page, 'the canvas turned', () => page.evaluate(() => {
