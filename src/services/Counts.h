@@ -56,4 +56,12 @@ inline float storySchedule(const mt::Store& store) {
     return storedFloat(store, "Story_schedule", 0, kStoryFinished);
 }
 
+constexpr int32_t kTopLevel = 100;
+
+// The upgrade level of monster kind `kind` as it counts: a stored value outside 0..100 counts
+// as the nearer end, which also keeps the attack and price formulas within 32 bits.
+inline int32_t storedLevel(const mt::Store& store, int kind) {
+    return std::clamp<int32_t>(store.getInt(key("Monster", kind, "_level")), 0, kTopLevel);
+}
+
 } // namespace game
