@@ -205,6 +205,14 @@ TEST_F(TaskList, ACountGoesToTheStoreOnlyAndNeverReopensAClosedTask) {
     tasks().AddCurValue(game::kTaskCount);
 }
 
+TEST_F(TaskList, ACountStopsAtTheTopOfItsRange) {
+    g.store().setInt("Task0", INT32_MAX);
+    open();
+    tasks().AddCurValue(0);
+    EXPECT_EQ(key(0), INT32_MAX);
+    EXPECT_EQ(task(0).cur, INT32_MAX);
+}
+
 TEST_F(TaskList, AfterTheNewGameResetAStoryTaskFollowsTheStoryAgain) {
     specs[9].target = 1;
     specs[9].TaskCoins = 300;
