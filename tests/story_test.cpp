@@ -368,12 +368,17 @@ TEST_F(StoryPlayer, TapsWaitForTheFirstLineThenCompleteAndAdvance) {
 TEST_F(StoryPlayer, AChoiceBlocksTapsUntilAnswered) {
     struct Case {
         const char* button;
-        int index, storyEnd;
+        int32_t stored;
+        int index;
+        int32_t storyEnd;
     };
-    for (Case c : {Case{"choose_a", 3, 4}, Case{"choose_b", 4, 3}}) {
-        SCOPED_TRACE(c.button);
+    // The count stops at the top of its range rather than wrap round.
+    const Case cases[] = {
+        {"choose_a", 3, 3, 4}, {"choose_b", 3, 4, 3}, {"choose_a", INT32_MAX, 3, INT32_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.stored));
         fresh();
-        open(0, 2, {{"GameStart", 1}, {"StoryEnd", 3}});
+        open(0, 2, {{"GameStart", 1}, {"StoryEnd", c.stored}});
         untilTyped();
         finishLine();
         tap();

@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/Counts.h"
 #include "story/StoryDataManager.h"
 
 #include <cstdlib>
@@ -171,7 +172,7 @@ void Story_Play::choose_a() {
             recordEnding("Game_FinlEnd_B");
         }
     } else {
-        store.setInt("StoryEnd", store.getInt("StoryEnd") + 1);
+        addToCount(store, "StoryEnd", 1);
     }
     world().log().write("放過的次數" + std::to_string(store.getInt("StoryEnd")));
     jumpTo(target);
