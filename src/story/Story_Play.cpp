@@ -9,6 +9,7 @@
 #include "services/Counts.h"
 #include "story/StoryDataManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace game {
@@ -46,7 +47,8 @@ void Story_Play::update(float) {
 }
 
 void Story_Play::set_story_level(const std::string& _Type, int _index) {
-    int entry = _Type == "A" ? _index - 1 : _index;
+    // Wide enough for any stored section: the log names a chapter that is not there too.
+    int64_t entry = _Type == "A" ? int64_t(_index) - 1 : _index;
     cur_Chapter = m_manager ? m_manager->chapter(_Type == "A" ? 1 : 0, _index) : nullptr;
     world().log().write(_Type + std::to_string(entry));
 }
