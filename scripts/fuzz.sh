@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the data loaders, the script reader and scripted play with libFuzzer, from the
-# sanitizer build (built first into build-asan/):
+# Fuzzes the data loaders, the script reader, scripted play and stored values with libFuzzer,
+# from the sanitizer build (built first into build-asan/):
 #   bash scripts/fuzz.sh [SECONDS [TARGET ...]]
 # SECONDS each (300 by default), every target unless some are named (stages roulette hub story
-# script play), as many at a time as there are cores. Inputs that reach new code collect in
+# script play store), as many at a time as there are cores. Inputs that reach new code collect in
 # build-asan/fuzz/found/TARGET/ (the seed corpus in fuzz/corpus/TARGET/ is only read); a crash
 # is saved as build-asan/fuzz/crash-TARGET-* and its report printed, and the run fails.
 set -euo pipefail
@@ -11,13 +11,13 @@ cd "$(dirname "$0")/.."
 seconds="${1:-300}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(stages roulette hub story script play)
+[ ${#targets[@]} -eq 0 ] && targets=(stages roulette hub story script play store)
 bash scripts/build.sh --sanitize >/dev/null
 
 out=build-asan/fuzz
 run() {
     local t="$1" dict=json
-    case "$t" in script | play) dict="$t" ;; esac
+    case "$t" in script | play | store) dict="$t" ;; esac
     mkdir -p "$out/found/$t"
     local status=0
     "$out/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \

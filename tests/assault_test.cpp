@@ -633,4 +633,32 @@ TEST_F(Gallery, SummonAnimationCoversTheHubForThreeSeconds) {
     EXPECT_FALSE(test::shown(g.world(), "Mask_call_system"));
 }
 
+// ---------------------------------------------------------------- stored levels
+
+TEST(StoredLevels, ALevelOutsideZeroToOneHundredCountsAsTheNearerEndOnTheHubAndInPlay) {
+    struct Case {
+        int32_t stored, countsAs;
+    };
+    const Case cases[] = {{INT32_MAX, 100}, {101, 100}, {-1, 0}, {INT32_MIN, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Monster_attack expected;
+        expected.id = 13; // the strongest factors, 200 * a + 5000
+        expected.setlevel(c.countsAs);
+        test::TestGame g;
+        g.store().setInt("Monster13_level", c.stored);
+        g.world().registerScreen("Gallery", galleryScreen);
+        auto same = [&](const Monster_attack& kind) {
+            EXPECT_EQ(kind.level, c.countsAs);
+            EXPECT_EQ(kind.atk, expected.atk);
+            EXPECT_EQ(kind.needCoins, expected.needCoins);
+        };
+        g.open("Gallery");
+        same(*g.world().findObjectOfType<game::MonsterArr>()->M_array[13]);
+        test::openStage(g, assaultStage());
+        auto* board = g.world().findObjectOfType<game::GameControl>();
+        same(*board->Enemy_array[13]->get<Monster_attack>());
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -307,10 +308,13 @@ TEST_F(Hub, APointLeadsToItsStoryOnceAndToItsStageAfter) {
         const char* screen;
         int chapter, section;
     };
-    // Point 2 tells section 1 before its stage.
+    // Point 2 tells section 1 before its stage. A stored progress outside 0..8 counts as the
+    // nearer end, and one that is no number as the start.
     const std::vector<Case> cases = {
-        {2, 0, "Story", 0, 1},    {2, 0.5f, "Play_2", -1, -1}, {2, 1, "Play_2", -1, -1},
-        {3, 0, "Play_3", -1, -1}, {0, 0, "Play_0", -1, -1},
+        {2, 0, "Story", 0, 1},           {2, 0.5f, "Play_2", -1, -1}, {2, 1, "Play_2", -1, -1},
+        {3, 0, "Play_3", -1, -1},        {0, 0, "Play_0", -1, -1},    {2, NAN, "Story", 0, 1},
+        {2, -INFINITY, "Story", 0, 1},   {2, -1e10f, "Story", 0, 1},  {2, 1e10f, "Play_2", -1, -1},
+        {2, INFINITY, "Play_2", -1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.point) + " at " + std::to_string(c.schedule));

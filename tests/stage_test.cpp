@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -737,6 +738,29 @@ TEST_F(Stage, AVictoryLeadsToTheStoryPartNotYetSeenOrToTheHub) {
         EXPECT_EQ(key("Section"), story ? 3 : 0);
         EXPECT_FLOAT_EQ(g.store().getFloat("Story_schedule"), c.schedule);
         EXPECT_EQ(key("Game_FinlEnd_C"), 0);
+    }
+}
+
+TEST_F(Stage, AStoredStoryProgressOutsideItsRangeCountsAsTheNearerEndAfterAVictory) {
+    struct Case {
+        float schedule;
+        const char* countsAs; // as the log shows it
+        const char* to;
+    };
+    const std::vector<Case> cases = {
+        {1e10f, "8", "Main"},      {INFINITY, "8", "Main"}, {-1e10f, "0", "Story"},
+        {-INFINITY, "0", "Story"}, {NAN, "0", "Story"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.schedule);
+        g.store().setFloat("Story_schedule", c.schedule);
+        open(); // a story stage of section 3
+        pass().Winer();
+        g.logLines();
+        g.click("Win_AddCoins");
+        auto log = g.logLines();
+        EXPECT_EQ(test::countOf(log, std::string("目前第幾章") + c.countsAs), 1);
+        EXPECT_EQ(ledTo(log), c.to);
     }
 }
 

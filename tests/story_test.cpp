@@ -314,7 +314,9 @@ class StoryPlayer : public ::testing::Test {
     test::TestGame& g() { return *game_; }
     void fresh() { game_ = std::make_unique<test::TestGame>(); }
 
-    void open(int chapterAB, int section, const std::map<std::string, int>& keys = {}) {
+    // Returns the log of the opening.
+    std::vector<std::string> open(int chapterAB, int section,
+                                  const std::map<std::string, int>& keys = {}) {
         g().world().registerScreen(
             "Story",
             [story = game::StoryLibrary{playerStory(), playerStory(), playerStory()}](
@@ -325,7 +327,7 @@ class StoryPlayer : public ::testing::Test {
             g().store().setInt(k, v);
         g().open("Story");
         g().frames(1);
-        g().logLines();
+        return g().logLines();
     }
     game::Story_Play& play() { return *g().world().findObjectOfType<game::Story_Play>(); }
     std::string text() { return play().Story_text->text(); }
@@ -368,12 +370,17 @@ TEST_F(StoryPlayer, TapsWaitForTheFirstLineThenCompleteAndAdvance) {
 TEST_F(StoryPlayer, AChoiceBlocksTapsUntilAnswered) {
     struct Case {
         const char* button;
-        int index, storyEnd;
+        int32_t stored;
+        int index;
+        int32_t storyEnd;
     };
-    for (Case c : {Case{"choose_a", 3, 4}, Case{"choose_b", 4, 3}}) {
-        SCOPED_TRACE(c.button);
+    // The count stops at the top of its range rather than wrap round.
+    const Case cases[] = {
+        {"choose_a", 3, 3, 4}, {"choose_b", 3, 4, 3}, {"choose_a", INT32_MAX, 3, INT32_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " at " + std::to_string(c.stored));
         fresh();
-        open(0, 2, {{"GameStart", 1}, {"StoryEnd", 3}});
+        open(0, 2, {{"GameStart", 1}, {"StoryEnd", c.stored}});
         untilTyped();
         finishLine();
         tap();
@@ -499,6 +506,33 @@ TEST_F(StoryPlayer, TheHandOverRecordsHowFarTheStoryGotAndLoadsTheNextScreen) {
         EXPECT_EQ(test::countOf(g().logLines(), "over"), 1) << "the chapter closes once";
         EXPECT_EQ(g().world().currentScreen(), c.screen);
         EXPECT_FLOAT_EQ(g().store().getFloat("Story_schedule"), c.schedule);
+    }
+}
+
+TEST_F(StoryPlayer, ASectionOutsideTheStoryTellsNothingAndHandsOver) {
+    struct Case {
+        int chapterAB;
+        int32_t section;
+        const char* logged; // the chapter the log names
+        const char* screen;
+    };
+    const Case cases[] = {
+        {1, INT32_MIN, "A-2147483649", "Main"},
+        {1, INT32_MAX, "A2147483646", "Main"},
+        {1, 0, "A-1", "Main"},
+        {0, INT32_MIN, "B-2147483648", "Play_9"},
+        {0, 8, "B8", "Play_9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        fresh();
+        auto log = open(c.chapterAB, c.section, {{"GameStart", 1}, {"Pass_level", 9}});
+        EXPECT_EQ(test::countOf(log, c.logged), 1);
+        EXPECT_EQ(play().cur_Chapter, nullptr);
+        g().seconds(game::Story_Play::kFadeSeconds + game::Story_Play::kCloseWait +
+                    game::Story_Play::kFadeSeconds + 0.2f);
+        EXPECT_EQ(test::countOf(g().logLines(), "over"), 1);
+        EXPECT_EQ(g().world().currentScreen(), c.screen);
     }
 }
 

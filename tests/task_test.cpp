@@ -157,9 +157,15 @@ TEST_F(TaskList, CollectingPaysAndClosesOrStartsAgain) {
 TEST_F(TaskList, StoryTasksTakeTheWholePartOfTheStoryAndStayClosedOnceCollected) {
     struct Case {
         float schedule;
+        float countsAs; // a stored progress outside 0..8 counts as the nearer end
         int count;
     };
-    for (Case c : {Case{0, 0}, Case{2.5f, 2}, Case{3.5f, 3}, Case{7.9f, 7}, Case{8, 8}}) {
+    const std::vector<Case> cases = {
+        {0, 0, 0},        {2.5f, 2.5f, 2},   {3.5f, 3.5f, 3}, {7.9f, 7.9f, 7},
+        {8, 8, 8},        {1e10f, 8, 8},     {-1e10f, 0, 0},  {NAN, 0, 0},
+        {INFINITY, 8, 8}, {-INFINITY, 0, 0}, {8.5f, 8, 8},    {-0.5f, 0, 0},
+    };
+    for (Case c : cases) {
         SCOPED_TRACE(c.schedule);
         g.store().setFloat("Story_schedule", c.schedule);
         g.store().setInt("Task9", 99); // a stale count: the story decides, not the store
@@ -167,7 +173,7 @@ TEST_F(TaskList, StoryTasksTakeTheWholePartOfTheStoryAndStayClosedOnceCollected)
         g.store().setInt("Task11", 0);
         specs[11].target = 3;
         open();
-        EXPECT_FLOAT_EQ(tasks().Max_Story, c.schedule);
+        EXPECT_FLOAT_EQ(tasks().Max_Story, c.countsAs);
         EXPECT_EQ(key(9), c.count);
         EXPECT_EQ(key(10), -1);
         EXPECT_EQ(key(11), c.count);
@@ -197,6 +203,14 @@ TEST_F(TaskList, ACountGoesToTheStoreOnlyAndNeverReopensAClosedTask) {
     EXPECT_EQ(key(2), 0);
     tasks().AddCurValue(-1);
     tasks().AddCurValue(game::kTaskCount);
+}
+
+TEST_F(TaskList, ACountStopsAtTheTopOfItsRange) {
+    g.store().setInt("Task0", INT32_MAX);
+    open();
+    tasks().AddCurValue(0);
+    EXPECT_EQ(key(0), INT32_MAX);
+    EXPECT_EQ(task(0).cur, INT32_MAX);
 }
 
 TEST_F(TaskList, AfterTheNewGameResetAStoryTaskFollowsTheStoryAgain) {

@@ -3,13 +3,13 @@
 #include "assault/Monster_attack.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "services/ProgressKeys.h"
+#include "services/Counts.h"
 
 namespace game {
 
 void MonsterArr::awake() {
     for (int i = 0; i < 16; ++i)
-        if (M_array[i]) M_array[i]->setlevel(world().store().getInt(key("Monster", i, "_level")));
+        if (M_array[i]) M_array[i]->setlevel(storedLevel(world().store(), i));
 }
 
 void MonsterArr::clean() {

@@ -10,7 +10,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
-#include "services/ProgressKeys.h"
+#include "services/Counts.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
 #include "stage/Step_control.h"
@@ -37,7 +37,7 @@ void GameControl::awake() {
     for (int i = 0; i < 16; ++i)
         if (Enemy_array[i])
             if (auto* kind = Enemy_array[i]->get<Monster_attack>())
-                kind->setlevel(world().store().getInt(key("Monster", i, "_level")));
+                kind->setlevel(storedLevel(world().store(), i));
     // The opening spawns wait a tenth of a second, so they land after the preset tiles.
     if (LevelSet) LevelSet->SetLevel();
 }

@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 #include "services/UILanguage.h"
 
@@ -15,7 +16,7 @@
 namespace game {
 
 void Level_all_control::awake() {
-    cur_story = world().store().getFloat("Story_schedule");
+    cur_story = storySchedule(world().store());
     level_init();
     cloud_init();
 }

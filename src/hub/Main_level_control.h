@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "services/Counts.h"
 
 #include <cstdint>
 
@@ -23,7 +24,7 @@ class Monster_attack;
 
 class Main_level_control : public mt::Component<Main_level_control> {
   public:
-    static constexpr int32_t kMaxLevel = 100;
+    static constexpr int32_t kMaxLevel = kTopLevel;
 
     mt::Sprite* MonsterImage = nullptr;
     mt::Sprite* MonsterIcon = nullptr;

@@ -2,12 +2,13 @@
 
 #include "hub/Task_data.h"
 #include "platform/World.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 
 namespace game {
 
 void Task_control::awake() {
-    Max_Story = world().store().getFloat("Story_schedule");
+    Max_Story = storySchedule(world().store());
     Task_init();
 }
 
@@ -24,7 +25,7 @@ void Task_control::Task_init() {
 
 void Task_control::Story_task() {
     mt::Store& store = world().store();
-    Max_Story = store.getFloat("Story_schedule");
+    Max_Story = storySchedule(store);
     for (int i = kStoryFirst; i <= kStoryLast && i < static_cast<int>(Data_list.size()); ++i) {
         Task_data* task = Data_list[static_cast<size_t>(i)];
         if (!task) continue;

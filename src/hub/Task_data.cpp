@@ -4,6 +4,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 #include "services/UILanguage.h"
 
@@ -53,7 +54,7 @@ bool Task_data::check_cur() const {
 
 void Task_data::addcurvalue() {
     if (cur == -1) return;
-    ++cur;
+    cur = saturated(int64_t(cur) + 1);
     save();
 }
 

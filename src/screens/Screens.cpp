@@ -35,38 +35,57 @@ int storyPictures(const StoryLibrary& library) {
 
 } // namespace
 
-void registerScreens(mt::World& w) {
-    const std::string data = w.services().dataRoot + "/data/";
-    const std::string art = w.services().dataRoot + "/art/";
+struct ScreenData {
+    std::vector<LanguageData> texts;
+    StoryLibrary story;
+    int storyPictures = 0;
+    std::vector<RandomObject> roulette;
+    std::vector<StageRecord> stages;
+    HubData hub;
+    SettingsData settings;
+};
+
+std::shared_ptr<const ScreenData> loadScreenData(const mt::Services& services) {
+    const std::string data = services.dataRoot + "/data/";
+    const std::string art = services.dataRoot + "/art/";
+    auto d = std::make_shared<ScreenData>();
     // The table first: every screen's words come from it.
-    auto texts = std::make_shared<const std::vector<LanguageData>>(
-        loadLanguageTable(data + "language.json"));
+    d->texts = loadLanguageTable(data + "language.json");
     // Simplified Chinese is made from the traditional series at build time; English is written
     // beside it. Either takes any chapter it lacks from the traditional series.
-    const std::string generated = w.services().generatedDataRoot;
-    auto story = std::make_shared<const StoryLibrary>(loadStoryLibrary(
-        data + "story", generated.empty() ? data + "story" : generated + "/story/cn",
-        data + "story/en", [art](const std::string& name) {
-            return std::filesystem::exists(art + "story/" + name + ".svg");
-        }));
-    std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
-    std::vector<StageRecord> stages = loadStages(data + "stages.json");
-    HubData hub = loadHub(data + "hub.json");
-    loadUprightMap(data + "hub_upright.json", hub);
-    checkHubAgainstStages(data + "hub.json", hub, stages);
-    const SettingsData settings = loadSettings(data + "settings.json", w.services().dataRoot);
-    for (const StageRecord& stage : stages)
-        w.registerScreen(stage.Screen, [stage, roulette, texts, settings](mt::World& world) {
-            buildPlayScreen(world, stage, roulette, *texts, settings);
+    const std::string& generated = services.generatedDataRoot;
+    d->story = loadStoryLibrary(data + "story",
+                                generated.empty() ? data + "story" : generated + "/story/cn",
+                                data + "story/en", [art](const std::string& name) {
+                                    return std::filesystem::exists(art + "story/" + name + ".svg");
+                                });
+    d->storyPictures = storyPictures(d->story);
+    d->roulette = loadRoulette(data + "roulette.json");
+    d->stages = loadStages(data + "stages.json");
+    d->hub = loadHub(data + "hub.json");
+    loadUprightMap(data + "hub_upright.json", d->hub);
+    checkHubAgainstStages(data + "hub.json", d->hub, d->stages);
+    d->settings = loadSettings(data + "settings.json", services.dataRoot);
+    return d;
+}
+
+void registerScreens(mt::World& w, std::shared_ptr<const ScreenData> data) {
+    for (const StageRecord& stage : data->stages)
+        w.registerScreen(stage.Screen, [data, &stage](mt::World& world) {
+            buildPlayScreen(world, stage, data->roulette, data->texts, data->settings);
         });
+    w.registerScreen("Main", [data](mt::World& world) {
+        buildHubScreen(world, data->hub, data->stages, data->storyPictures, data->texts,
+                       data->settings);
+    });
     w.registerScreen(
-        "Main", [hub, stages, pictures = storyPictures(*story), texts, settings](mt::World& world) {
-            buildHubScreen(world, hub, stages, pictures, *texts, settings);
-        });
-    w.registerScreen("Story",
-                     [story, texts](mt::World& world) { buildStoryScreen(world, *story, *texts); });
-    w.registerScreen("Title", [texts](mt::World& world) { buildTitleScreen(world, *texts); });
-    w.registerScreen("Logo", [texts](mt::World& world) { buildLogoScreen(world, *texts); });
+        "Story", [data](mt::World& world) { buildStoryScreen(world, data->story, data->texts); });
+    w.registerScreen("Title", [data](mt::World& world) { buildTitleScreen(world, data->texts); });
+    w.registerScreen("Logo", [data](mt::World& world) { buildLogoScreen(world, data->texts); });
+}
+
+void registerScreens(mt::World& w) {
+    registerScreens(w, loadScreenData(w.services()));
 }
 
 void openNamedScreen(mt::World& w, const std::string& name) {

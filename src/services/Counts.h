@@ -1,11 +1,12 @@
-// Counts and ratings kept in the progress store, read and changed so that no stored value (an
-// old or edited save) can wrap them round or count for more than it may.
+// Counts, ratings and progress kept in the progress store, read and changed so that no stored
+// value (an old or edited save) can wrap them round or count for more than it may.
 #pragma once
 
 #include "platform/Store.h"
 #include "services/ProgressKeys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,29 @@ inline int32_t starTotal(const mt::Store& store) {
     for (int n = 0; n < kRatedStages; ++n)
         sum += storedRating(store, n);
     return sum;
+}
+
+// A stored float as it counts: a value past either end of lo..hi as that end, and a NaN (no
+// number at all) as `lo`, the first-run side. Safe to turn into an integer of that range.
+inline float storedFloat(const mt::Store& store, const std::string& key, float lo, float hi) {
+    float v = store.getFloat(key);
+    return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
+
+// "Story_schedule" after the final stage.
+constexpr float kStoryFinished = 8;
+
+// The story progress, 0 to 8 in half steps.
+inline float storySchedule(const mt::Store& store) {
+    return storedFloat(store, "Story_schedule", 0, kStoryFinished);
+}
+
+constexpr int32_t kTopLevel = 100;
+
+// The upgrade level of monster kind `kind` as it counts: a stored value outside 0..100 counts
+// as the nearer end, which also keeps the attack and price formulas within 32 bits.
+inline int32_t storedLevel(const mt::Store& store, int kind) {
+    return std::clamp<int32_t>(store.getInt(key("Monster", kind, "_level")), 0, kTopLevel);
 }
 
 } // namespace game

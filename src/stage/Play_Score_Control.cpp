@@ -6,6 +6,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/Coin_Control.h"
+#include "services/Counts.h"
 #include "services/UILanguage.h"
 #include "stage/PassControl.h"
 #include "stage/Score_Control.h"
@@ -89,13 +90,13 @@ void Play_Score_Control::Story_GO_EndC() {
         store.setInt("Game_FinlEnd_C", 1);
         store.setInt("End_Trip", 1);
     }
-    store.setFloat("Story_schedule", 8.0f);
+    store.setFloat("Story_schedule", kStoryFinished);
     world().loadScreen("Main");
 }
 
 void Play_Score_Control::Story_init() {
     mt::Store& store = world().store();
-    Max_Story = store.getFloat("Story_schedule");
+    Max_Story = storySchedule(store);
     world().log().write("目前第幾章" + mt::formatGeneral(Max_Story));
     if (IsStory && Max_Story < static_cast<float>(Cur_Story)) {
         store.setInt("ChapterAB", 1);

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 namespace game {
@@ -188,8 +189,9 @@ Chapter loadChapter(const std::string& path,
 
 const Chapter* StoryDataManager::chapter(int chapterAB, int section) const {
     const auto& list = chapterAB == 1 ? A_Chapter_list : B_Chapter_list;
-    int at = chapterAB == 1 ? section - 1 : section;
-    if (at < 0 || at >= static_cast<int>(list.size())) return nullptr;
+    // Wide enough for any stored section, the lowest too.
+    int64_t at = chapterAB == 1 ? int64_t(section) - 1 : section;
+    if (at < 0 || at >= static_cast<int64_t>(list.size())) return nullptr;
     return &list[static_cast<size_t>(at)];
 }
 

@@ -6,9 +6,11 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 #include "story/StoryDataManager.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace game {
@@ -46,7 +48,8 @@ void Story_Play::update(float) {
 }
 
 void Story_Play::set_story_level(const std::string& _Type, int _index) {
-    int entry = _Type == "A" ? _index - 1 : _index;
+    // Wide enough for any stored section: the log names a chapter that is not there too.
+    int64_t entry = _Type == "A" ? int64_t(_index) - 1 : _index;
     cur_Chapter = m_manager ? m_manager->chapter(_Type == "A" ? 1 : 0, _index) : nullptr;
     world().log().write(_Type + std::to_string(entry));
 }
@@ -183,7 +186,7 @@ void Story_Play::countMercy() {
     const std::string answered = sparedKey(A_B_Chapter, section, index);
     if (store.getInt(answered) != 0) return;
     store.setInt(answered, 1);
-    store.setInt("StoryEnd", store.getInt("StoryEnd") + 1);
+    addToCount(store, "StoryEnd", 1);
 }
 
 void Story_Play::choose_b() {
