@@ -43,8 +43,10 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     d.Storyimgs = r.text(rec, "Storyimgs", true);
     d.Names_info = r.text(rec, "Names_info", false);
     d.Story_info = r.text(rec, "Story_info", false);
-    d.IsSelect = r.integer(rec, "IsSelect", {0, 1}, false);
-    d.IsEnd = r.integer(rec, "IsEnd", {0, 1}, false);
+    // Every number means something here: IsSelect 1 offers the choice and any other none;
+    // IsEnd other than 0 ends the chapter after the line.
+    d.IsSelect = r.integer(rec, "IsSelect", mt::kAnyInt32, false);
+    d.IsEnd = r.integer(rec, "IsEnd", mt::kAnyInt32, false);
     d.SelectA = r.text(rec, "SelectA", false);
     d.SelectB = r.text(rec, "SelectB", false);
     // Line numbers, checked below when the line is a choice and unused otherwise.
@@ -61,11 +63,12 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     return d;
 }
 
-// The lines that follow line i as the player goes on.
+// The lines that follow line i as the player goes on. A choice line is left only through its
+// answers, so its end mark and its place at the chapter's end never close the chapter.
 std::vector<size_t> next(const Chapter& c, size_t i) {
     const StoryData& d = c.StoryData_List[i];
-    if (d.ends() || i + 1 == c.StoryData_List.size()) return {};
     if (d.choice()) return {static_cast<size_t>(d.A_index), static_cast<size_t>(d.B_index)};
+    if (d.ends() || i + 1 == c.StoryData_List.size()) return {};
     return {i + 1};
 }
 
@@ -102,10 +105,11 @@ int mercifulChoices(const Chapter& c) {
     std::vector<bool> seen(c.StoryData_List.size(), false);
     for (size_t i = 0; !seen[i];) {
         seen[i] = true;
-        const StoryData& d = c.StoryData_List[i];
-        choices += d.choice();
-        if (d.ends() || i + 1 == c.StoryData_List.size()) break;
-        i = d.choice() ? static_cast<size_t>(d.A_index) : i + 1;
+        choices += c.StoryData_List[i].choice();
+        // A choice's first way on is the merciful answer.
+        auto after = next(c, i);
+        if (after.empty()) break;
+        i = after.front();
     }
     return choices;
 }
