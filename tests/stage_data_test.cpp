@@ -143,11 +143,40 @@ TEST_F(StageFile, ANumberBeyondADoubleIsNamedWithItsPlace) {
     }
 }
 
-TEST_F(StageFile, AnUnreadableFileIsNamed) {
-    std::string path = (dir / "absent.json").string();
-    std::string message = refusal(path);
-    EXPECT_EQ(message.rfind(path, 0), 0u) << message;
-    EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+// Only a regular file of a data file's size is read: a device or a pipe could be read for ever.
+TEST_F(StageFile, AFileThatIsNoDataFileIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        const char* says;
+    };
+    auto sized = [this](size_t bytes) {
+        return [this, bytes] { return write("[" + std::string(bytes - 2, ' ') + "]"); };
+    };
+    const std::vector<Case> cases = {
+        {"an absent file", [this] { return (dir / "absent.json").string(); }, "cannot be read"},
+        {"a directory",
+         [this] {
+             fs::create_directory(dir / "stages.json");
+             return (dir / "stages.json").string();
+         },
+         "is a directory, not a regular file"},
+        {"a device", [] { return std::string("/dev/null"); },
+         "is a character device, not a regular file"},
+        {"a byte past the limit", sized(mt::kMaxDataFileBytes + 1),
+         "is larger than 4 MiB, the most a data file may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "stages.json");
+        std::string path = c.make();
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+    // A file of the limit's size is read: an empty list, which lacks every stage.
+    std::string full = sized(mt::kMaxDataFileBytes)();
+    EXPECT_NE(refusal(full).find("no stage for \"Play_0\""), std::string::npos) << refusal(full);
 }
 
 TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {

@@ -2,11 +2,15 @@
 
 #include "platform/NumberFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 namespace mt {
 
@@ -65,12 +69,54 @@ std::string libraryMessage(const nlohmann::json::exception& e) {
     return msg;
 }
 
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "no regular file";
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+[[noreturn]] void unreadable(const std::string& path) {
+    throw DataError(path + ": cannot be read (" + std::strerror(errno) + ")");
+}
+
+} // namespace
+
 std::string readDataText(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Opened without waiting, so a pipe with no writer is refused below rather than waited for;
+    // what was opened is checked, never the name again.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) unreadable(path);
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) unreadable(path);
+    if (!S_ISREG(st.st_mode))
+        throw DataError(path + ": is " + kindOf(st.st_mode) + ", not a regular file");
+    const std::string tooLarge = path + ": is larger than " +
+                                 std::to_string(kMaxDataFileBytes >> 20) +
+                                 " MiB, the most a data file may hold";
+    if (static_cast<unsigned long long>(st.st_size) > kMaxDataFileBytes) throw DataError(tooLarge);
+    // The file may grow while it is read: the limit holds for what is read, too.
+    std::string text;
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) unreadable(path);
+        if (n == 0) return text;
+        if (text.size() + static_cast<size_t>(n) > kMaxDataFileBytes) throw DataError(tooLarge);
+        text.append(chunk, static_cast<size_t>(n));
+    }
 }
 
 nlohmann::json loadDataFile(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
@@ -75,7 +76,12 @@ struct RecordReader {
     }
 };
 
-// The file's text, for the positions below; throws DataError when it cannot be read.
+// The most a data file may hold: far above the largest shipped one (the language table, some
+// 24 KB), far below what would strain a phone's memory.
+constexpr size_t kMaxDataFileBytes = 4u << 20;
+
+// The file's text, for the positions below. Throws DataError naming the file when it cannot be
+// read, is no regular file (a directory, a pipe, a device) or holds more than kMaxDataFileBytes.
 std::string readDataText(const std::string& path);
 // Where every record of the list under the top-level member `list` begins (an empty `list` is
 // a top-level array), found in one walk over the text.
