@@ -138,9 +138,8 @@ HubRank readRank(const RecordReader& r, const json& rec) {
     return b;
 }
 
-HubData readHub(const std::string& path, const json& doc) {
+HubData readHub(const std::string& path, const std::string& text, const json& doc) {
     if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
-    std::string text = mt::readDataText(path);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         static const std::set<std::string> known = {"points", "clouds", "kinds", "tasks", "ranks"};
         if (!known.count(it.key()))
@@ -180,12 +179,11 @@ HubCloud readUprightCloud(const RecordReader& r, const json& rec) {
     return c;
 }
 
-void readUpright(const std::string& path, const json& doc, HubData& hub) {
+void readUpright(const std::string& path, const std::string& text, const json& doc, HubData& hub) {
     if (!doc.is_object()) throw mt::DataError(path + ": the upright map must be one object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "points" && it.key() != "clouds")
             throw mt::DataError(path + ": unknown member \"" + it.key() + "\"");
-    std::string text = mt::readDataText(path);
     List points{path, text, doc, "points"}, clouds{path, text, doc, "clouds"};
     points.count(hub.points.size(), true);
     clouds.count(hub.clouds.size(), true);
@@ -197,9 +195,8 @@ void readUpright(const std::string& path, const json& doc, HubData& hub) {
     hub.upright = std::move(up);
 }
 
-void checkAgainstStages(const std::string& path, const json& doc, const HubData& hub,
-                        const std::vector<StageRecord>& stages) {
-    std::string text = mt::readDataText(path);
+void checkAgainstStages(const std::string& path, const std::string& text, const json& doc,
+                        const HubData& hub, const std::vector<StageRecord>& stages) {
     List points{path, text, doc, "points"};
     std::set<int32_t> sections;
     for (size_t i = 0; i < hub.points.size(); ++i) {
@@ -222,19 +219,22 @@ void checkAgainstStages(const std::string& path, const json& doc, const HubData&
 } // namespace
 
 HubData loadHub(const std::string& path) {
-    json doc = mt::loadDataFile(path);
-    return mt::guardData(path, [&] { return readHub(path, doc); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    return mt::guardData(path, [&] { return readHub(path, text, doc); });
 }
 
 void loadUprightMap(const std::string& path, HubData& hub) {
-    json doc = mt::loadDataFile(path);
-    mt::guardData(path, [&] { readUpright(path, doc, hub); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    mt::guardData(path, [&] { readUpright(path, text, doc, hub); });
 }
 
 void checkHubAgainstStages(const std::string& path, const HubData& hub,
                            const std::vector<StageRecord>& stages) {
-    json doc = mt::loadDataFile(path);
-    mt::guardData(path, [&] { checkAgainstStages(path, doc, hub, stages); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    mt::guardData(path, [&] { checkAgainstStages(path, text, doc, hub, stages); });
 }
 
 } // namespace game

@@ -11,12 +11,11 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <set>
 
 namespace mt {
 
-namespace {
-
-std::string position(const std::string& text, size_t byte) {
+std::string textPosition(const std::string& text, size_t byte) {
     size_t line = 1, col = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -28,6 +27,8 @@ std::string position(const std::string& text, size_t byte) {
     }
     return std::to_string(line) + ":" + std::to_string(col);
 }
+
+namespace {
 
 // Reads a text through the library once more, only to learn where it gave up: the library
 // reports a number beyond a double with no place.
@@ -119,34 +120,96 @@ std::string readDataText(const std::string& path) {
     }
 }
 
-nlohmann::json loadDataFile(const std::string& path) {
-    std::string text = readDataText(path);
+namespace {
+
+struct Repeat {
+    size_t at; // where the second one's name begins
+    std::string name;
+};
+
+// The first member given twice in one object, found in a walk over text that parsed: the
+// library keeps the last of the two without a word. Names are compared as the library reads
+// them, escapes decoded.
+std::optional<Repeat> repeatedMember(const std::string& text) {
+    struct Open {
+        bool object;
+        bool awaitingName;
+        std::set<std::string> names;
+    };
+    std::vector<Open> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            const size_t start = i++;
+            bool escaped = false;
+            for (; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] != '\\') continue;
+                escaped = true;
+                ++i;
+            }
+            if (open.empty() || !open.back().awaitingName) continue;
+            open.back().awaitingName = false;
+            std::string name =
+                escaped
+                    ? nlohmann::json::parse(text.substr(start, i + 1 - start)).get<std::string>()
+                    : text.substr(start + 1, i - start - 1);
+            if (!open.back().names.insert(name).second) return Repeat{start, name};
+        } else if (c == '{' || c == '[') {
+            open.push_back({c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !open.empty()) {
+            open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object) {
+            open.back().awaitingName = true;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+nlohmann::json parseDataText(const std::string& path, const std::string& text) {
+    nlohmann::json doc;
     try {
-        return nlohmann::json::parse(text);
+        doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte is one past the offending character.
         size_t at = e.byte > 0 ? e.byte - 1 : 0;
         std::string msg = e.what();
         if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
-        throw DataError(path + ":" + position(text, at) + ": " + msg);
+        throw DataError(path + ":" + textPosition(text, at) + ": " + msg);
     } catch (const nlohmann::json::exception& e) {
         Locator where;
         nlohmann::json::sax_parse(text, &where);
-        std::string at = where.at ? ":" + position(text, *where.at) : "";
+        std::string at = where.at ? ":" + textPosition(text, *where.at) : "";
         throw DataError(path + at + ": " + libraryMessage(e));
     }
+    if (auto twice = repeatedMember(text))
+        throw DataError(path + ":" + textPosition(text, twice->at) + ": member \"" + twice->name +
+                        "\" is given twice in one object");
+    return doc;
+}
+
+namespace {
+
+bool jsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // A light walk over text that parsed: strings are skipped whole, so braces inside them do not
-// count. Each record's first byte, in order.
+// count. Each record's first byte, in order, whatever the record is (a record that is no object
+// is named where it stands too).
 std::vector<size_t> recordStarts(const std::string& text, const std::string& list) {
     std::vector<size_t> starts;
     int depth = 0;
     const int listDepth = list.empty() ? 0 : 1;
-    bool inList = false;
+    // Inside the list, and after its "[" or a "," between its records.
+    bool inList = false, awaiting = false;
     std::string lastKey;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (jsonSpace(c)) continue;
+        if (awaiting && c != ']') starts.push_back(i);
+        awaiting = false;
         if (c == '"') {
             size_t start = ++i;
             while (i < text.size() && text[i] != '"')
@@ -155,16 +218,20 @@ std::vector<size_t> recordStarts(const std::string& text, const std::string& lis
             continue;
         }
         if (c == '[' || c == '{') {
-            if (c == '[' && depth == listDepth && (list.empty() || lastKey == list)) inList = true;
-            if (c == '{' && inList && depth == listDepth + 1) starts.push_back(i);
+            if (c == '[' && depth == listDepth && (list.empty() || lastKey == list))
+                inList = awaiting = true;
             ++depth;
         } else if (c == ']' || c == '}') {
             --depth;
             if (depth == listDepth) inList = false;
+        } else if (c == ',' && inList && depth == listDepth + 1) {
+            awaiting = true;
         }
     }
     return starts;
 }
+
+} // namespace
 
 RecordPositions::RecordPositions(const std::string& text, const std::string& list) {
     // One walk for every record, and one count of lines for all of them.

@@ -17,9 +17,13 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a data file; throws DataError "FILE:LINE:COLUMN: message" when it is not valid JSON or
-// holds a number beyond a double.
-nlohmann::json loadDataFile(const std::string& path);
+// Parses a data file's text (readDataText, below); throws DataError "FILE:LINE:COLUMN: message"
+// when it is not valid JSON, holds a number beyond a double or gives one member twice in an
+// object.
+nlohmann::json parseDataText(const std::string& path, const std::string& text);
+
+// Where byte `byte` of `text` stands, as "LINE:COLUMN" counted from 1 (a column is a byte).
+std::string textPosition(const std::string& text, size_t byte);
 
 // What an exception of the JSON library says, without its code.
 std::string libraryMessage(const nlohmann::json::exception& e);

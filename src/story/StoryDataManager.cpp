@@ -115,7 +115,7 @@ int mercifulChoices(const Chapter& c) {
 }
 
 Chapter readChapter(const Script& s, const std::function<bool(const std::string&)>& hasPicture) {
-    json doc = mt::loadDataFile(s.path);
+    json doc = mt::parseDataText(s.path, s.text);
     if (!doc.is_array()) s.fail("a chapter must be a list of story lines");
     if (doc.empty()) s.fail("the chapter has no lines");
     Chapter c;
