@@ -82,7 +82,7 @@ std::string writeStory(const std::map<std::string, json>& files,
 }
 
 bool anyPicture(const std::string& name) {
-    return name != "99";
+    return name != "story/99";
 }
 
 std::string loadError(const std::map<std::string, json>& files) {
@@ -95,16 +95,9 @@ std::string loadError(const std::map<std::string, json>& files) {
 }
 
 TEST(StoryScripts, TheShippedStoryLoadsInTwoSeries) {
-    std::string art = std::string(MONSTILE_ASSET_DIR) + "/art/story/";
-    game::StoryScripts story = game::loadStory(test::dataPath("story"), [&](const std::string& n) {
-        return fs::exists(art + n + ".svg");
-    });
+    game::StoryScripts story = game::loadStory(test::dataPath("story"), test::shippedPicture);
     EXPECT_EQ(story.B.size(), 8u);
     EXPECT_EQ(story.A.size(), 7u);
-}
-
-bool shippedPicture(const std::string& n) {
-    return fs::exists(std::string(MONSTILE_ASSET_DIR) + "/art/story/" + n + ".svg");
 }
 
 // The shape of a series: every line's picture, choice, jumps and end, without its words.
@@ -124,7 +117,7 @@ std::vector<std::string> shape(const game::StoryScripts& s) {
 TEST(StoryScripts, TheSimplifiedSeriesIsTheTraditionalOneConvertedAtBuildTime) {
     game::StoryLibrary library = game::loadStoryLibrary(
         test::dataPath("story"), std::string(MONSTILE_GENERATED_DATA_DIR) + "/story/cn",
-        test::dataPath("story/en"), shippedPicture);
+        test::dataPath("story/en"), test::shippedPicture);
     EXPECT_EQ(shape(library.cn), shape(library.tw));
     ASSERT_TRUE(fs::exists(std::string(MONSTILE_GENERATED_DATA_DIR) + "/story/cn/A7.json"));
     // The prologue's first line, its speaker and a choice's answer, in mainland usage.
@@ -213,7 +206,8 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
         {"a picture that is no number", [](auto& f) { f["B2"][2]["Storyimgs"] = "four"; },
          "B2.json", ":4:", "record 2 (story line): \"Storyimgs\" must be a picture number"},
         {"a picture that does not exist", [](auto& f) { f["A3"][1]["Storyimgs"] = "99"; },
-         "A3.json", ":3:", "there is no story picture 99"},
+         "A3.json", ":3:",
+         "\"Storyimgs\" \"99\" names no picture: the art folder has no story/99.svg or .png"},
         {"a choice that leaves its chapter", [](auto& f) { f["B1"][0]["B_index"] = 3; }, "B1.json",
          ":2:", "a choice jumps to line 3, outside the chapter's 3 lines"},
         {"a loop with no way out",

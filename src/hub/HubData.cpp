@@ -81,13 +81,13 @@ HubPoint readPoint(const RecordReader& r, const json& rec) {
     return p;
 }
 
-HubCloud readCloud(const RecordReader& r, const json& rec) {
+HubCloud readCloud(const RecordReader& r, const json& rec, const mt::PictureExists& hasPicture) {
     r.checkMembers(rec, {"x", "y", "scale", "picture"});
     HubCloud c;
     c.x = r.number(rec, "x", kAlong);
     c.y = r.number(rec, "y", kAcross);
     c.scale = r.number(rec, "scale", kCloudScale, false, 1);
-    c.picture = r.text(rec, "picture", true);
+    c.picture = r.picture(rec, "picture", hasPicture);
     return c;
 }
 
@@ -138,7 +138,8 @@ HubRank readRank(const RecordReader& r, const json& rec) {
     return b;
 }
 
-HubData readHub(const std::string& path, const std::string& text, const json& doc) {
+HubData readHub(const std::string& path, const std::string& text, const json& doc,
+                const mt::PictureExists& hasPicture) {
     if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         static const std::set<std::string> known = {"points", "clouds", "kinds", "tasks", "ranks"};
@@ -154,7 +155,9 @@ HubData readHub(const std::string& path, const std::string& text, const json& do
     tasks.count(kTasks, true);
     HubData hub;
     hub.points = readAll<HubPoint>(points, readPoint);
-    hub.clouds = readAll<HubCloud>(clouds, readCloud);
+    hub.clouds = readAll<HubCloud>(clouds, [&](const RecordReader& r, const json& rec) {
+        return readCloud(r, rec, hasPicture);
+    });
     hub.kinds = readAll<HubKind>(kinds, readKind);
     hub.tasks = readAll<HubTask>(tasks, readTask);
     hub.ranks = readAll<HubRank>(ranks, readRank);
@@ -218,10 +221,10 @@ void checkAgainstStages(const std::string& path, const std::string& text, const 
 
 } // namespace
 
-HubData loadHub(const std::string& path) {
+HubData loadHub(const std::string& path, const mt::PictureExists& hasPicture) {
     const std::string text = mt::readDataText(path);
     json doc = mt::parseDataText(path, text);
-    return mt::guardData(path, [&] { return readHub(path, text, doc); });
+    return mt::guardData(path, [&] { return readHub(path, text, doc, hasPicture); });
 }
 
 void loadUprightMap(const std::string& path, HubData& hub) {

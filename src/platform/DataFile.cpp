@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -348,6 +349,56 @@ std::string RecordReader::text(const nlohmann::json& obj, const char* name, bool
     if (v.is_null()) return {};
     if (!v.is_string()) fail(std::string("\"") + name + "\" must be a text");
     return v.get<std::string>();
+}
+
+namespace {
+
+// A name as a message shows it: quoted, escaped, and cut short when long.
+std::string shown(const std::string& name) {
+    constexpr size_t kShown = 60;
+    const std::string head = name.size() > kShown ? name.substr(0, kShown) + "..." : name;
+    return nlohmann::json(head).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Why `name` cannot name a picture inside the art folder, or "" when it can.
+std::string pictureNameFault(const std::string& name) {
+    if (name.empty()) return "is empty";
+    if (name.size() > kMaxPictureName)
+        return "is " + std::to_string(name.size()) +
+               " characters long; a picture name holds at most " + std::to_string(kMaxPictureName);
+    const std::string named = shown(name);
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f) return named + " holds a control character";
+    if (name.front() == '/')
+        return named + " is an absolute path; pictures are named within the art folder";
+    // "http:", "file:", "C:": a scheme or a drive names a place outside the art folder.
+    if (name.find(':') != std::string::npos)
+        return named +
+               " holds a scheme or a drive (\":\"); pictures are named within the art folder";
+    if (name.find('\\') != std::string::npos)
+        return named + " holds \"\\\"; folders are parted with \"/\"";
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part == "..") return named + " climbs out of the art folder with \"..\"";
+        if (part.empty() || part == ".")
+            return named + " has an empty or \".\" part between its \"/\"";
+        start = end + 1;
+    }
+    return "";
+}
+
+} // namespace
+
+std::string RecordReader::picture(const nlohmann::json& obj, const char* name,
+                                  const PictureExists& exists, const std::string& folder) const {
+    const std::string value = text(obj, name, true);
+    const std::string quoted = std::string("\"") + name + "\" ";
+    if (std::string fault = pictureNameFault(value); !fault.empty()) fail(quoted + fault);
+    if (!exists(folder + value))
+        fail(quoted + shown(value) + " names no picture: the art folder has no " + folder + value +
+             ".svg or .png");
+    return value;
 }
 
 void RecordReader::checkMembers(const nlohmann::json& obj,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,12 @@ template <class T> struct Range {
 };
 constexpr Range<int32_t> kAnyInt32{INT32_MIN, INT32_MAX};
 
+// Whether the art folder holds the picture `name` ("hub/cloud_a"), as mt::artHasPicture says.
+using PictureExists = std::function<bool(const std::string& name)>;
+// The longest picture name a data file may give: far above any shipped one, far below what a
+// file system refuses.
+constexpr size_t kMaxPictureName = 200;
+
 // Reads the members of one record, failing with the file, the record and what is wrong.
 struct RecordReader {
     std::string path;
@@ -69,6 +76,11 @@ struct RecordReader {
                  bool required = true, float fallback = 0) const;
     bool boolean(const nlohmann::json& obj, const char* name, bool fallback) const;
     std::string text(const nlohmann::json& obj, const char* name, bool required) const;
+    // A required text naming a picture of the art's `folder` ("story/"; "" for the art itself):
+    // a relative name of at most kMaxPictureName characters that stays inside the folder (no
+    // "..", no "/" first, no scheme) and names a picture that `exists`.
+    std::string picture(const nlohmann::json& obj, const char* name, const PictureExists& exists,
+                        const std::string& folder = "") const;
     void checkMembers(const nlohmann::json& obj, std::initializer_list<const char*> known) const;
     // Runs `read`, turning an exception of the JSON library into a fault of this record.
     template <class Read> auto guard(Read&& read) const -> decltype(read()) {

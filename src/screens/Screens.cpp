@@ -2,6 +2,8 @@
 
 #include "hub/HubData.h"
 #include "items/RouletteData.h"
+#include "platform/DataFile.h"
+#include "platform/Picture.h"
 #include "platform/World.h"
 #include "screens/HubScreen.h"
 #include "screens/LogoScreen.h"
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace game {
@@ -36,7 +37,10 @@ int storyPictures(const StoryLibrary& library) {
 
 void registerScreens(mt::World& w) {
     const std::string data = w.services().dataRoot + "/data/";
-    const std::string art = w.services().dataRoot + "/art/";
+    const std::string root = w.services().dataRoot;
+    const mt::PictureExists hasPicture = [root](const std::string& name) {
+        return mt::artHasPicture(root, name);
+    };
     // The table first: every screen's words come from it.
     auto texts = std::make_shared<const std::vector<LanguageData>>(
         loadLanguageTable(data + "language.json"));
@@ -45,12 +49,10 @@ void registerScreens(mt::World& w) {
     const std::string generated = w.services().generatedDataRoot;
     auto story = std::make_shared<const StoryLibrary>(loadStoryLibrary(
         data + "story", generated.empty() ? data + "story" : generated + "/story/cn",
-        data + "story/en", [art](const std::string& name) {
-            return std::filesystem::exists(art + "story/" + name + ".svg");
-        }));
+        data + "story/en", hasPicture));
     std::vector<RandomObject> roulette = loadRoulette(data + "roulette.json");
     std::vector<StageRecord> stages = loadStages(data + "stages.json");
-    HubData hub = loadHub(data + "hub.json");
+    HubData hub = loadHub(data + "hub.json", hasPicture);
     loadUprightMap(data + "hub_upright.json", hub);
     checkHubAgainstStages(data + "hub.json", hub, stages);
     for (const StageRecord& stage : stages)

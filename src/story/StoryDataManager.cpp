@@ -40,7 +40,7 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     r.checkMembers(rec, {"Storyimgs", "Names_info", "Story_info", "IsSelect", "IsEnd", "SelectA",
                          "SelectB", "A_index", "B_index"});
     StoryData d;
-    d.Storyimgs = r.text(rec, "Storyimgs", true);
+    d.Storyimgs = r.picture(rec, "Storyimgs", hasPicture, "story/");
     d.Names_info = r.text(rec, "Names_info", false);
     d.Story_info = r.text(rec, "Story_info", false);
     // Every number means something here: IsSelect 1 offers the choice and any other none;
@@ -52,9 +52,9 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     // Line numbers, checked below when the line is a choice and unused otherwise.
     d.A_index = r.integer(rec, "A_index", mt::kAnyInt32, false);
     d.B_index = r.integer(rec, "B_index", mt::kAnyInt32, false);
+    // The gallery keeps a place for each picture by its number.
     if (!decimal(d.Storyimgs))
         r.fail("\"Storyimgs\" must be a picture number (1, 2, 3 ...), not \"" + d.Storyimgs + "\"");
-    if (!hasPicture(d.Storyimgs)) r.fail("there is no story picture " + d.Storyimgs);
     if (!d.choice()) return d;
     for (int32_t target : {d.A_index, d.B_index})
         if (target < 0 || target >= static_cast<int32_t>(count))
