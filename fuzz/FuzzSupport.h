@@ -2,6 +2,8 @@
 // read paths), and a check that stops the run when a loader breaks its own promise.
 #pragma once
 
+#include "platform/Picture.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -16,6 +18,11 @@
 namespace fuzz {
 
 inline const std::string kData = std::string(MONSTILE_ASSET_DIR) + "/data/";
+
+// Whether the shipped art holds the picture `name`, as the game asks.
+inline bool shippedPicture(const std::string& name) {
+    return mt::artHasPicture(MONSTILE_ASSET_DIR, name);
+}
 
 // A directory of this process's own under the temporary directory, removed at exit.
 inline const std::filesystem::path& scratch() {

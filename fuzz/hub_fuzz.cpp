@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::inputFile(data, size, "hub.json");
     game::HubData hub;
     try {
-        hub = game::loadHub(path);
+        hub = game::loadHub(path, fuzz::shippedPicture);
     } catch (const mt::DataError&) {
         return 0;
     }
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!p.IsStory || (p.StoryIndex >= 1 && p.StoryIndex <= 7));
     }
     for (const game::HubCloud& c : hub.clouds)
-        FUZZ_CHECK(c.scale > 0);
+        FUZZ_CHECK(c.scale > 0 && fuzz::shippedPicture(c.picture));
     for (const game::HubKind& k : hub.kinds)
         FUZZ_CHECK(k.M_Stars >= 0 && k.M_Stars <= 27);
     for (const game::HubTask& t : hub.tasks)

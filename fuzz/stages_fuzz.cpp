@@ -11,7 +11,7 @@
 #include <set>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const game::HubData hub = game::loadHub(fuzz::kData + "hub.json");
+    static const game::HubData hub = game::loadHub(fuzz::kData + "hub.json", fuzz::shippedPicture);
     const std::string path = fuzz::inputFile(data, size, "stages.json");
     std::vector<game::StageRecord> stages;
     try {

@@ -12,11 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The shipped story pictures, read once: the fuzzer asks for every line.
 bool hasPicture(const std::string& name) {
     static const std::set<std::string> pictures = [] {
         std::set<std::string> names;
         for (auto& e : fs::directory_iterator(std::string(MONSTILE_ASSET_DIR) + "/art/story"))
-            if (e.path().extension() == ".svg") names.insert(e.path().stem().string());
+            if (e.path().extension() == ".svg") names.insert("story/" + e.path().stem().string());
         return names;
     }();
     return pictures.count(name) > 0;
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& lines = chapter.StoryData_List;
     FUZZ_CHECK(!lines.empty());
     for (const game::StoryData& d : lines) {
-        FUZZ_CHECK(hasPicture(d.Storyimgs));
+        FUZZ_CHECK(hasPicture("story/" + d.Storyimgs));
         if (!d.choice()) continue;
         FUZZ_CHECK(d.A_index >= 0 && static_cast<size_t>(d.A_index) < lines.size());
         FUZZ_CHECK(d.B_index >= 0 && static_cast<size_t>(d.B_index) < lines.size());

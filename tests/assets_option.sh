@@ -32,6 +32,34 @@ set -e
 [[ "$err" == *"$work/variant/data/stages.json:"*"1e400 is out of range"* ]] ||
     fail "the copy's fault is not named: $err"
 
+# A data file that is no regular file is refused at once and named: a pipe that nobody writes
+# would hang start-up, a device that never ends would fill the memory.
+odd_copy() {
+    rm -rf "$work/odd"
+    mkdir "$work/odd"
+    cp -r "$assets/data" "$work/odd/data"
+    ln -s "$(cd "$assets/art" && pwd)" "$work/odd/art"
+}
+refused_as() { # FILE WHAT
+    set +e
+    # A game that read a device whole would take all the memory first: a cap stops it sooner
+    # (the sanitizers reserve far more address space than that, and run without one).
+    err=$( ( [ -n "${ASAN_OPTIONS:-}" ] || ulimit -v 4194304
+             timeout 20 "$game" --headless --assets "$work/odd" --script "$work/title.script"
+           ) 2>&1 >/dev/null)
+    rc=$?
+    set -e
+    [ "$rc" -eq 1 ] || fail "$1, $2: exits with $rc, not 1: $err"
+    [[ "$err" == *"$1: is $2, not a regular file"* ]] || fail "$1, $2: not named: $err"
+}
+odd_copy
+rm "$work/odd/data/stages.json"
+mkfifo "$work/odd/data/stages.json"
+refused_as "$work/odd/data/stages.json" "a pipe"
+odd_copy
+ln -sf /dev/zero "$work/odd/data/story/B3.json"
+refused_as "$work/odd/data/story/B3.json" "a character device"
+
 # A folder without data/ and art/ is refused before anything starts.
 set +e
 err=$("$game" --headless --assets "$work/nowhere" --script "$work/title.script" 2>&1 >/dev/null)
@@ -39,4 +67,4 @@ rc=$?
 set -e
 [ "$rc" -eq 2 ] || fail "a missing folder exits with $rc, not 2"
 [[ "$err" == *"--assets"*"$work/nowhere"* ]] || fail "the missing folder is not named: $err"
-echo "assets option: the copy's data plays and its faults are named"
+echo "assets option: the copy's data plays and its faults are named, odd files too"

@@ -42,7 +42,7 @@ std::string writeTemp(const std::string& text) {
 
 std::string loadError(const std::string& text) {
     try {
-        game::loadHub(writeTemp(text));
+        game::loadHub(writeTemp(text), test::shippedPicture);
     } catch (const mt::DataError& e) {
         return e.what();
     }
@@ -66,7 +66,7 @@ std::string variant(const std::function<void(json&)>& change) {
 }
 
 TEST(HubData, TheShippedFileLoadsAndMatchesTheStages) {
-    game::HubData hub = game::loadHub(hubPath());
+    game::HubData hub = game::loadHub(hubPath(), test::shippedPicture);
     EXPECT_EQ(hub.points.size(), 20u);
     EXPECT_EQ(hub.kinds.size(), 16u);
     EXPECT_EQ(hub.tasks.size(), 12u);
@@ -153,14 +153,14 @@ TEST(HubData, ANumberBeyondADoubleStopsWithItsPlace) {
     EXPECT_NE(error.find("1e400 is out of range"), std::string::npos) << error;
 
     // The check against the stages reads the file again.
-    game::HubData hub = game::loadHub(hubPath());
+    game::HubData hub = game::loadHub(hubPath(), test::shippedPicture);
     EXPECT_THROW(game::checkHubAgainstStages(writeTemp("{\"points\": [1e400]}"), hub,
                                              game::loadStages(test::stagesPath())),
                  mt::DataError);
 }
 
 TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
-    game::HubData hub = game::loadHub(hubPath());
+    game::HubData hub = game::loadHub(hubPath(), test::shippedPicture);
     hub.points[4].StoryIndex = 3; // Play_4 is followed by section 2
     try {
         game::checkHubAgainstStages(hubPath(), hub, game::loadStages(test::stagesPath()));
@@ -173,7 +173,7 @@ TEST(HubData, AStoryPointMustTellItsStagesOwnSection) {
 
 // The upright map's file: one position for each point and each cloud of the hub, on the map.
 TEST(HubData, TheUprightMapNeedsAPlaceOnTheMapForEveryPointAndCloud) {
-    game::HubData hub = game::loadHub(hubPath());
+    game::HubData hub = game::loadHub(hubPath(), test::shippedPicture);
     game::loadUprightMap(test::dataPath("hub_upright.json"), hub);
     ASSERT_EQ(hub.upright.points.size(), hub.points.size());
     ASSERT_EQ(hub.upright.clouds.size(), hub.clouds.size());

@@ -51,6 +51,15 @@ class StageFile : public ::testing::Test {
     }
 };
 
+// Where record `index` of a list written with dump(1) begins, as the loader names it: each
+// record opens on a line of its own, one space in.
+std::string recordAt(const std::string& text, size_t index) {
+    size_t at = 0;
+    for (size_t i = 0; i <= index; ++i)
+        at = text.find("\n {", at) + 1;
+    return ":" + std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1) + ":2";
+}
+
 json firstStage() {
     return {{"Screen", "Play_0"},  {"Point", 0},
             {"Cur_target", 20},    {"onestar_target", 1},
@@ -107,6 +116,13 @@ TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
         {"[\n {\"Screen\": \"Play_0\",\n  \"Point\": 0 oops}\n]\n", ":3:14: "},
         {"[\n {\"Screen\": \"Play_0\"}\n", ":3:1: "},
         {"[{\"Screen\": 'Play_0'}]", ":1:13: "},
+        {"[\n {\"Screen\": \"Play_0\",\n  \"Screen\": \"Play_1\"}\n]\n",
+         ":3:3: member \"Screen\" is given twice in one object"},
+        // Names compare as the library reads them, and inside nested objects too.
+        {"[\n {\"Screen\": \"Play_0\",\n  \"\\u0053creen\": \"Play_1\"}\n]\n",
+         ":3:3: member \"Screen\" is given twice in one object"},
+        {"[{\"Title\": \"{\", \"Tiles\": [{\"Index\": 0}, {\"Index\": 1, \"Index\": 2}]}]",
+         ":1:54: member \"Index\" is given twice in one object"},
         // A number past a double's range: named where it stands, not in a text before it.
         {"[\n {\"Screen\": \"Play_0\",\n  \"MaxHP\": 1e999}\n]\n",
          ":3:12: number 1e999 is out of range"},
@@ -143,11 +159,40 @@ TEST_F(StageFile, ANumberBeyondADoubleIsNamedWithItsPlace) {
     }
 }
 
-TEST_F(StageFile, AnUnreadableFileIsNamed) {
-    std::string path = (dir / "absent.json").string();
-    std::string message = refusal(path);
-    EXPECT_EQ(message.rfind(path, 0), 0u) << message;
-    EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+// Only a regular file of a data file's size is read: a device or a pipe could be read for ever.
+TEST_F(StageFile, AFileThatIsNoDataFileIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+        const char* says;
+    };
+    auto sized = [this](size_t bytes) {
+        return [this, bytes] { return write("[" + std::string(bytes - 2, ' ') + "]"); };
+    };
+    const std::vector<Case> cases = {
+        {"an absent file", [this] { return (dir / "absent.json").string(); }, "cannot be read"},
+        {"a directory",
+         [this] {
+             fs::create_directory(dir / "stages.json");
+             return (dir / "stages.json").string();
+         },
+         "is a directory, not a regular file"},
+        {"a device", [] { return std::string("/dev/null"); },
+         "is a character device, not a regular file"},
+        {"a byte past the limit", sized(mt::kMaxDataFileBytes + 1),
+         "is larger than 4 MiB, the most a data file may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "stages.json");
+        std::string path = c.make();
+        std::string message = refusal(path);
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+    // A file of the limit's size is read: an empty list, which lacks every stage.
+    std::string full = sized(mt::kMaxDataFileBytes)();
+    EXPECT_NE(refusal(full).find("no stage for \"Play_0\""), std::string::npos) << refusal(full);
 }
 
 TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
@@ -235,17 +280,20 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
         SCOPED_TRACE(c.what);
         json second = secondStage();
         c.change(second);
-        std::string path = write(stageList(second).dump(1));
+        const std::string text = stageList(second).dump(1);
+        std::string path = write(text);
         std::string message = refusal(path);
-        EXPECT_EQ(message.rfind(path + ": record 1 (Play_3): ", 0), 0u) << message;
+        EXPECT_EQ(message.rfind(path + recordAt(text, 1) + ": record 1 (Play_3): ", 0), 0u)
+            << message;
         EXPECT_NE(message.find(c.fragment), std::string::npos) << message;
     }
 }
 
 TEST_F(StageFile, ASecondRecordForAScreenIsRefused) {
-    std::string path = write(json::array({firstStage(), secondStage(), firstStage()}).dump());
+    const std::string text = json::array({firstStage(), secondStage(), firstStage()}).dump(1);
+    std::string path = write(text);
     std::string message = refusal(path);
-    EXPECT_EQ(message.rfind(path + ": record 2 (Play_0): ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind(path + recordAt(text, 2) + ": record 2 (Play_0): ", 0), 0u) << message;
     EXPECT_NE(message.find("a second record for the same screen"), std::string::npos) << message;
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,7 +82,7 @@ std::string writeStory(const std::map<std::string, json>& files,
 }
 
 bool anyPicture(const std::string& name) {
-    return name != "99";
+    return name != "story/99";
 }
 
 std::string loadError(const std::map<std::string, json>& files) {
@@ -94,16 +95,9 @@ std::string loadError(const std::map<std::string, json>& files) {
 }
 
 TEST(StoryScripts, TheShippedStoryLoadsInTwoSeries) {
-    std::string art = std::string(MONSTILE_ASSET_DIR) + "/art/story/";
-    game::StoryScripts story = game::loadStory(test::dataPath("story"), [&](const std::string& n) {
-        return fs::exists(art + n + ".svg");
-    });
+    game::StoryScripts story = game::loadStory(test::dataPath("story"), test::shippedPicture);
     EXPECT_EQ(story.B.size(), 8u);
     EXPECT_EQ(story.A.size(), 7u);
-}
-
-bool shippedPicture(const std::string& n) {
-    return fs::exists(std::string(MONSTILE_ASSET_DIR) + "/art/story/" + n + ".svg");
 }
 
 // The shape of a series: every line's picture, choice, jumps and end, without its words.
@@ -123,7 +117,7 @@ std::vector<std::string> shape(const game::StoryScripts& s) {
 TEST(StoryScripts, TheSimplifiedSeriesIsTheTraditionalOneConvertedAtBuildTime) {
     game::StoryLibrary library = game::loadStoryLibrary(
         test::dataPath("story"), std::string(MONSTILE_GENERATED_DATA_DIR) + "/story/cn",
-        test::dataPath("story/en"), shippedPicture);
+        test::dataPath("story/en"), test::shippedPicture);
     EXPECT_EQ(shape(library.cn), shape(library.tw));
     ASSERT_TRUE(fs::exists(std::string(MONSTILE_GENERATED_DATA_DIR) + "/story/cn/A7.json"));
     // The prologue's first line, its speaker and a choice's answer, in mainland usage.
@@ -212,7 +206,8 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
         {"a picture that is no number", [](auto& f) { f["B2"][2]["Storyimgs"] = "four"; },
          "B2.json", ":4:", "record 2 (story line): \"Storyimgs\" must be a picture number"},
         {"a picture that does not exist", [](auto& f) { f["A3"][1]["Storyimgs"] = "99"; },
-         "A3.json", ":3:", "there is no story picture 99"},
+         "A3.json", ":3:",
+         "\"Storyimgs\" \"99\" names no picture: the art folder has no story/99.svg or .png"},
         {"a choice that leaves its chapter", [](auto& f) { f["B1"][0]["B_index"] = 3; }, "B1.json",
          ":2:", "a choice jumps to line 3, outside the chapter's 3 lines"},
         {"a loop with no way out",
@@ -226,10 +221,23 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
          "B4.json", ":3:", "never reaches the chapter's end"},
         {"a line of the wrong shape", [](auto& f) { f["B0"][1]["IsEnd"] = "yes"; }, "B0.json",
          ":3:", "\"IsEnd\" must be a whole number"},
-        {"a choice flag of 2", [](auto& f) { f["B2"][1]["IsSelect"] = 2; }, "B2.json",
-         ":3:", "\"IsSelect\" must be 0 to 1"},
-        {"an end flag of -1", [](auto& f) { f["A1"][1]["IsEnd"] = -1; }, "A1.json",
-         ":3:", "\"IsEnd\" must be 0 to 1"},
+        {"a choice flag beyond 32 bits", [](auto& f) { f["B2"][1]["IsSelect"] = 4294967297ll; },
+         "B2.json", ":3:", "\"IsSelect\" is out of range"},
+        {"an end flag with a fraction", [](auto& f) { f["A1"][1]["IsEnd"] = 0.5; }, "A1.json",
+         ":3:", "\"IsEnd\" must be a whole number"},
+        // A choice is left only through its answers: neither an end mark nor the chapter's last
+        // place closes a choice line.
+        {"a choice on the last line that leads back for ever",
+         [](auto& f) {
+             f["B6"] = json::array({line("1", "又來了。"), choice(0, 0)});
+         },
+         "B6.json", ":2:", "never reaches the chapter's end"},
+        {"a choice marked as an end that leads back for ever",
+         [](auto& f) {
+             f["B6"] = json::array({choice(0, 0), line("1", "完。")});
+             f["B6"][0]["IsEnd"] = 1;
+         },
+         "B6.json", ":2:", "never reaches the chapter's end"},
         {"an unknown member", [](auto& f) { f["A1"][0]["Speaker"] = "x"; }, "A1.json",
          ":2:", "unknown member \"Speaker\""},
         {"an empty chapter", [](auto& f) { f["A2"] = json::array(); }, "A2.json", "",
@@ -263,6 +271,56 @@ TEST(StoryScripts, AFaultyScriptStopsWithTheFileTheLineAndTheStoryLine) {
         } catch (const mt::DataError& e) {
             EXPECT_NE(std::string(e.what()).find("B3.json:2:"), std::string::npos) << e.what();
         }
+    }
+}
+
+// IsSelect 1 offers a choice and any other number none; an IsEnd other than 0 ends the chapter.
+TEST(StoryScripts, EveryFlagNumberTheFormatGivesAMeaningLoads) {
+    struct Case {
+        const char* what;
+        std::function<void(std::map<std::string, json>&)> change;
+        std::function<void(const game::Chapter&)> check;
+    };
+    auto flags = [](int isSelect, int isEnd) {
+        return [=](std::map<std::string, json>& f) {
+            f["B6"][0]["IsSelect"] = isSelect;
+            f["B6"][0]["IsEnd"] = isEnd;
+            // Jumps outside the chapter are never taken when the line offers no choice.
+            f["B6"][0]["A_index"] = 99;
+            f["B6"][0]["B_index"] = -1;
+        };
+    };
+    auto plain = [](bool ends) {
+        return [=](const game::Chapter& c) {
+            EXPECT_FALSE(c.StoryData_List[0].choice());
+            EXPECT_EQ(c.StoryData_List[0].ends(), ends);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"an end flag of 2", flags(0, 2), plain(true)},
+        {"an end flag of -1", flags(0, -1), plain(true)},
+        {"the largest end flag", flags(0, INT32_MAX), plain(true)},
+        {"a choice flag of 2", flags(2, 0), plain(false)},
+        {"a choice flag of -1", flags(-1, 0), plain(false)},
+        {"the least choice flag with an end flag of 2", flags(INT32_MIN, 2), plain(true)},
+        // Mercy is counted along the way a merciful player goes, on past a choice marked as an
+        // end: B0's two choices and one each in B1 to B4 make the six that ending A needs.
+        {"a choice marked as an end goes on to its answer",
+         [](std::map<std::string, json>& f) {
+             f["B0"] = json::array(
+                 {choice(1, 2), choice(3, 3), line("3", "沒有放過。"), line("4", "放過了。", 1)});
+             f["B0"][0]["IsEnd"] = 1;
+             f["B5"] = f["B6"];
+         },
+         [](const game::Chapter&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = smallStory();
+        c.change(files);
+        game::StoryScripts story;
+        ASSERT_NO_THROW(story = game::loadStory(writeStory(files), anyPicture)) << loadError(files);
+        c.check(story.B[6]);
     }
 }
 
@@ -316,11 +374,12 @@ class StoryPlayer : public ::testing::Test {
 
     // Returns the log of the opening.
     std::vector<std::string> open(int chapterAB, int section,
-                                  const std::map<std::string, int>& keys = {}) {
+                                  const std::map<std::string, int>& keys = {},
+                                  const game::StoryScripts& scripts = playerStory()) {
         g().world().registerScreen(
-            "Story",
-            [story = game::StoryLibrary{playerStory(), playerStory(), playerStory()}](
-                mt::World& w) { game::buildStoryScreen(w, story, test::languageTable()); });
+            "Story", [story = game::StoryLibrary{scripts, scripts, scripts}](mt::World& w) {
+                game::buildStoryScreen(w, story, test::languageTable());
+            });
         g().store().setInt("ChapterAB", chapterAB);
         g().store().setInt("Section", section);
         for (auto& [k, v] : keys)
@@ -365,6 +424,24 @@ TEST_F(StoryPlayer, TapsWaitForTheFirstLineThenCompleteAndAdvance) {
     EXPECT_FALSE(shown("point"));
     EXPECT_EQ(play().Name_text->text(), "噗噗");
     EXPECT_EQ(g().store().getInt("Story_Altes1"), 1) << "picture 2 opens gallery entry 1";
+}
+
+TEST_F(StoryPlayer, PlaysEveryFlagNumberAsTheLoaderReadsIt) {
+    auto files = smallStory();
+    files["B6"] =
+        json::array({line("1", "不是選擇。"), line("2", "就此結束。", 2), line("3", "不會讀到。")});
+    files["B6"][0]["IsSelect"] = 2;
+    game::StoryScripts story;
+    ASSERT_NO_THROW(story = game::loadStory(writeStory(files), anyPicture)) << loadError(files);
+    open(0, 6, {{"GameStart", 1}}, story);
+    untilTyped();
+    EXPECT_FALSE(shown("Choose")) << "IsSelect 2 offers no choice";
+    tap();
+    EXPECT_EQ(play().index, 1) << "a tap goes on from a line without a choice";
+    finishLine();
+    tap();
+    EXPECT_TRUE(play().leaving()) << "IsEnd 2 ends the chapter";
+    EXPECT_EQ(play().index, 1);
 }
 
 TEST_F(StoryPlayer, AChoiceBlocksTapsUntilAnswered) {

@@ -81,13 +81,13 @@ HubPoint readPoint(const RecordReader& r, const json& rec) {
     return p;
 }
 
-HubCloud readCloud(const RecordReader& r, const json& rec) {
+HubCloud readCloud(const RecordReader& r, const json& rec, const mt::PictureExists& hasPicture) {
     r.checkMembers(rec, {"x", "y", "scale", "picture"});
     HubCloud c;
     c.x = r.number(rec, "x", kAlong);
     c.y = r.number(rec, "y", kAcross);
     c.scale = r.number(rec, "scale", kCloudScale, false, 1);
-    c.picture = r.text(rec, "picture", true);
+    c.picture = r.picture(rec, "picture", hasPicture);
     return c;
 }
 
@@ -138,9 +138,9 @@ HubRank readRank(const RecordReader& r, const json& rec) {
     return b;
 }
 
-HubData readHub(const std::string& path, const json& doc) {
+HubData readHub(const std::string& path, const std::string& text, const json& doc,
+                const mt::PictureExists& hasPicture) {
     if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
-    std::string text = mt::readDataText(path);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         static const std::set<std::string> known = {"points", "clouds", "kinds", "tasks", "ranks"};
         if (!known.count(it.key()))
@@ -155,7 +155,9 @@ HubData readHub(const std::string& path, const json& doc) {
     tasks.count(kTasks, true);
     HubData hub;
     hub.points = readAll<HubPoint>(points, readPoint);
-    hub.clouds = readAll<HubCloud>(clouds, readCloud);
+    hub.clouds = readAll<HubCloud>(clouds, [&](const RecordReader& r, const json& rec) {
+        return readCloud(r, rec, hasPicture);
+    });
     hub.kinds = readAll<HubKind>(kinds, readKind);
     hub.tasks = readAll<HubTask>(tasks, readTask);
     hub.ranks = readAll<HubRank>(ranks, readRank);
@@ -180,12 +182,11 @@ HubCloud readUprightCloud(const RecordReader& r, const json& rec) {
     return c;
 }
 
-void readUpright(const std::string& path, const json& doc, HubData& hub) {
+void readUpright(const std::string& path, const std::string& text, const json& doc, HubData& hub) {
     if (!doc.is_object()) throw mt::DataError(path + ": the upright map must be one object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "points" && it.key() != "clouds")
             throw mt::DataError(path + ": unknown member \"" + it.key() + "\"");
-    std::string text = mt::readDataText(path);
     List points{path, text, doc, "points"}, clouds{path, text, doc, "clouds"};
     points.count(hub.points.size(), true);
     clouds.count(hub.clouds.size(), true);
@@ -197,9 +198,8 @@ void readUpright(const std::string& path, const json& doc, HubData& hub) {
     hub.upright = std::move(up);
 }
 
-void checkAgainstStages(const std::string& path, const json& doc, const HubData& hub,
-                        const std::vector<StageRecord>& stages) {
-    std::string text = mt::readDataText(path);
+void checkAgainstStages(const std::string& path, const std::string& text, const json& doc,
+                        const HubData& hub, const std::vector<StageRecord>& stages) {
     List points{path, text, doc, "points"};
     std::set<int32_t> sections;
     for (size_t i = 0; i < hub.points.size(); ++i) {
@@ -221,20 +221,23 @@ void checkAgainstStages(const std::string& path, const json& doc, const HubData&
 
 } // namespace
 
-HubData loadHub(const std::string& path) {
-    json doc = mt::loadDataFile(path);
-    return mt::guardData(path, [&] { return readHub(path, doc); });
+HubData loadHub(const std::string& path, const mt::PictureExists& hasPicture) {
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    return mt::guardData(path, [&] { return readHub(path, text, doc, hasPicture); });
 }
 
 void loadUprightMap(const std::string& path, HubData& hub) {
-    json doc = mt::loadDataFile(path);
-    mt::guardData(path, [&] { readUpright(path, doc, hub); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    mt::guardData(path, [&] { readUpright(path, text, doc, hub); });
 }
 
 void checkHubAgainstStages(const std::string& path, const HubData& hub,
                            const std::vector<StageRecord>& stages) {
-    json doc = mt::loadDataFile(path);
-    mt::guardData(path, [&] { checkAgainstStages(path, doc, hub, stages); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    mt::guardData(path, [&] { checkAgainstStages(path, text, doc, hub, stages); });
 }
 
 } // namespace game

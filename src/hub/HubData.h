@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,9 @@ struct HubData {
 };
 
 // Reads and checks the hub file; throws mt::DataError naming the file, the position and the
-// record.
-HubData loadHub(const std::string& path);
+// record. `hasPicture(name)` says whether the art holds a cloud's picture ("hub/cloud_a").
+HubData loadHub(const std::string& path,
+                const std::function<bool(const std::string& name)>& hasPicture);
 // Reads the upright map's positions into hub.upright: one for each of the hub's points and
 // clouds. Throws mt::DataError naming the file, the position and the record.
 void loadUprightMap(const std::string& path, HubData& hub);

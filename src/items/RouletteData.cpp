@@ -2,27 +2,55 @@
 
 #include "platform/DataFile.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace game {
 
 namespace {
 
-std::vector<RandomObject> readPrizes(const std::string& path, const nlohmann::json& doc) {
-    if (!doc.is_array() || doc.size() != 5)
+using nlohmann::json;
+
+// The prizes as the roulette pays them, in prize order: a record's "Prize", when it has one,
+// must be its own, so the file reads as what it pays.
+constexpr const char* kPrizes[] = {"1000 coins", "undo", "swap", "bomb", "Pandora box"};
+constexpr size_t kPrizeCount = std::size(kPrizes);
+constexpr mt::Range<int32_t> kWeight{0, 1000000};
+
+std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string known() {
+    std::string all;
+    for (const char* p : kPrizes)
+        all += (all.empty() ? "" : ", ") + quoted(p);
+    return all;
+}
+
+RandomObject readPrize(const mt::RecordReader& r, const json& rec) {
+    if (!rec.is_object()) r.fail("a prize must be an object");
+    r.checkMembers(rec, {"Weight", "Prize"});
+    const std::string prize = r.text(rec, "Prize", false);
+    if (rec.contains("Prize") && prize != kPrizes[r.index]) {
+        auto it = std::find(std::begin(kPrizes), std::end(kPrizes), prize);
+        if (it == std::end(kPrizes))
+            r.fail("no prize is called " + quoted(prize) + "; the prizes are " + known());
+        r.fail("this prize is " + quoted(kPrizes[r.index]) + ", not " + quoted(prize) +
+               "; the prizes stand in the order " + known());
+    }
+    return {static_cast<int32_t>(r.index), r.integer(rec, "Weight", kWeight)};
+}
+
+std::vector<RandomObject> readPrizes(const std::string& path, const std::string& text,
+                                     const json& doc) {
+    if (!doc.is_array() || doc.size() != kPrizeCount)
         throw mt::DataError(path + ": the roulette needs one record per prize, five in all");
+    const mt::RecordPositions positions(text, "");
     std::vector<RandomObject> prizes;
     for (size_t i = 0; i < doc.size(); ++i) {
-        const auto& rec = doc[i];
-        auto w = rec.is_object() ? rec.find("Weight") : rec.end();
-        if (!rec.is_object() || w == rec.end() || !w->is_number_integer())
-            mt::dataFault(path, i, "prize " + std::to_string(i), "needs a whole-number \"Weight\"");
-        int64_t weight = w->get<int64_t>();
-        if (weight < 0 || weight > 1000000)
-            mt::dataFault(path, i, "prize " + std::to_string(i), "\"Weight\" must be 0 to 1000000");
-        for (auto it = rec.begin(); it != rec.end(); ++it)
-            if (it.key() != "Weight" && it.key() != "Prize")
-                mt::dataFault(path, i, "prize " + std::to_string(i),
-                              "unknown member \"" + it.key() + "\"");
-        prizes.push_back({static_cast<int32_t>(i), static_cast<int32_t>(weight)});
+        const mt::RecordReader r{path, i, "prize " + std::to_string(i), positions.at(i)};
+        prizes.push_back(r.guard([&] { return readPrize(r, doc[i]); }));
     }
     return prizes;
 }
@@ -30,8 +58,9 @@ std::vector<RandomObject> readPrizes(const std::string& path, const nlohmann::js
 } // namespace
 
 std::vector<RandomObject> loadRoulette(const std::string& path) {
-    nlohmann::json doc = mt::loadDataFile(path);
-    return mt::guardData(path, [&] { return readPrizes(path, doc); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    return mt::guardData(path, [&] { return readPrizes(path, text, doc); });
 }
 
 } // namespace game

@@ -9,7 +9,7 @@
 namespace game {
 
 // One entry a prize, in prize order (coins, undo, swap, bomb, Pandora box).
-// Throws mt::DataError naming the file and the record when it is malformed.
+// Throws mt::DataError naming the file, the position and the record when it is malformed.
 std::vector<RandomObject> loadRoulette(const std::string& path);
 
 } // namespace game

@@ -3,7 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -16,12 +18,14 @@ class DataError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses a data file; throws DataError "FILE:LINE:COLUMN: message" when it is not valid JSON or
-// holds a number beyond a double.
-nlohmann::json loadDataFile(const std::string& path);
+// Parses a data file's text (readDataText, below); throws DataError "FILE:LINE:COLUMN: message"
+// when it is not valid JSON, holds a number beyond a double or gives one member twice in an
+// object.
+nlohmann::json parseDataText(const std::string& path, const std::string& text);
 
-// "LINE:COLUMN" of the byte at `byte` of `text`, both counted from 1.
+// Where byte `byte` of `text` stands, as "LINE:COLUMN" counted from 1 (a column is a byte).
 std::string textPosition(const std::string& text, size_t byte);
+
 
 // What an exception of the JSON library says, without its code.
 std::string libraryMessage(const nlohmann::json::exception& e);
@@ -47,6 +51,12 @@ template <class T> struct Range {
 };
 constexpr Range<int32_t> kAnyInt32{INT32_MIN, INT32_MAX};
 
+// Whether the art folder holds the picture `name` ("hub/cloud_a"), as mt::artHasPicture says.
+using PictureExists = std::function<bool(const std::string& name)>;
+// The longest picture name a data file may give: far above any shipped one, far below what a
+// file system refuses.
+constexpr size_t kMaxPictureName = 200;
+
 // Reads the members of one record, failing with the file, the record and what is wrong.
 struct RecordReader {
     std::string path;
@@ -67,6 +77,11 @@ struct RecordReader {
                  bool required = true, float fallback = 0) const;
     bool boolean(const nlohmann::json& obj, const char* name, bool fallback) const;
     std::string text(const nlohmann::json& obj, const char* name, bool required) const;
+    // A required text naming a picture of the art's `folder` ("story/"; "" for the art itself):
+    // a relative name of at most kMaxPictureName characters that stays inside the folder (no
+    // "..", no "/" first, no scheme) and names a picture that `exists`.
+    std::string picture(const nlohmann::json& obj, const char* name, const PictureExists& exists,
+                        const std::string& folder = "") const;
     void checkMembers(const nlohmann::json& obj, std::initializer_list<const char*> known) const;
     // Runs `read`, turning an exception of the JSON library into a fault of this record.
     template <class Read> auto guard(Read&& read) const -> decltype(read()) {
@@ -78,7 +93,12 @@ struct RecordReader {
     }
 };
 
-// The file's text, for the positions below; throws DataError when it cannot be read.
+// The most a data file may hold: far above the largest shipped one (the language table, some
+// 24 KB), far below what would strain a phone's memory.
+constexpr size_t kMaxDataFileBytes = 4u << 20;
+
+// The file's text, for the positions below. Throws DataError naming the file when it cannot be
+// read, is no regular file (a directory, a pipe, a device) or holds more than kMaxDataFileBytes.
 std::string readDataText(const std::string& path);
 // Where every record of the list under the top-level member `list` begins (an empty `list` is
 // a top-level array), found in one walk over the text.

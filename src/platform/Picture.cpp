@@ -69,7 +69,17 @@ bool pngSize(const std::string& file, Vec2& px) {
     return px.x > 0 && px.y > 0;
 }
 
+bool regularFile(const std::string& file) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(file, ignored);
+}
+
 } // namespace
+
+bool artHasPicture(const std::string& root, const std::string& name) {
+    const std::string base = root + "/art/" + name;
+    return regularFile(base + ".svg") || regularFile(base + ".png");
+}
 
 const Picture* PictureLibrary::get(const std::string& name) {
     if (auto it = pictures_.find(name); it != pictures_.end()) return it->second.get();
@@ -77,10 +87,10 @@ const Picture* PictureLibrary::get(const std::string& name) {
     pic->name = name;
     Vec2 px;
     std::string base = root_ + "/art/" + name;
-    if (std::filesystem::exists(base + ".svg") && svgSize(base + ".svg", px)) {
+    if (regularFile(base + ".svg") && svgSize(base + ".svg", px)) {
         pic->file = base + ".svg";
         pic->svg = true;
-    } else if (std::filesystem::exists(base + ".png") && pngSize(base + ".png", px)) {
+    } else if (regularFile(base + ".png") && pngSize(base + ".png", px)) {
         pic->file = base + ".png";
     } else {
         log_->write("missing picture: " + name);

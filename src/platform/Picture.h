@@ -18,6 +18,10 @@ struct Picture {
     bool svg = false;
 };
 
+// Whether `root`'s art folder holds the picture `name` as PictureLibrary reads it: a regular
+// file art/NAME.svg or art/NAME.png. Never throws; a name the system refuses holds none.
+bool artHasPicture(const std::string& root, const std::string& name);
+
 class PictureLibrary {
   public:
     static constexpr float kPixelsPerUnit = 100;

@@ -2,6 +2,8 @@
 
 #include "hub/HubData.h"
 #include "items/RouletteData.h"
+#include "platform/DataFile.h"
+#include "platform/Picture.h"
 #include "platform/World.h"
 #include "screens/HubScreen.h"
 #include "screens/LogoScreen.h"
@@ -15,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace game {
@@ -47,8 +48,11 @@ struct ScreenData {
 
 std::shared_ptr<const ScreenData> loadScreenData(const mt::Services& services) {
     const std::string data = services.dataRoot + "/data/";
-    const std::string art = services.dataRoot + "/art/";
     auto d = std::make_shared<ScreenData>();
+    const std::string root = services.dataRoot;
+    const mt::PictureExists hasPicture = [root](const std::string& name) {
+        return mt::artHasPicture(root, name);
+    };
     // The table first: every screen's words come from it.
     d->texts = loadLanguageTable(data + "language.json");
     // Simplified Chinese is made from the traditional series at build time; English is written
@@ -56,13 +60,11 @@ std::shared_ptr<const ScreenData> loadScreenData(const mt::Services& services) {
     const std::string& generated = services.generatedDataRoot;
     d->story = loadStoryLibrary(data + "story",
                                 generated.empty() ? data + "story" : generated + "/story/cn",
-                                data + "story/en", [art](const std::string& name) {
-                                    return std::filesystem::exists(art + "story/" + name + ".svg");
-                                });
+                                data + "story/en", hasPicture);
     d->storyPictures = storyPictures(d->story);
     d->roulette = loadRoulette(data + "roulette.json");
     d->stages = loadStages(data + "stages.json");
-    d->hub = loadHub(data + "hub.json");
+    d->hub = loadHub(data + "hub.json", hasPicture);
     loadUprightMap(data + "hub_upright.json", d->hub);
     checkHubAgainstStages(data + "hub.json", d->hub, d->stages);
     d->settings = loadSettings(data + "settings.json", services.dataRoot);

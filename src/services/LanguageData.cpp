@@ -10,9 +10,10 @@ const std::string& LanguageData::text(LanguageStatus status) const {
 }
 
 std::vector<LanguageData> loadLanguageTable(const std::string& path) {
-    nlohmann::json doc = mt::loadDataFile(path);
+    const std::string text = mt::readDataText(path);
+    nlohmann::json doc = mt::parseDataText(path, text);
     if (!doc.is_array()) throw mt::DataError(path + ": the table must be a list of records");
-    const mt::RecordPositions positions(mt::readDataText(path), "");
+    const mt::RecordPositions positions(text, "");
     std::vector<LanguageData> table;
     table.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {

@@ -87,7 +87,7 @@ std::string where(const std::string& text, const char* name) {
 
 SettingsData loadSettings(const std::string& path, const std::string& assetRoot) {
     const std::string text = mt::readDataText(path);
-    const json doc = mt::loadDataFile(path);
+    const json doc = mt::parseDataText(path, text);
     if (!doc.is_object()) throw mt::DataError(path + ":1:1: the settings must be one object");
     auto fail = [&](const char* name, const std::string& message) {
         throw mt::DataError(path + ":" + where(text, name) + ": \"" + name + "\" " + message);

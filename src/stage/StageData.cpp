@@ -111,26 +111,28 @@ StageRecord readFields(const Reader& r, const json& rec) {
     return s;
 }
 
-StageRecord readStage(const std::string& path, size_t index, const json& rec) {
-    Reader r{path, index, "?", ""};
+// A reader for the record, named by its screen once it has one.
+Reader stageReader(const std::string& path, size_t index, const std::string& at, const json& rec) {
+    Reader r{path, index, "?", at};
     if (!rec.is_object()) r.fail("a stage must be an object");
     if (auto s = rec.find("Screen"); s != rec.end() && s->is_string())
         r.what = s->get<std::string>();
-    return r.guard([&] { return readFields(r, rec); });
+    return r;
 }
 
-std::vector<StageRecord> readStages(const std::string& path, const json& doc) {
+std::vector<StageRecord> readStages(const std::string& path, const std::string& text,
+                                    const json& doc) {
     if (!doc.is_array()) throw mt::DataError(path + ": the stages must be a list of records");
+    const mt::RecordPositions positions(text, "");
     std::vector<StageRecord> stages;
     std::set<std::string> screens;
     std::set<int32_t> levels;
     for (size_t i = 0; i < doc.size(); ++i) {
-        StageRecord s = readStage(path, i, doc[i]);
-        if (!screens.insert(s.Screen).second)
-            mt::dataFault(path, i, s.Screen, "a second record for the same screen");
+        const Reader r = stageReader(path, i, positions.at(i), doc[i]);
+        StageRecord s = r.guard([&] { return readFields(r, doc[i]); });
+        if (!screens.insert(s.Screen).second) r.fail("a second record for the same screen");
         if (s.IsStory && !levels.insert(s.Level).second)
-            mt::dataFault(path, i, s.Screen,
-                          "a second rated stage with \"Level\" " + std::to_string(s.Level));
+            r.fail("a second rated stage with \"Level\" " + std::to_string(s.Level));
         stages.push_back(std::move(s));
     }
     // The hub's points open the numbered stages and the title the endless mode: a screen the
@@ -148,8 +150,9 @@ std::vector<StageRecord> readStages(const std::string& path, const json& doc) {
 } // namespace
 
 std::vector<StageRecord> loadStages(const std::string& path) {
-    json doc = mt::loadDataFile(path);
-    return mt::guardData(path, [&] { return readStages(path, doc); });
+    const std::string text = mt::readDataText(path);
+    json doc = mt::parseDataText(path, text);
+    return mt::guardData(path, [&] { return readStages(path, text, doc); });
 }
 
 std::string stageTitleID(const StageRecord& stage) {

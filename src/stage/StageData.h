@@ -26,7 +26,7 @@ struct StageRecord {
 };
 
 // Reads and checks the stage file, which holds "Play_0" ... "Play_19" and "Play_limit"; throws
-// mt::DataError naming the file and the record, or the screen that is missing.
+// mt::DataError naming the file, the position and the record, or the screen that is missing.
 std::vector<StageRecord> loadStages(const std::string& path);
 
 // The ID of the stage's title in the language table: "stage_title_<Point>", or

@@ -41,19 +41,21 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     r.checkMembers(rec, {"Storyimgs", "Names_info", "Story_info", "IsSelect", "IsEnd", "SelectA",
                          "SelectB", "A_index", "B_index"});
     StoryData d;
-    d.Storyimgs = r.text(rec, "Storyimgs", true);
+    d.Storyimgs = r.picture(rec, "Storyimgs", hasPicture, "story/");
     d.Names_info = r.text(rec, "Names_info", false);
     d.Story_info = r.text(rec, "Story_info", false);
-    d.IsSelect = r.integer(rec, "IsSelect", {0, 1}, false);
-    d.IsEnd = r.integer(rec, "IsEnd", {0, 1}, false);
+    // Every number means something here: IsSelect 1 offers the choice and any other none;
+    // IsEnd other than 0 ends the chapter after the line.
+    d.IsSelect = r.integer(rec, "IsSelect", mt::kAnyInt32, false);
+    d.IsEnd = r.integer(rec, "IsEnd", mt::kAnyInt32, false);
     d.SelectA = r.text(rec, "SelectA", false);
     d.SelectB = r.text(rec, "SelectB", false);
     // Line numbers, checked below when the line is a choice and unused otherwise.
     d.A_index = r.integer(rec, "A_index", mt::kAnyInt32, false);
     d.B_index = r.integer(rec, "B_index", mt::kAnyInt32, false);
+    // The gallery keeps a place for each picture by its number.
     if (!decimal(d.Storyimgs))
         r.fail("\"Storyimgs\" must be a picture number (1, 2, 3 ...), not \"" + d.Storyimgs + "\"");
-    if (!hasPicture(d.Storyimgs)) r.fail("there is no story picture " + d.Storyimgs);
     if (!d.choice()) return d;
     for (int32_t target : {d.A_index, d.B_index})
         if (target < 0 || target >= static_cast<int32_t>(count))
@@ -62,11 +64,12 @@ StoryData readLine(const RecordReader& r, const json& rec, size_t count,
     return d;
 }
 
-// The lines that follow line i as the player goes on.
+// The lines that follow line i as the player goes on. A choice line is left only through its
+// answers, so its end mark and its place at the chapter's end never close the chapter.
 std::vector<size_t> next(const Chapter& c, size_t i) {
     const StoryData& d = c.StoryData_List[i];
-    if (d.ends() || i + 1 == c.StoryData_List.size()) return {};
     if (d.choice()) return {static_cast<size_t>(d.A_index), static_cast<size_t>(d.B_index)};
+    if (d.ends() || i + 1 == c.StoryData_List.size()) return {};
     return {i + 1};
 }
 
@@ -103,16 +106,17 @@ int mercifulChoices(const Chapter& c) {
     std::vector<bool> seen(c.StoryData_List.size(), false);
     for (size_t i = 0; !seen[i];) {
         seen[i] = true;
-        const StoryData& d = c.StoryData_List[i];
-        choices += d.choice();
-        if (d.ends() || i + 1 == c.StoryData_List.size()) break;
-        i = d.choice() ? static_cast<size_t>(d.A_index) : i + 1;
+        choices += c.StoryData_List[i].choice();
+        // A choice's first way on is the merciful answer.
+        auto after = next(c, i);
+        if (after.empty()) break;
+        i = after.front();
     }
     return choices;
 }
 
 Chapter readChapter(const Script& s, const std::function<bool(const std::string&)>& hasPicture) {
-    json doc = mt::loadDataFile(s.path);
+    json doc = mt::parseDataText(s.path, s.text);
     if (!doc.is_array()) s.fail("a chapter must be a list of story lines");
     if (doc.empty()) s.fail("the chapter has no lines");
     Chapter c;

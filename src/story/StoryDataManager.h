@@ -34,9 +34,10 @@ struct StoryLibrary {
 };
 
 // Reads B0.json ... B7.json and A1.json ... A7.json from `dir`; a chapter that `dir` lacks is
-// read from `fallback` instead, when one is given. `hasPicture(name)` says whether a story
-// picture of that name exists. Throws mt::DataError naming the file, its line and the story
-// line's index for a script that is malformed or cannot be played through.
+// read from `fallback` instead, when one is given. `hasPicture(name)` says whether the art
+// holds a picture of that name (a line's "Storyimgs" 3 shows "story/3"). Throws
+// mt::DataError naming the file, its line and the story line's index for a script that is
+// malformed or cannot be played through.
 StoryScripts loadStory(const std::string& dir,
                        const std::function<bool(const std::string&)>& hasPicture,
                        const std::string& fallback = "");

@@ -6,6 +6,7 @@
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
 #include "items/RouletteData.h"
+#include "platform/Picture.h"
 #include "platform/World.h"
 #include "screens/PlayScreen.h"
 #include "services/LanguageData.h"
@@ -23,6 +24,10 @@ namespace test {
 
 inline std::string dataPath(const std::string& file) {
     return std::string(MONSTILE_ASSET_DIR) + "/data/" + file;
+}
+// Whether the shipped art holds the picture `name`, as the game's loaders ask.
+inline bool shippedPicture(const std::string& name) {
+    return mt::artHasPicture(MONSTILE_ASSET_DIR, name);
 }
 inline std::string stagesPath() {
     return dataPath("stages.json");
