@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -411,6 +412,7 @@ std::vector<fs::path> damagedCopies(const TempDir& dir) {
 // What is at a path, to tell whether it survived: a file's bytes, a directory's marker file.
 std::string contents(const fs::path& p) {
     if (fs::is_directory(p)) return "directory:" + readFile(p / "marker");
+    if (fs::is_fifo(p)) return "a FIFO";
     return readFile(p);
 }
 
@@ -547,6 +549,14 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
              return none();
          },
          O::SetAside, 0},
+        {"a FIFO the player may only read",
+         [](auto& p) {
+             EXPECT_EQ(mkfifo(p.c_str(), 0444), 0);
+             giveToPlayer(p);
+             giveToPlayer(fs::path(p).parent_path());
+             return none();
+         },
+         O::SetAside, 0, true},
         {"another program's SQLite file",
          [](auto& p) {
              execOn(p, "PRAGMA application_id=1234; CREATE TABLE notes(t);"
@@ -793,6 +803,34 @@ TEST(SqliteStore, OneGamePerSave) {
     EXPECT_TRUE(second->saving());
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(damagedCopies(dir).empty());
+}
+
+TEST(SqliteStore, OneGamePerSaveWhateverNameItIsOpenedBy) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&, const fs::path&)>>>
+        aliases = {
+            {"a symbolic link", [](auto& to, auto& alias) { fs::create_symlink(to, alias); }},
+            {"a hard link", [](auto& to, auto& alias) { fs::create_hard_link(to, alias); }},
+        };
+    for (auto& [name, link] : aliases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        mt::Log log;
+        const std::string path = dir.file("progress.db"), alias = dir.file("alias.db");
+        auto first = mt::SqliteStore::open(path, log);
+        first->setInt("Coins", 6);
+        link(path, alias);
+        try {
+            mt::SqliteStore::open(alias, log);
+            ADD_FAILURE() << "a second store opened on the same save through " << name;
+        } catch (const mt::StoreInUse& e) {
+            EXPECT_EQ(e.path(), alias);
+        }
+        first.reset();
+        auto second = mt::SqliteStore::open(alias, log);
+        EXPECT_EQ(second->getInt("Coins"), 6);
+        EXPECT_TRUE(second->saving());
+        EXPECT_TRUE(log.lines().empty());
+    }
 }
 
 TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeyStore) {

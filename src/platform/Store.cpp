@@ -22,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -129,6 +130,17 @@ bool setAside(const std::string& path, std::string& aside, bool& moved, std::str
     }
     return true;
 }
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `fd` is open on the file that is at `path` now: the same device and inode.
+bool isFileAt(int fd, const std::string& path) {
+    struct stat held, there;
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &there) == 0 && sameFile(held, there);
+}
+
 // SQLite's memory. A commit makes a handful of small allocations (cursors, cells, values) and
 // gives them back at its end; the system's SQLite is built without its own per-connection pool
 // for them. These free lists keep them: after the first writes a commit takes nothing from the
@@ -390,6 +402,7 @@ SqliteStore::SqliteStore(const std::string& path, Log& log) : path_(path), log_(
 
 SqliteStore::~SqliteStore() {
     close();
+    if (fileFd_ >= 0) ::close(fileFd_);
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -446,6 +459,27 @@ void SqliteStore::lock() {
     lockFd_ = fd;
 }
 
+void SqliteStore::lockFile() {
+    // The lock file goes by the path as typed; through a symbolic or hard link two games would
+    // each hold their own. This one is on the file itself. flock locks and SQLite's POSIX
+    // locks do not meet, and the descriptor stays open while SQLite has the file: closing
+    // another descriptor of it would drop SQLite's locks. Made here if missing, as SQLite
+    // would; where nothing can be opened, SQLite cannot open it either.
+    if (fileFd_ >= 0 && isFileAt(fileFd_, path_)) return;
+    // Whatever is there: a FIFO must not hold up the start (attach() turns it down).
+    int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) throw StoreInUse(path_);
+        return;
+    }
+    if (fileFd_ >= 0) ::close(fileFd_);
+    fileFd_ = fd;
+}
+
 SqliteStore::Check SqliteStore::verdictFor(int rc, const std::string& doing) const {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return {damaged(rc) ? Verdict::NotOurs : Verdict::Unwritable, doing + ": " + message, rc};
@@ -456,6 +490,7 @@ SqliteStore::Check SqliteStore::attach() {
     ints_.clear();
     floats_.clear();
     readOnly_ = false;
+    lockFile();
 
     // What is at the path, looked at before SQLite: SQLite takes a file too short for a page
     // as an empty database and writes over it.

@@ -68,8 +68,9 @@ class SqliteStore : public Store {
     // Opens `path`. A file that is not one of our stores (or is damaged) is renamed to
     // `<path>.damaged-<seconds>` and a fresh store starts; a save that cannot be written
     // (read-only, locked by another program) is read if it can be and play goes on in memory.
-    // Holds an exclusive lock on `<path>.lock` for the store's life and throws StoreInUse when
-    // another store already holds it. `log` must outlive the store.
+    // Holds exclusive locks on `<path>.lock` and on the file itself (whatever name it is
+    // reached by) for the store's life and throws StoreInUse when another store already holds
+    // either. `log` must outlive the store.
     static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
     ~SqliteStore() override;
 
@@ -98,6 +99,7 @@ class SqliteStore : public Store {
 
     SqliteStore(const std::string& path, Log& log);
     void lock();
+    void lockFile();
     Check attach();
     Check inspect(bool& hasTable);
     Check readOnlyCopy(const Check& failed);
@@ -118,6 +120,8 @@ class SqliteStore : public Store {
     int32_t applicationId_ = 0, layoutVersion_ = 0;
     int lockFd_ = -1;
     std::string lockError_;
+    // The save itself, open for its lock while the store lives.
+    int fileFd_ = -1;
     // Commits since the log was last folded back; past kCheckpointEvery the checkpointer wakes.
     int commitsSinceCheckpoint_ = 0;
     struct Checkpointer;
