@@ -630,6 +630,115 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
     }
 }
 
+// What makes the file at a path stop being the one a running game writes to.
+struct Loss {
+    const char* name;
+    std::function<void(const std::string& path)> lose;
+};
+
+TEST(SqliteStore, ASaveThatLosesItsFileWhileTheGameRunsIsWrittenAnew) {
+    const std::vector<Loss> losses = {
+        {"its folder removed",
+         [](const std::string& p) { fs::remove_all(fs::path(p).parent_path()); }},
+        {"the file deleted", [](const std::string& p) { fs::remove(p); }},
+        {"the file moved away", [](const std::string& p) { fs::rename(p, p + ".moved"); }},
+    };
+    using Held = std::unique_ptr<mt::SqliteStore>;
+    const std::vector<std::pair<const char*, std::function<void(Held&)>>> notices = {
+        {"at a screen change", [](Held& s) { s->checkpoint(); }},
+        {"a few hundred commits on",
+         [](Held& s) {
+             for (int i = 0; i < mt::SqliteStore::kLookEvery; ++i)
+                 s->setInt("Filler", i + 1);
+         }},
+        {"at the close", [](Held& s) { s.reset(); }},
+    };
+    for (const auto& loss : losses) {
+        for (const auto& [when, notice] : notices) {
+            SCOPED_TRACE(std::string(loss.name) + ", noticed " + when);
+            TempDir dir;
+            mt::Log log;
+            const std::string path = dir.file("save/progress.db");
+            int failures = 0;
+            auto store = mt::SqliteStore::open(path, log);
+            store->onFailure([&] { ++failures; });
+            store->setInt("Coins", 1);
+            store->setFloat("Story_schedule", 2.5f);
+            loss.lose(path);
+            // Acknowledged, as every write to the file that went was.
+            store->setInt("Coins", 2);
+            store->setInt("ItemA", 3);
+            notice(store);
+            if (store) {
+                // Told as for a failed write; the new file takes the writes from now on.
+                EXPECT_EQ(failures, 1);
+                EXPECT_TRUE(store->saving());
+                store->setInt("ItemB", 4);
+                store.reset();
+            } else {
+                EXPECT_EQ(failures, 0) << "the game is closing: there is no one to tell";
+            }
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+
+            mt::Log again;
+            auto reopened = mt::SqliteStore::open(path, again);
+            EXPECT_EQ(reopened->getInt("Coins"), 2);
+            EXPECT_EQ(reopened->getInt("ItemA"), 3);
+            EXPECT_EQ(reopened->getFloat("Story_schedule"), 2.5f);
+            EXPECT_EQ(reopened->getInt("ItemB"), std::string(when) == "at the close" ? 0 : 4);
+            EXPECT_TRUE(again.lines().empty());
+        }
+    }
+}
+
+TEST(SqliteStore, ASaveThatLosesItsFileAndCannotBeWrittenAnewPlaysOnInMemory) {
+    // What stands in the way, and whether it is another game's save (left as it is).
+    const std::vector<std::pair<Loss, bool>> cases = {
+        {{"a file where its folder was",
+          [](const std::string& p) {
+              const fs::path folder = fs::path(p).parent_path();
+              fs::remove_all(folder);
+              writeFile(folder.string(), "not a folder");
+          }},
+         false},
+        {{"another game on a new save at its path",
+          [](const std::string& p) { fs::remove_all(fs::path(p).parent_path()); }},
+         true},
+    };
+    for (const auto& [loss, another] : cases) {
+        SCOPED_TRACE(loss.name);
+        TempDir dir;
+        mt::Log log;
+        const std::string path = dir.file("save/progress.db");
+        int failures = 0;
+        auto store = mt::SqliteStore::open(path, log);
+        store->onFailure([&] { ++failures; });
+        store->setInt("Coins", 1);
+        loss.lose(path);
+        std::unique_ptr<mt::SqliteStore> other;
+        mt::Log otherLog;
+        if (another) {
+            other = mt::SqliteStore::open(path, otherLog);
+            other->setInt("Coins", 70);
+        }
+        store->setInt("Coins", 2);
+        store->checkpoint();
+        EXPECT_EQ(failures, 1);
+        EXPECT_FALSE(store->saving());
+        store->setInt("ItemA", 3);
+        EXPECT_EQ(store->getInt("Coins"), 2);
+        EXPECT_EQ(store->getInt("ItemA"), 3);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("memory"), std::string::npos) << log.lines()[0];
+        store.reset();
+        if (another) {
+            EXPECT_EQ(valueInFile(path, "Coins"), 70);
+        }
+    }
+}
+
 TEST(SqliteStore, AWriteThatCannotBeCommittedIsToldOnceAndKeptInMemory) {
     TempDir dir;
     mt::Log log;

@@ -252,18 +252,19 @@ void Store::setFloat(const std::string& key, float value) {
 }
 
 void Store::onFailure(std::function<void()> f) {
-    if (!saving_) {
-        f();
-        return;
-    }
+    if (!saving_) f();
     listeners_.push_back(std::move(f));
 }
 
 void Store::failed() {
     if (!saving_) return;
     saving_ = false;
-    auto listeners = std::move(listeners_);
-    listeners_.clear();
+    warn();
+}
+
+void Store::warn() {
+    // A copy: a listener may add listeners.
+    auto listeners = listeners_;
     for (auto& f : listeners)
         f();
 }
@@ -401,6 +402,9 @@ struct SqliteStore::Checkpointer {
 SqliteStore::SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
 
 SqliteStore::~SqliteStore() {
+    // The writes since the last look would go with a file that lost its name. The game is
+    // closing: the log says so, the player can no longer be told.
+    if (put_ && !stillAtPath()) rescue(false);
     close();
     if (fileFd_ >= 0) ::close(fileFd_);
     if (lockFd_ >= 0) ::close(lockFd_);
@@ -425,6 +429,10 @@ void SqliteStore::stopCheckpointer() {
 void SqliteStore::checkpoint() {
     commitsSinceCheckpoint_ = 0;
     if (!put_) return;
+    if (!stillAtPath()) {
+        rescue(true);
+        return;
+    }
     if (checkpointer_)
         checkpointer_->request();
     else
@@ -443,6 +451,8 @@ void SqliteStore::lock() {
     // flock locks belong to the open file description: a second open, in this process or
     // another, sees the first one's lock, and the lock goes with the process however it ends.
     const std::string lockPath = path_ + ".lock";
+    // Held already (this store's own open would meet its lock).
+    if (lockFd_ >= 0 && isFileAt(lockFd_, lockPath)) return;
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -456,6 +466,7 @@ void SqliteStore::lock() {
         lockError_ = std::strerror(error);
         return;
     }
+    if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = fd;
 }
 
@@ -721,8 +732,7 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
     return {Verdict::Ours, ""};
 }
 
-void SqliteStore::write(const std::string& key, int kind, double value) {
-    if (!put_) return;
+int SqliteStore::put(const std::string& key, int kind, double value) {
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(put_, 2, kind);
     if (kind == kInt)
@@ -730,21 +740,106 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
     else
         sqlite3_bind_double(put_, 3, value);
     const int rc = sqlite3_step(put_);
-    const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(put_);
-    if (rc == SQLITE_DONE) {
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+SqliteStore::Check SqliteStore::writeAll(const std::map<std::string, int32_t>& ints,
+                                         const std::map<std::string, float>& floats) {
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    for (auto it = ints.begin(); rc == SQLITE_OK && it != ints.end(); ++it)
+        rc = put(it->first, kInt, it->second);
+    for (auto it = floats.begin(); rc == SQLITE_OK && it != floats.end(); ++it)
+        if (!std::isnan(it->second)) rc = put(it->first, kFloat, it->second);
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    if (rc == SQLITE_OK) return {Verdict::Ours, ""};
+    Check check = verdictFor(rc, "writing its values");
+    exec(db_, "ROLLBACK");
+    return check;
+}
+
+void SqliteStore::write(const std::string& key, int kind, double value) {
+    if (!put_) return;
+    const int rc = put(key, kind, value);
+    if (rc == SQLITE_OK) {
 #ifdef __EMSCRIPTEN__
         web::saveWritten();
 #endif
-        if (++commitsSinceCheckpoint_ >= kCheckpointEvery) checkpoint();
+        if (++commitsSinceCheckpoint_ >= kCheckpointEvery)
+            checkpoint();
+        else if (commitsSinceCheckpoint_ % kLookEvery == 0 && !stillAtPath())
+            rescue(true);
         return;
     }
+    const std::string why = sqlite3_errmsg(db_);
     // Later writes could land without this one, leaving a save that never was: stop here, and
     // keep the session's progress in memory.
     log_->write("progress store " + path_ + " cannot keep progress (" + why +
                 "); from now on progress is kept in memory only");
     close();
     failed();
+}
+
+bool SqliteStore::stillAtPath() const {
+    // Unknown without the descriptor; a path that cannot be looked at (a folder's permissions
+    // taken away) leaves the store writing where it writes.
+    if (fileFd_ < 0) return true;
+    struct stat there;
+    if (::stat(path_.c_str(), &there) != 0) return errno != ENOENT && errno != ENOTDIR;
+    struct stat held;
+    return ::fstat(fileFd_, &held) != 0 || sameFile(held, there);
+}
+
+void SqliteStore::rescue(bool tellPlayer) {
+    // Its folder or the file itself was removed, or it was moved away: every commit since went
+    // to a file the next game will not find. Memory holds all of it.
+    const std::string name = "progress store " + path_;
+    // Whatever is still in the log goes into the file that lost its name (the one moved away
+    // is whole again), and the log at the path is left empty for the new file. The close must
+    // not fold or delete anything by name: the names are no longer this file's.
+    stopCheckpointer();
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+    // attach() starts from what the new file holds.
+    auto ints = std::move(ints_);
+    auto floats = std::move(floats_);
+    std::string why;
+    try {
+        why = writeAnew(ints, floats);
+    } catch (const StoreInUse&) {
+        why = "another game holds it now";
+    }
+    ints_ = std::move(ints);
+    floats_ = std::move(floats);
+    if (why.empty()) {
+        const size_t values = ints_.size() + floats_.size();
+        log_->write(name + " was removed or replaced while the game ran; all " +
+                    std::to_string(values) + " values were written to a new file there");
+        if (tellPlayer) warn();
+        return;
+    }
+    close();
+    log_->write(name + " was removed or replaced while the game ran and cannot be written anew (" +
+                why + "); progress is kept in memory only");
+    if (tellPlayer) failed();
+}
+
+std::string SqliteStore::writeAnew(const std::map<std::string, int32_t>& ints,
+                                   const std::map<std::string, float>& floats) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path_).parent_path(), ec);
+    if (ec) return "its folder cannot be made: " + ec.message();
+    lock();
+    if (lockFd_ < 0 || !isFileAt(lockFd_, path_ + ".lock"))
+        return "its lock file cannot be made: " + lockError_;
+    // Someone else's now (another game may have started there): left as it is.
+    if (fs::exists(fs::symlink_status(path_, ec))) return "another file is there now";
+    if (fs::file_size(path_ + "-wal", ec) > 0 && !ec)
+        return "the log of the file that went is still at " + path_ + "-wal";
+    Check check = attach();
+    if (check.verdict == Verdict::Ours) check = writeAll(ints, floats);
+    return check.verdict == Verdict::Ours ? "" : check.why;
 }
 
 void SqliteStore::setInt(const std::string& key, int32_t value) {

@@ -32,13 +32,16 @@ class Store {
     // False once the store keeps progress in memory only (a write it could not commit, or a
     // save it could only read). Reads still see every value set in this session.
     bool saving() const { return saving_; }
-    // `f` runs once, the first time the store cannot keep progress; at once if that has
-    // already happened. The game tells the player with it.
+    // `f` runs each time the store could not keep progress as it was told: when it turns to
+    // keeping it in memory only (at once if it already does), and when its file went missing
+    // and had to be written anew. The game tells the player with it.
     void onFailure(std::function<void()> f);
 
   protected:
     // From now on progress is kept in memory only: tells the listeners, once.
     void failed();
+    // Tells the listeners; the store goes on saving.
+    void warn();
 
     std::map<std::string, int32_t> ints_;
     std::map<std::string, float> floats_;
@@ -106,7 +109,14 @@ class SqliteStore : public Store {
     Check load();
     Check prepareWrites(bool hasTable);
     Check verdictFor(int rc, const std::string& doing) const;
+    int put(const std::string& key, int kind, double value);
+    Check writeAll(const std::map<std::string, int32_t>& ints,
+                   const std::map<std::string, float>& floats);
     void write(const std::string& key, int kind, double value);
+    bool stillAtPath() const;
+    void rescue(bool tellPlayer);
+    std::string writeAnew(const std::map<std::string, int32_t>& ints,
+                          const std::map<std::string, float>& floats);
     void close();
     void startCheckpointer();
     void stopCheckpointer();
@@ -120,7 +130,7 @@ class SqliteStore : public Store {
     int32_t applicationId_ = 0, layoutVersion_ = 0;
     int lockFd_ = -1;
     std::string lockError_;
-    // The save itself, open for its lock while the store lives.
+    // The save itself, open for its lock (and its device and inode) while the store lives.
     int fileFd_ = -1;
     // Commits since the log was last folded back; past kCheckpointEvery the checkpointer wakes.
     int commitsSinceCheckpoint_ = 0;
@@ -130,6 +140,9 @@ class SqliteStore : public Store {
   public:
     // Commits between checkpoints while play stays on one screen.
     static constexpr int kCheckpointEvery = 1000;
+    // Commits between looks at whether the file at the path is still the store's own (and at
+    // every checkpoint): a write to a file that lost its name is acknowledged as any other.
+    static constexpr int kLookEvery = 250;
 };
 
 // Where the player's save lives: $XDG_DATA_HOME/monstile/progress.db (or ~/.local/share/...).
