@@ -399,14 +399,22 @@ void asPlayer(const std::function<void()>& body) {
         << "the check as a player failed (status " << status << ")";
 }
 
-std::vector<fs::path> damagedCopies(const TempDir& dir) {
+// Entries of `dir` whose names start with `prefix`, but not SQLite's files beside them (a
+// copy's own -wal, -shm or -journal).
+std::vector<fs::path> copiesIn(const TempDir& dir, const std::string& prefix) {
+    auto besideACopy = [](const std::string& name) {
+        return name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+    };
     std::vector<fs::path> found;
     for (auto& e : dir.entries())
-        if (std::string name = e.filename().string(); name.rfind("progress.db.damaged-", 0) == 0 &&
-                                                      name.find("-wal") == std::string::npos &&
-                                                      name.find("-shm") == std::string::npos)
+        if (std::string name = e.filename().string();
+            name.rfind(prefix, 0) == 0 && !besideACopy(name))
             found.push_back(e);
     return found;
+}
+
+std::vector<fs::path> damagedCopies(const TempDir& dir) {
+    return copiesIn(dir, "progress.db.damaged-");
 }
 
 // What is at a path, to tell whether it survived: a file's bytes, a directory's marker file.
@@ -414,6 +422,23 @@ std::string contents(const fs::path& p) {
     if (fs::is_directory(p)) return "directory:" + readFile(p / "marker");
     if (fs::is_fifo(p)) return "a FIFO";
     return readFile(p);
+}
+
+// A save of `kept` coins that the game closed, then `newer` coins committed to its -wal by a
+// game killed right after.
+void killedAfterWriting(const std::string& path, int32_t kept, int32_t newer) {
+    saveWith(path, kept);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        mt::Log log;
+        auto store = mt::SqliteStore::open(path, log);
+        store->setInt("Coins", newer);
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
 }
 
 enum class Outcome { SetAside, InMemory, Healthy };
@@ -627,6 +652,64 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
             EXPECT_TRUE(store->saving());
             EXPECT_TRUE(again.lines().empty());
         }
+    }
+}
+
+TEST(SqliteStore, ALogWithADamagedHeaderIsKeptAsideAndTheFileReadWithoutIt) {
+    struct LogDamage {
+        const char* name;
+        std::function<void(std::string&)> damage; // the -wal's bytes
+        bool kept;
+    };
+    // Four bytes turned over at `at`.
+    auto flip = [](size_t at) {
+        return [at](std::string& wal) {
+            for (size_t i = at; i < at + 4; ++i)
+                wal[i] = static_cast<char>(~wal[i]);
+        };
+    };
+    const std::vector<LogDamage> cases = {
+        {"none", [](std::string&) {}, false},
+        {"its magic", flip(0), true},
+        {"its format version", flip(4), true},
+        {"its page size", flip(8), true},
+        {"its first salt", flip(16), true},
+        {"its checksum", flip(24), true},
+        {"cut inside its header", [](std::string& wal) { wal.resize(20); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        killedAfterWriting(path, 55, 77);
+        std::string wal = readFile(path + "-wal");
+        ASSERT_GT(wal.size(), 32u);
+        c.damage(wal);
+        writeFile(path + "-wal", wal);
+
+        mt::Log log;
+        {
+            auto store = mt::SqliteStore::open(path, log);
+            // The commits of a damaged log cannot be trusted: the file alone is read.
+            EXPECT_EQ(store->getInt("Coins"), c.kept ? 55 : 77);
+            EXPECT_TRUE(store->saving());
+            store->setInt("Coins", 6);
+        }
+        auto kept = copiesIn(dir, "progress.db-wal.damaged-");
+        ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
+        EXPECT_TRUE(damagedCopies(dir).empty());
+        if (c.kept) {
+            EXPECT_TRUE(readFile(kept[0]) == wal) << "the log kept aside differs";
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(path + "-wal"), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find(kept[0].string()), std::string::npos) << log.lines()[0];
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+        mt::Log again;
+        auto store = mt::SqliteStore::open(path, again);
+        EXPECT_EQ(store->getInt("Coins"), 6);
+        EXPECT_TRUE(again.lines().empty());
     }
 }
 

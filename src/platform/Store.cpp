@@ -100,19 +100,26 @@ std::string immutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
-// Renames what is at `path`, and SQLite's files beside it, to `<path>.damaged-<seconds>`.
-// False, with `error` saying why, when that cannot be done; `moved` says whether the main
-// file went.
-bool setAside(const std::string& path, std::string& aside, bool& moved, std::string& error) {
+// A free name beside `path` for a copy kept aside: `<path>.<what>-<seconds>`.
+std::string asideName(const std::string& path, const char* what) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
     std::error_code ec;
-    std::string base = path + ".damaged-" + std::to_string(stamp);
-    aside = base;
-    // A second damage within the same second must not replace the first copy.
+    const std::string base = path + "." + what + "-" + std::to_string(stamp);
+    std::string aside = base;
+    // A second copy within the same second must not replace the first.
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+// Renames what is at `path`, and SQLite's files beside it, to `<path>.damaged-<seconds>`.
+// False, with `error` saying why, when that cannot be done; `moved` says whether the main
+// file went.
+bool setAside(const std::string& path, std::string& aside, bool& moved, std::string& error) {
+    std::error_code ec;
+    aside = asideName(path, "damaged");
     moved = false;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -139,6 +146,34 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 bool isFileAt(int fd, const std::string& path) {
     struct stat held, there;
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &there) == 0 && sameFile(held, there);
+}
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Whether the first bytes of a -wal file are a header SQLite would take: its magic (whose last
+// bit names the byte order of the checksums), the format, a page size and its own checksum.
+// SQLite takes a log with any other header as empty, and drops its commits.
+bool walHeaderValid(const unsigned char* h, size_t n) {
+    if (n < 32) return false;
+    const uint32_t magic = bigEndian32(h);
+    if ((magic & 0xfffffffeu) != 0x377f0682u || bigEndian32(h + 4) != 3007000u) return false;
+    const uint32_t page = bigEndian32(h + 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return false;
+    const bool bigEndianSums = magic & 1;
+    auto word = [&](int i) {
+        const unsigned char* p = h + i;
+        return bigEndianSums
+                   ? bigEndian32(p)
+                   : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    };
+    uint32_t s0 = 0, s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        s0 += word(i) + s1;
+        s1 += word(i + 4) + s0;
+    }
+    return s0 == bigEndian32(h + 24) && s1 == bigEndian32(h + 28);
 }
 
 // SQLite's memory. A commit makes a handful of small allocations (cursors, cells, values) and
@@ -529,6 +564,7 @@ SqliteStore::Check SqliteStore::attach() {
         if (size % page != 0)
             return {Verdict::NotOurs, "it is cut short: not a whole number of pages"};
     }
+    if (Check log = keepDamagedLog(); log.verdict != Verdict::Ours) return log;
 
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -553,6 +589,30 @@ SqliteStore::Check SqliteStore::attach() {
     if (check.verdict != Verdict::Ours) return check;
     if (readOnly_) return {Verdict::Unwritable, "it is read-only"};
     return prepareWrites(hasTable);
+}
+
+SqliteStore::Check SqliteStore::keepDamagedLog() {
+    // Left by a kill; SQLite reads the commits in it unless its header is damaged, in which
+    // case it reads the file alone and deletes the log at the end. Its bytes are kept aside.
+    const std::string wal = path_ + "-wal";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(wal, ec)) || fs::file_size(wal, ec) == 0 || ec)
+        return {Verdict::Ours, ""};
+    unsigned char header[32] = {};
+    int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {Verdict::Ours, ""}; // SQLite meets that, as with the file itself
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (walHeaderValid(header, got < 0 ? 0 : static_cast<size_t>(got))) return {Verdict::Ours, ""};
+    const std::string aside = asideName(wal, "damaged");
+    fs::rename(wal, aside, ec);
+    if (ec)
+        return {Verdict::Unwritable,
+                "its log " + wal +
+                    " has a damaged header and cannot be set aside: " + ec.message()};
+    log_->write("progress store " + path_ + ": its log " + wal +
+                " has a damaged header, so its commits cannot be read; kept as " + aside);
+    return {Verdict::Ours, ""};
 }
 
 SqliteStore::Check SqliteStore::inspect(bool& hasTable) {

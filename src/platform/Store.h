@@ -69,8 +69,10 @@ class StoreInUse : public std::runtime_error {
 class SqliteStore : public Store {
   public:
     // Opens `path`. A file that is not one of our stores (or is damaged) is renamed to
-    // `<path>.damaged-<seconds>` and a fresh store starts; a save that cannot be written
-    // (read-only, locked by another program) is read if it can be and play goes on in memory.
+    // `<path>.damaged-<seconds>` and a fresh store starts; a leftover log (`-wal`) whose header
+    // is damaged is renamed to `<path>-wal.damaged-<seconds>` and the file read without it. A
+    // save that cannot be written (read-only, locked by another program) is read if it can be
+    // and play goes on in memory.
     // Holds exclusive locks on `<path>.lock` and on the file itself (whatever name it is
     // reached by) for the store's life and throws StoreInUse when another store already holds
     // either. `log` must outlive the store.
@@ -104,6 +106,7 @@ class SqliteStore : public Store {
     void lock();
     void lockFile();
     Check attach();
+    Check keepDamagedLog();
     Check inspect(bool& hasTable);
     Check readOnlyCopy(const Check& failed);
     Check load();
