@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -417,11 +418,14 @@ std::vector<fs::path> damagedCopies(const TempDir& dir) {
     return copiesIn(dir, "progress.db.damaged-");
 }
 
-// What is at a path, to tell whether it survived: a file's bytes, a directory's marker file.
+// What is at a path, to tell whether it survived: a file's bytes and its log's, a directory's
+// marker file.
 std::string contents(const fs::path& p) {
     if (fs::is_directory(p)) return "directory:" + readFile(p / "marker");
     if (fs::is_fifo(p)) return "a FIFO";
-    return readFile(p);
+    const fs::path wal = p.string() + "-wal";
+    const bool logged = fs::is_regular_file(wal) && fs::file_size(wal) > 0;
+    return readFile(p) + (logged ? "\nits log:" + readFile(wal) : "");
 }
 
 // A save of `kept` coins that the game closed, then `newer` coins committed to its -wal by a
@@ -439,6 +443,21 @@ void killedAfterWriting(const std::string& path, int32_t kept, int32_t newer) {
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// A disk with no room left, while it lives: no file of this process grows by a byte (the
+// signal that would stop the process is ignored, so the write fails as on a full disk).
+std::shared_ptr<void> fullDisk() {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    return std::shared_ptr<void>(nullptr, [before, signal](void*) {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signal);
+    });
 }
 
 enum class Outcome { SetAside, InMemory, Healthy };
@@ -627,6 +646,40 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
         {"random bytes in a read-only directory",
          [](auto& p) { return inReadOnlyDirectory(p, [&] { writeFile(p, randomBytes()); }); },
          O::InMemory, 0, true},
+        {"a full disk", [](auto& p) { return saveWith(p, 77), fullDisk(); }, O::InMemory, 77},
+        {"a full disk, after a kill (the newest coins in its -wal)",
+         [](auto& p) { return killedAfterWriting(p, 55, 77), fullDisk(); }, O::InMemory, 77},
+        {"a -shm that is a directory, after a kill",
+         [](auto& p) {
+             killedAfterWriting(p, 55, 77);
+             fs::remove(p + "-shm");
+             fs::create_directory(p + "-shm");
+             return none();
+         },
+         O::InMemory, 77},
+        {"a -shm the player cannot open, after a kill",
+         [](auto& p) {
+             killedAfterWriting(p, 55, 77);
+             for (const char* suffix : {"", "-wal", "-shm"})
+                 giveToPlayer(p + suffix);
+             giveToPlayer(fs::path(p).parent_path());
+             fs::permissions(p + "-shm", fs::perms::none);
+             return none();
+         },
+         O::InMemory, 77, true},
+        {"a log with a damaged header in a read-only directory, after a kill",
+         [](auto& p) {
+             return inReadOnlyDirectory(p, [&] {
+                 killedAfterWriting(p, 55, 77);
+                 std::string wal = readFile(p + "-wal");
+                 wal[0] = static_cast<char>(~wal[0]);
+                 writeFile(p + "-wal", wal);
+             });
+         },
+         O::InMemory, 55, true},
+        {"a -wal that is a directory",
+         [](auto& p) { return saveWith(p, 77), fs::create_directory(p + "-wal"), none(); },
+         O::InMemory, 77},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.name) + ": " + describe(row.outcome));

@@ -564,7 +564,8 @@ SqliteStore::Check SqliteStore::attach() {
         if (size % page != 0)
             return {Verdict::NotOurs, "it is cut short: not a whole number of pages"};
     }
-    if (Check log = keepDamagedLog(); log.verdict != Verdict::Ours) return log;
+    // A damaged log that cannot be set aside is left as it is, and the file read alone.
+    if (Check log = keepDamagedLog(); log.verdict != Verdict::Ours) return readOnlyCopy(log, false);
 
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -581,8 +582,11 @@ SqliteStore::Check SqliteStore::attach() {
     bool hasTable = false;
     Check check = inspect(hasTable);
     const int code = check.rc & 0xff;
-    if (check.verdict == Verdict::Unwritable &&
-        (code == SQLITE_READONLY || code == SQLITE_CANTOPEN))
+    // Whatever kept it from being opened for writing (a read-only file, a -wal or -shm that
+    // cannot be opened, a full disk), it may still be read. Not while another program holds
+    // it: what it is writing would be read half done.
+    if (check.verdict == Verdict::Unwritable && check.rc != 0 && code != SQLITE_BUSY &&
+        code != SQLITE_LOCKED)
         return readOnlyCopy(check);
     if (check.verdict != Verdict::Ours) return check;
     if (hasTable) check = load();
@@ -674,18 +678,27 @@ SqliteStore::Check SqliteStore::inspect(bool& hasTable) {
     return {Verdict::Ours, ""};
 }
 
-SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed) {
+SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed, bool withLog) {
     // A save in WAL mode needs a shared-memory file beside it even to be read, which a
-    // read-only directory cannot take. With no -wal file left the database file is the whole
-    // save, and it can be read alone. Nothing found this way sets the file aside.
+    // read-only directory, a full disk or an unopenable -shm denies. With no -wal file left
+    // the database file is the whole save, and it can be read alone. The commits in a -wal are
+    // read in exclusive locking mode, which keeps the log's index in SQLite's own memory; that
+    // needs the file open for writing, though nothing is written and the log is left as it
+    // is. Nothing found this way sets the file aside.
     std::error_code ec;
     const uintmax_t wal = fs::file_size(path_ + "-wal", ec);
-    if (!ec && wal > 0) return failed;
+    const bool logged = withLog && !ec && wal > 0;
     close();
-    if (sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK)
-        return failed;
+    const int rc = logged ? sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr)
+                          : sqlite3_open_v2(immutableUri(path_).c_str(), &db_,
+                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return failed;
     sqlite3_extended_result_codes(db_, 1);
+    if (logged) {
+        sqlite3_busy_timeout(db_, kBusyMilliseconds);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (exec(db_, "PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK) return failed;
+    }
     readOnly_ = true;
     bool hasTable = false;
     Check check = inspect(hasTable);
@@ -695,7 +708,10 @@ SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed) {
         floats_.clear();
         return {Verdict::Unwritable, check.why};
     }
-    return {Verdict::Unwritable, "it is read-only"};
+    const int code = failed.rc & 0xff;
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)
+        return {Verdict::Unwritable, "it is read-only"};
+    return {Verdict::Unwritable, failed.why};
 }
 
 SqliteStore::Check SqliteStore::load() {

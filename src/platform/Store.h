@@ -71,8 +71,8 @@ class SqliteStore : public Store {
     // Opens `path`. A file that is not one of our stores (or is damaged) is renamed to
     // `<path>.damaged-<seconds>` and a fresh store starts; a leftover log (`-wal`) whose header
     // is damaged is renamed to `<path>-wal.damaged-<seconds>` and the file read without it. A
-    // save that cannot be written (read-only, locked by another program) is read if it can be
-    // and play goes on in memory.
+    // save that cannot be written (read-only, locked by another program, a full disk) is read
+    // if it can be and play goes on in memory.
     // Holds exclusive locks on `<path>.lock` and on the file itself (whatever name it is
     // reached by) for the store's life and throws StoreInUse when another store already holds
     // either. `log` must outlive the store.
@@ -108,7 +108,8 @@ class SqliteStore : public Store {
     Check attach();
     Check keepDamagedLog();
     Check inspect(bool& hasTable);
-    Check readOnlyCopy(const Check& failed);
+    // Reads the save without writing to it; `withLog` false reads the file without its -wal.
+    Check readOnlyCopy(const Check& failed, bool withLog = true);
     Check load();
     Check prepareWrites(bool hasTable);
     Check verdictFor(int rc, const std::string& doing) const;
