@@ -242,32 +242,92 @@ TEST(SqliteStore, AFileThatIsNoStoreIsKeptAsideAndAFreshOneUsed) {
     }
 }
 
-TEST(SqliteStore, AFileFromTheEarlierOneRowPerKeyLayoutStillOpens) {
-    TempDir dir;
-    const std::string path = dir.file("progress.db");
+// Runs SQL on the file at `path` through a connection of its own.
+void execOn(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(
-        db,
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << (error ? error : "?");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+}
+
+// Runs `sql` on the file at `path` in a child process that is killed right after, so the
+// commits stay in the file's -wal.
+void killedAfter(const std::string& path, const std::string& sql) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// Entries of `dir` whose names start with `prefix`, but not SQLite's files beside them (a
+// copy's own -wal, -shm or -journal).
+std::vector<fs::path> copiesIn(const TempDir& dir, const std::string& prefix) {
+    auto besideACopy = [](const std::string& name) {
+        return name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+    };
+    std::vector<fs::path> found;
+    for (auto& e : dir.entries())
+        if (std::string name = e.filename().string();
+            name.rfind(prefix, 0) == 0 && !besideACopy(name))
+            found.push_back(e);
+    return found;
+}
+
+std::string readIfThere(const fs::path& p) {
+    return fs::exists(p) ? readFile(p) : "";
+}
+
+TEST(SqliteStore, AFileFromTheEarlierOneRowPerKeyLayoutStillOpensAndIsKeptAsItWas) {
+    const std::string earlier =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);"
         "INSERT INTO progress VALUES('Coins', 0, 5000);"
-        "INSERT INTO progress VALUES('Story_schedule', 1, 3.5);",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+        "INSERT INTO progress VALUES('Story_schedule', 1, 3.5);";
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+        {"closed", [&](const std::string& p) { execOn(p, earlier); }},
+        {"killed, its commits in its log", [&](const std::string& p) { killedAfter(p, earlier); }},
+    };
+    for (auto& [name, lay] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        lay(path);
+        const std::string file = readFile(path), wal = readIfThere(path + "-wal");
 
-    mt::Log log;
-    {
+        mt::Log log;
+        {
+            auto store = mt::SqliteStore::open(path, log);
+            EXPECT_EQ(store->getInt("Coins"), 5000);
+            EXPECT_EQ(store->getFloat("Story_schedule"), 3.5f);
+            store->setInt("Coins", 4000);
+        }
         auto store = mt::SqliteStore::open(path, log);
-        EXPECT_EQ(store->getInt("Coins"), 5000);
-        EXPECT_EQ(store->getFloat("Story_schedule"), 3.5f);
-        store->setInt("Coins", 4000);
+        EXPECT_EQ(store->getInt("Coins"), 4000);
+        for (auto& e : dir.entries())
+            EXPECT_EQ(e.filename().string().find("damaged"), std::string::npos);
+
+        // The file as it was, and its log, beside it; once: the second open found it up to date.
+        auto kept = copiesIn(dir, "progress.db.before-migration-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readFile(kept[0]) == file) << "the copy differs from the file";
+        EXPECT_TRUE(readIfThere(kept[0].string() + "-wal") == wal) << "its log's copy differs";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(kept[0].string()), std::string::npos) << log.lines()[0];
+        // It still opens as the earlier layout did, with what it held.
+        EXPECT_EQ(valueInFile(kept[0].string(), "Coins"), 5000);
     }
-    auto store = mt::SqliteStore::open(path, log);
-    EXPECT_EQ(store->getInt("Coins"), 4000);
-    EXPECT_TRUE(log.lines().empty());
-    for (auto& e : dir.entries())
-        EXPECT_EQ(e.filename().string().find("damaged"), std::string::npos);
 }
 
 TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
@@ -287,18 +347,6 @@ TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
 }
 
 // ---- Failures that must be told, damage that must be set aside, saves that must be left be.
-
-// Runs SQL on the file at `path` through a connection of its own.
-void execOn(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        sqlite3_free(error);
-    }
-    sqlite3_close(db);
-}
 
 int64_t pragmaOf(const std::string& path, const std::string& name) {
     sqlite3* db = nullptr;
@@ -398,20 +446,6 @@ void asPlayer(const std::function<void()>& body) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "the check as a player failed (status " << status << ")";
-}
-
-// Entries of `dir` whose names start with `prefix`, but not SQLite's files beside them (a
-// copy's own -wal, -shm or -journal).
-std::vector<fs::path> copiesIn(const TempDir& dir, const std::string& prefix) {
-    auto besideACopy = [](const std::string& name) {
-        return name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-    };
-    std::vector<fs::path> found;
-    for (auto& e : dir.entries())
-        if (std::string name = e.filename().string();
-            name.rfind(prefix, 0) == 0 && !besideACopy(name))
-            found.push_back(e);
-    return found;
 }
 
 std::vector<fs::path> damagedCopies(const TempDir& dir) {
@@ -1095,7 +1129,7 @@ TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeySto
     EXPECT_EQ(store->getInt("Coins"), 5000);
     EXPECT_EQ(store->getInt("Mixed"), 3);
     EXPECT_EQ(store->getFloat("Mixed"), 2.5f);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines().size(), 1u) << "only the copy kept before migrating is logged";
 }
 
 // Commits that other connections have made since `db` last looked.

@@ -176,6 +176,33 @@ bool walHeaderValid(const unsigned char* h, size_t n) {
     return s0 == bigEndian32(h + 24) && s1 == bigEndian32(h + 28);
 }
 
+// Copies everything `from` reads, from its start, to a new file `to`. Reading through a
+// descriptor already open keeps SQLite's locks: closing any other descriptor of a file drops
+// every POSIX lock the process holds on it. False, with `error`, when it cannot.
+bool copyOut(int from, const std::string& to, std::string& error) {
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buffer[64 * 1024];
+    bool ok = true;
+    errno = 0;
+    for (ssize_t got = 1, at = 0; ok && got > 0; at += got) {
+        got = ::pread(from, buffer, sizeof buffer, at);
+        ok = got >= 0 && ::write(out, buffer, static_cast<size_t>(got)) == got;
+    }
+    if (!ok || ::fsync(out) != 0) {
+        // A short write sets no errno; on a file it means the disk is full.
+        error = std::strerror(errno ? errno : ENOSPC);
+        ::close(out);
+        ::unlink(to.c_str()); // only the part-copy just made
+        return false;
+    }
+    ::close(out);
+    return true;
+}
+
 // SQLite's memory. A commit makes a handful of small allocations (cursors, cells, values) and
 // gives them back at its end; the system's SQLite is built without its own per-connection pool
 // for them. These free lists keep them: after the first writes a commit takes nothing from the
@@ -758,6 +785,9 @@ SqliteStore::Check SqliteStore::load() {
 }
 
 SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
+    if (oneRowPerKey_) {
+        if (Check kept = keepBeforeMigration(); kept.verdict != Verdict::Ours) return kept;
+    }
 #ifdef __EMSCRIPTEN__
     // In a browser the file lives in memory and the page copies it whole to the browser's
     // database between frames, when no transaction is open: a rollback journal suffices, and
@@ -805,6 +835,33 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
     // Ours: a clean close may fold the WAL back into the file.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     startCheckpointer();
+    return {Verdict::Ours, ""};
+}
+
+SqliteStore::Check SqliteStore::keepBeforeMigration() {
+    // Bringing it up to date rewrites its table where it stands: the store as it was is kept
+    // beside it first, its log with it, so an older game (or the player) still has it. The
+    // file is copied through the descriptor held open for its lock (see copyOut).
+    const std::string aside = asideName(path_, "before-migration");
+    const std::string wal = path_ + "-wal";
+    std::string error = "it cannot be opened";
+    std::error_code ec;
+    bool kept = fileFd_ >= 0 && copyOut(fileFd_, aside, error);
+    if (kept && fs::file_size(wal, ec) > 0 && !ec) {
+        fs::copy_file(wal, aside + "-wal", ec);
+        if (ec) {
+            error = "its log cannot be copied: " + ec.message();
+            fs::remove(aside, ec); // only the part-copy just made
+            kept = false;
+        }
+    }
+    if (!kept)
+        return {Verdict::Unwritable,
+                "it is of an earlier layout, and a copy of it cannot be kept before it is brought "
+                "up to date (" +
+                    error + ")"};
+    log_->write("progress store " + path_ + " is of an earlier layout; kept as it was as " + aside +
+                " before bringing it up to date");
     return {Verdict::Ours, ""};
 }
 

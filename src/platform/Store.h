@@ -72,7 +72,8 @@ class SqliteStore : public Store {
     // `<path>.damaged-<seconds>` and a fresh store starts; a leftover log (`-wal`) whose header
     // is damaged is renamed to `<path>-wal.damaged-<seconds>` and the file read without it. A
     // save that cannot be written (read-only, locked by another program, a full disk) is read
-    // if it can be and play goes on in memory.
+    // if it can be and play goes on in memory. A store of an earlier layout is copied to
+    // `<path>.before-migration-<seconds>` before it is brought up to date.
     // Holds exclusive locks on `<path>.lock` and on the file itself (whatever name it is
     // reached by) for the store's life and throws StoreInUse when another store already holds
     // either. `log` must outlive the store.
@@ -112,6 +113,7 @@ class SqliteStore : public Store {
     Check readOnlyCopy(const Check& failed, bool withLog = true);
     Check load();
     Check prepareWrites(bool hasTable);
+    Check keepBeforeMigration();
     Check verdictFor(int rc, const std::string& doing) const;
     int put(const std::string& key, int kind, double value);
     Check writeAll(const std::map<std::string, int32_t>& ints,
