@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -240,32 +242,92 @@ TEST(SqliteStore, AFileThatIsNoStoreIsKeptAsideAndAFreshOneUsed) {
     }
 }
 
-TEST(SqliteStore, AFileFromTheEarlierOneRowPerKeyLayoutStillOpens) {
-    TempDir dir;
-    const std::string path = dir.file("progress.db");
+// Runs SQL on the file at `path` through a connection of its own.
+void execOn(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(
-        db,
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << (error ? error : "?");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+}
+
+// Runs `sql` on the file at `path` in a child process that is killed right after, so the
+// commits stay in the file's -wal.
+void killedAfter(const std::string& path, const std::string& sql) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// Entries of `dir` whose names start with `prefix`, but not SQLite's files beside them (a
+// copy's own -wal, -shm or -journal).
+std::vector<fs::path> copiesIn(const TempDir& dir, const std::string& prefix) {
+    auto besideACopy = [](const std::string& name) {
+        return name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+    };
+    std::vector<fs::path> found;
+    for (auto& e : dir.entries())
+        if (std::string name = e.filename().string();
+            name.rfind(prefix, 0) == 0 && !besideACopy(name))
+            found.push_back(e);
+    return found;
+}
+
+std::string readIfThere(const fs::path& p) {
+    return fs::exists(p) ? readFile(p) : "";
+}
+
+TEST(SqliteStore, AFileFromTheEarlierOneRowPerKeyLayoutStillOpensAndIsKeptAsItWas) {
+    const std::string earlier =
         "PRAGMA journal_mode=WAL;"
         "CREATE TABLE progress(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL);"
         "INSERT INTO progress VALUES('Coins', 0, 5000);"
-        "INSERT INTO progress VALUES('Story_schedule', 1, 3.5);",
-        nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+        "INSERT INTO progress VALUES('Story_schedule', 1, 3.5);";
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+        {"closed", [&](const std::string& p) { execOn(p, earlier); }},
+        {"killed, its commits in its log", [&](const std::string& p) { killedAfter(p, earlier); }},
+    };
+    for (auto& [name, lay] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        lay(path);
+        const std::string file = readFile(path), wal = readIfThere(path + "-wal");
 
-    mt::Log log;
-    {
+        mt::Log log;
+        {
+            auto store = mt::SqliteStore::open(path, log);
+            EXPECT_EQ(store->getInt("Coins"), 5000);
+            EXPECT_EQ(store->getFloat("Story_schedule"), 3.5f);
+            store->setInt("Coins", 4000);
+        }
         auto store = mt::SqliteStore::open(path, log);
-        EXPECT_EQ(store->getInt("Coins"), 5000);
-        EXPECT_EQ(store->getFloat("Story_schedule"), 3.5f);
-        store->setInt("Coins", 4000);
+        EXPECT_EQ(store->getInt("Coins"), 4000);
+        for (auto& e : dir.entries())
+            EXPECT_EQ(e.filename().string().find("damaged"), std::string::npos);
+
+        // The file as it was, and its log, beside it; once: the second open found it up to date.
+        auto kept = copiesIn(dir, "progress.db.before-migration-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_TRUE(readFile(kept[0]) == file) << "the copy differs from the file";
+        EXPECT_TRUE(readIfThere(kept[0].string() + "-wal") == wal) << "its log's copy differs";
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(kept[0].string()), std::string::npos) << log.lines()[0];
+        // It still opens as the earlier layout did, with what it held.
+        EXPECT_EQ(valueInFile(kept[0].string(), "Coins"), 5000);
     }
-    auto store = mt::SqliteStore::open(path, log);
-    EXPECT_EQ(store->getInt("Coins"), 4000);
-    EXPECT_TRUE(log.lines().empty());
-    for (auto& e : dir.entries())
-        EXPECT_EQ(e.filename().string().find("damaged"), std::string::npos);
 }
 
 TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
@@ -285,18 +347,6 @@ TEST(SqliteStore, DamageTwiceInOneSecondKeepsBothCopies) {
 }
 
 // ---- Failures that must be told, damage that must be set aside, saves that must be left be.
-
-// Runs SQL on the file at `path` through a connection of its own.
-void execOn(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        sqlite3_free(error);
-    }
-    sqlite3_close(db);
-}
 
 int64_t pragmaOf(const std::string& path, const std::string& name) {
     sqlite3* db = nullptr;
@@ -399,19 +449,49 @@ void asPlayer(const std::function<void()>& body) {
 }
 
 std::vector<fs::path> damagedCopies(const TempDir& dir) {
-    std::vector<fs::path> found;
-    for (auto& e : dir.entries())
-        if (std::string name = e.filename().string(); name.rfind("progress.db.damaged-", 0) == 0 &&
-                                                      name.find("-wal") == std::string::npos &&
-                                                      name.find("-shm") == std::string::npos)
-            found.push_back(e);
-    return found;
+    return copiesIn(dir, "progress.db.damaged-");
 }
 
-// What is at a path, to tell whether it survived: a file's bytes, a directory's marker file.
+// What is at a path, to tell whether it survived: a file's bytes and its log's, a directory's
+// marker file.
 std::string contents(const fs::path& p) {
     if (fs::is_directory(p)) return "directory:" + readFile(p / "marker");
-    return readFile(p);
+    if (fs::is_fifo(p)) return "a FIFO";
+    const fs::path wal = p.string() + "-wal";
+    const bool logged = fs::is_regular_file(wal) && fs::file_size(wal) > 0;
+    return readFile(p) + (logged ? "\nits log:" + readFile(wal) : "");
+}
+
+// A save of `kept` coins that the game closed, then `newer` coins committed to its -wal by a
+// game killed right after.
+void killedAfterWriting(const std::string& path, int32_t kept, int32_t newer) {
+    saveWith(path, kept);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        mt::Log log;
+        auto store = mt::SqliteStore::open(path, log);
+        store->setInt("Coins", newer);
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+// A disk with no room left, while it lives: no file of this process grows by a byte (the
+// signal that would stop the process is ignored, so the write fails as on a full disk).
+std::shared_ptr<void> fullDisk() {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit full = before;
+    full.rlim_cur = 0;
+    auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+    return std::shared_ptr<void>(nullptr, [before, signal](void*) {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signal);
+    });
 }
 
 enum class Outcome { SetAside, InMemory, Healthy };
@@ -547,6 +627,14 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
              return none();
          },
          O::SetAside, 0},
+        {"a FIFO the player may only read",
+         [](auto& p) {
+             EXPECT_EQ(mkfifo(p.c_str(), 0444), 0);
+             giveToPlayer(p);
+             giveToPlayer(fs::path(p).parent_path());
+             return none();
+         },
+         O::SetAside, 0, true},
         {"another program's SQLite file",
          [](auto& p) {
              execOn(p, "PRAGMA application_id=1234; CREATE TABLE notes(t);"
@@ -592,6 +680,40 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
         {"random bytes in a read-only directory",
          [](auto& p) { return inReadOnlyDirectory(p, [&] { writeFile(p, randomBytes()); }); },
          O::InMemory, 0, true},
+        {"a full disk", [](auto& p) { return saveWith(p, 77), fullDisk(); }, O::InMemory, 77},
+        {"a full disk, after a kill (the newest coins in its -wal)",
+         [](auto& p) { return killedAfterWriting(p, 55, 77), fullDisk(); }, O::InMemory, 77},
+        {"a -shm that is a directory, after a kill",
+         [](auto& p) {
+             killedAfterWriting(p, 55, 77);
+             fs::remove(p + "-shm");
+             fs::create_directory(p + "-shm");
+             return none();
+         },
+         O::InMemory, 77},
+        {"a -shm the player cannot open, after a kill",
+         [](auto& p) {
+             killedAfterWriting(p, 55, 77);
+             for (const char* suffix : {"", "-wal", "-shm"})
+                 giveToPlayer(p + suffix);
+             giveToPlayer(fs::path(p).parent_path());
+             fs::permissions(p + "-shm", fs::perms::none);
+             return none();
+         },
+         O::InMemory, 77, true},
+        {"a log with a damaged header in a read-only directory, after a kill",
+         [](auto& p) {
+             return inReadOnlyDirectory(p, [&] {
+                 killedAfterWriting(p, 55, 77);
+                 std::string wal = readFile(p + "-wal");
+                 wal[0] = static_cast<char>(~wal[0]);
+                 writeFile(p + "-wal", wal);
+             });
+         },
+         O::InMemory, 55, true},
+        {"a -wal that is a directory",
+         [](auto& p) { return saveWith(p, 77), fs::create_directory(p + "-wal"), none(); },
+         O::InMemory, 77},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.name) + ": " + describe(row.outcome));
@@ -616,6 +738,173 @@ TEST(SqliteStore, EveryKindOfDamagedOrUnwritableSaveHasASoundOutcome) {
             EXPECT_EQ(store->getInt("Coins"), 5);
             EXPECT_TRUE(store->saving());
             EXPECT_TRUE(again.lines().empty());
+        }
+    }
+}
+
+TEST(SqliteStore, ALogWithADamagedHeaderIsKeptAsideAndTheFileReadWithoutIt) {
+    struct LogDamage {
+        const char* name;
+        std::function<void(std::string&)> damage; // the -wal's bytes
+        bool kept;
+    };
+    // Four bytes turned over at `at`.
+    auto flip = [](size_t at) {
+        return [at](std::string& wal) {
+            for (size_t i = at; i < at + 4; ++i)
+                wal[i] = static_cast<char>(~wal[i]);
+        };
+    };
+    const std::vector<LogDamage> cases = {
+        {"none", [](std::string&) {}, false},
+        {"its magic", flip(0), true},
+        {"its format version", flip(4), true},
+        {"its page size", flip(8), true},
+        {"its first salt", flip(16), true},
+        {"its checksum", flip(24), true},
+        {"cut inside its header", [](std::string& wal) { wal.resize(20); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("progress.db");
+        killedAfterWriting(path, 55, 77);
+        std::string wal = readFile(path + "-wal");
+        ASSERT_GT(wal.size(), 32u);
+        c.damage(wal);
+        writeFile(path + "-wal", wal);
+
+        mt::Log log;
+        {
+            auto store = mt::SqliteStore::open(path, log);
+            // The commits of a damaged log cannot be trusted: the file alone is read.
+            EXPECT_EQ(store->getInt("Coins"), c.kept ? 55 : 77);
+            EXPECT_TRUE(store->saving());
+            store->setInt("Coins", 6);
+        }
+        auto kept = copiesIn(dir, "progress.db-wal.damaged-");
+        ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
+        EXPECT_TRUE(damagedCopies(dir).empty());
+        if (c.kept) {
+            EXPECT_TRUE(readFile(kept[0]) == wal) << "the log kept aside differs";
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(path + "-wal"), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[0].find(kept[0].string()), std::string::npos) << log.lines()[0];
+        } else {
+            EXPECT_TRUE(log.lines().empty());
+        }
+        mt::Log again;
+        auto store = mt::SqliteStore::open(path, again);
+        EXPECT_EQ(store->getInt("Coins"), 6);
+        EXPECT_TRUE(again.lines().empty());
+    }
+}
+
+// What makes the file at a path stop being the one a running game writes to.
+struct Loss {
+    const char* name;
+    std::function<void(const std::string& path)> lose;
+};
+
+TEST(SqliteStore, ASaveThatLosesItsFileWhileTheGameRunsIsWrittenAnew) {
+    const std::vector<Loss> losses = {
+        {"its folder removed",
+         [](const std::string& p) { fs::remove_all(fs::path(p).parent_path()); }},
+        {"the file deleted", [](const std::string& p) { fs::remove(p); }},
+        {"the file moved away", [](const std::string& p) { fs::rename(p, p + ".moved"); }},
+    };
+    using Held = std::unique_ptr<mt::SqliteStore>;
+    const std::vector<std::pair<const char*, std::function<void(Held&)>>> notices = {
+        {"at a screen change", [](Held& s) { s->checkpoint(); }},
+        {"a few hundred commits on",
+         [](Held& s) {
+             for (int i = 0; i < mt::SqliteStore::kLookEvery; ++i)
+                 s->setInt("Filler", i + 1);
+         }},
+        {"at the close", [](Held& s) { s.reset(); }},
+    };
+    for (const auto& loss : losses) {
+        for (const auto& [when, notice] : notices) {
+            SCOPED_TRACE(std::string(loss.name) + ", noticed " + when);
+            TempDir dir;
+            mt::Log log;
+            const std::string path = dir.file("save/progress.db");
+            int failures = 0;
+            auto store = mt::SqliteStore::open(path, log);
+            store->onFailure([&] { ++failures; });
+            store->setInt("Coins", 1);
+            store->setFloat("Story_schedule", 2.5f);
+            loss.lose(path);
+            // Acknowledged, as every write to the file that went was.
+            store->setInt("Coins", 2);
+            store->setInt("ItemA", 3);
+            notice(store);
+            if (store) {
+                // Told as for a failed write; the new file takes the writes from now on.
+                EXPECT_EQ(failures, 1);
+                EXPECT_TRUE(store->saving());
+                store->setInt("ItemB", 4);
+                store.reset();
+            } else {
+                EXPECT_EQ(failures, 0) << "the game is closing: there is no one to tell";
+            }
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+
+            mt::Log again;
+            auto reopened = mt::SqliteStore::open(path, again);
+            EXPECT_EQ(reopened->getInt("Coins"), 2);
+            EXPECT_EQ(reopened->getInt("ItemA"), 3);
+            EXPECT_EQ(reopened->getFloat("Story_schedule"), 2.5f);
+            EXPECT_EQ(reopened->getInt("ItemB"), std::string(when) == "at the close" ? 0 : 4);
+            EXPECT_TRUE(again.lines().empty());
+        }
+    }
+}
+
+TEST(SqliteStore, ASaveThatLosesItsFileAndCannotBeWrittenAnewPlaysOnInMemory) {
+    // What stands in the way, and whether it is another game's save (left as it is).
+    const std::vector<std::pair<Loss, bool>> cases = {
+        {{"a file where its folder was",
+          [](const std::string& p) {
+              const fs::path folder = fs::path(p).parent_path();
+              fs::remove_all(folder);
+              writeFile(folder.string(), "not a folder");
+          }},
+         false},
+        {{"another game on a new save at its path",
+          [](const std::string& p) { fs::remove_all(fs::path(p).parent_path()); }},
+         true},
+    };
+    for (const auto& [loss, another] : cases) {
+        SCOPED_TRACE(loss.name);
+        TempDir dir;
+        mt::Log log;
+        const std::string path = dir.file("save/progress.db");
+        int failures = 0;
+        auto store = mt::SqliteStore::open(path, log);
+        store->onFailure([&] { ++failures; });
+        store->setInt("Coins", 1);
+        loss.lose(path);
+        std::unique_ptr<mt::SqliteStore> other;
+        mt::Log otherLog;
+        if (another) {
+            other = mt::SqliteStore::open(path, otherLog);
+            other->setInt("Coins", 70);
+        }
+        store->setInt("Coins", 2);
+        store->checkpoint();
+        EXPECT_EQ(failures, 1);
+        EXPECT_FALSE(store->saving());
+        store->setInt("ItemA", 3);
+        EXPECT_EQ(store->getInt("Coins"), 2);
+        EXPECT_EQ(store->getInt("ItemA"), 3);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find("memory"), std::string::npos) << log.lines()[0];
+        store.reset();
+        if (another) {
+            EXPECT_EQ(valueInFile(path, "Coins"), 70);
         }
     }
 }
@@ -795,6 +1084,34 @@ TEST(SqliteStore, OneGamePerSave) {
     EXPECT_TRUE(damagedCopies(dir).empty());
 }
 
+TEST(SqliteStore, OneGamePerSaveWhateverNameItIsOpenedBy) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&, const fs::path&)>>>
+        aliases = {
+            {"a symbolic link", [](auto& to, auto& alias) { fs::create_symlink(to, alias); }},
+            {"a hard link", [](auto& to, auto& alias) { fs::create_hard_link(to, alias); }},
+        };
+    for (auto& [name, link] : aliases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        mt::Log log;
+        const std::string path = dir.file("progress.db"), alias = dir.file("alias.db");
+        auto first = mt::SqliteStore::open(path, log);
+        first->setInt("Coins", 6);
+        link(path, alias);
+        try {
+            mt::SqliteStore::open(alias, log);
+            ADD_FAILURE() << "a second store opened on the same save through " << name;
+        } catch (const mt::StoreInUse& e) {
+            EXPECT_EQ(e.path(), alias);
+        }
+        first.reset();
+        auto second = mt::SqliteStore::open(alias, log);
+        EXPECT_EQ(second->getInt("Coins"), 6);
+        EXPECT_TRUE(second->saving());
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
 TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeyStore) {
     TempDir dir;
     const std::string path = dir.file("progress.db");
@@ -812,7 +1129,7 @@ TEST(SqliteStore, AnIntAndAFloatUnderOneKeyBothSurviveInAnEarlierOneRowPerKeySto
     EXPECT_EQ(store->getInt("Coins"), 5000);
     EXPECT_EQ(store->getInt("Mixed"), 3);
     EXPECT_EQ(store->getFloat("Mixed"), 2.5f);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines().size(), 1u) << "only the copy kept before migrating is logged";
 }
 
 // Commits that other connections have made since `db` last looked.

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -99,19 +100,26 @@ std::string immutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
-// Renames what is at `path`, and SQLite's files beside it, to `<path>.damaged-<seconds>`.
-// False, with `error` saying why, when that cannot be done; `moved` says whether the main
-// file went.
-bool setAside(const std::string& path, std::string& aside, bool& moved, std::string& error) {
+// A free name beside `path` for a copy kept aside: `<path>.<what>-<seconds>`.
+std::string asideName(const std::string& path, const char* what) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
     std::error_code ec;
-    std::string base = path + ".damaged-" + std::to_string(stamp);
-    aside = base;
-    // A second damage within the same second must not replace the first copy.
+    const std::string base = path + "." + what + "-" + std::to_string(stamp);
+    std::string aside = base;
+    // A second copy within the same second must not replace the first.
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+// Renames what is at `path`, and SQLite's files beside it, to `<path>.damaged-<seconds>`.
+// False, with `error` saying why, when that cannot be done; `moved` says whether the main
+// file went.
+bool setAside(const std::string& path, std::string& aside, bool& moved, std::string& error) {
+    std::error_code ec;
+    aside = asideName(path, "damaged");
     moved = false;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -129,6 +137,72 @@ bool setAside(const std::string& path, std::string& aside, bool& moved, std::str
     }
     return true;
 }
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `fd` is open on the file that is at `path` now: the same device and inode.
+bool isFileAt(int fd, const std::string& path) {
+    struct stat held, there;
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &there) == 0 && sameFile(held, there);
+}
+
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Whether the first bytes of a -wal file are a header SQLite would take: its magic (whose last
+// bit names the byte order of the checksums), the format, a page size and its own checksum.
+// SQLite takes a log with any other header as empty, and drops its commits.
+bool walHeaderValid(const unsigned char* h, size_t n) {
+    if (n < 32) return false;
+    const uint32_t magic = bigEndian32(h);
+    if ((magic & 0xfffffffeu) != 0x377f0682u || bigEndian32(h + 4) != 3007000u) return false;
+    const uint32_t page = bigEndian32(h + 8);
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return false;
+    const bool bigEndianSums = magic & 1;
+    auto word = [&](int i) {
+        const unsigned char* p = h + i;
+        return bigEndianSums
+                   ? bigEndian32(p)
+                   : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    };
+    uint32_t s0 = 0, s1 = 0;
+    for (int i = 0; i < 24; i += 8) {
+        s0 += word(i) + s1;
+        s1 += word(i + 4) + s0;
+    }
+    return s0 == bigEndian32(h + 24) && s1 == bigEndian32(h + 28);
+}
+
+// Copies everything `from` reads, from its start, to a new file `to`. Reading through a
+// descriptor already open keeps SQLite's locks: closing any other descriptor of a file drops
+// every POSIX lock the process holds on it. False, with `error`, when it cannot.
+bool copyOut(int from, const std::string& to, std::string& error) {
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char buffer[64 * 1024];
+    bool ok = true;
+    errno = 0;
+    for (ssize_t got = 1, at = 0; ok && got > 0; at += got) {
+        got = ::pread(from, buffer, sizeof buffer, at);
+        ok = got >= 0 && ::write(out, buffer, static_cast<size_t>(got)) == got;
+    }
+    if (!ok || ::fsync(out) != 0) {
+        // A short write sets no errno; on a file it means the disk is full.
+        error = std::strerror(errno ? errno : ENOSPC);
+        ::close(out);
+        ::unlink(to.c_str()); // only the part-copy just made
+        return false;
+    }
+    ::close(out);
+    return true;
+}
+
 // SQLite's memory. A commit makes a handful of small allocations (cursors, cells, values) and
 // gives them back at its end; the system's SQLite is built without its own per-connection pool
 // for them. These free lists keep them: after the first writes a commit takes nothing from the
@@ -240,18 +314,19 @@ void Store::setFloat(const std::string& key, float value) {
 }
 
 void Store::onFailure(std::function<void()> f) {
-    if (!saving_) {
-        f();
-        return;
-    }
+    if (!saving_) f();
     listeners_.push_back(std::move(f));
 }
 
 void Store::failed() {
     if (!saving_) return;
     saving_ = false;
-    auto listeners = std::move(listeners_);
-    listeners_.clear();
+    warn();
+}
+
+void Store::warn() {
+    // A copy: a listener may add listeners.
+    auto listeners = listeners_;
     for (auto& f : listeners)
         f();
 }
@@ -389,7 +464,11 @@ struct SqliteStore::Checkpointer {
 SqliteStore::SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
 
 SqliteStore::~SqliteStore() {
+    // The writes since the last look would go with a file that lost its name. The game is
+    // closing: the log says so, the player can no longer be told.
+    if (put_ && !stillAtPath()) rescue(false);
     close();
+    if (fileFd_ >= 0) ::close(fileFd_);
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -412,6 +491,10 @@ void SqliteStore::stopCheckpointer() {
 void SqliteStore::checkpoint() {
     commitsSinceCheckpoint_ = 0;
     if (!put_) return;
+    if (!stillAtPath()) {
+        rescue(true);
+        return;
+    }
     if (checkpointer_)
         checkpointer_->request();
     else
@@ -430,6 +513,8 @@ void SqliteStore::lock() {
     // flock locks belong to the open file description: a second open, in this process or
     // another, sees the first one's lock, and the lock goes with the process however it ends.
     const std::string lockPath = path_ + ".lock";
+    // Held already (this store's own open would meet its lock).
+    if (lockFd_ >= 0 && isFileAt(lockFd_, lockPath)) return;
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -443,7 +528,29 @@ void SqliteStore::lock() {
         lockError_ = std::strerror(error);
         return;
     }
+    if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = fd;
+}
+
+void SqliteStore::lockFile() {
+    // The lock file goes by the path as typed; through a symbolic or hard link two games would
+    // each hold their own. This one is on the file itself. flock locks and SQLite's POSIX
+    // locks do not meet, and the descriptor stays open while SQLite has the file: closing
+    // another descriptor of it would drop SQLite's locks. Made here if missing, as SQLite
+    // would; where nothing can be opened, SQLite cannot open it either.
+    if (fileFd_ >= 0 && isFileAt(fileFd_, path_)) return;
+    // Whatever is there: a FIFO must not hold up the start (attach() turns it down).
+    int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) throw StoreInUse(path_);
+        return;
+    }
+    if (fileFd_ >= 0) ::close(fileFd_);
+    fileFd_ = fd;
 }
 
 SqliteStore::Check SqliteStore::verdictFor(int rc, const std::string& doing) const {
@@ -456,6 +563,7 @@ SqliteStore::Check SqliteStore::attach() {
     ints_.clear();
     floats_.clear();
     readOnly_ = false;
+    lockFile();
 
     // What is at the path, looked at before SQLite: SQLite takes a file too short for a page
     // as an empty database and writes over it.
@@ -483,6 +591,8 @@ SqliteStore::Check SqliteStore::attach() {
         if (size % page != 0)
             return {Verdict::NotOurs, "it is cut short: not a whole number of pages"};
     }
+    // A damaged log that cannot be set aside is left as it is, and the file read alone.
+    if (Check log = keepDamagedLog(); log.verdict != Verdict::Ours) return readOnlyCopy(log, false);
 
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -499,14 +609,41 @@ SqliteStore::Check SqliteStore::attach() {
     bool hasTable = false;
     Check check = inspect(hasTable);
     const int code = check.rc & 0xff;
-    if (check.verdict == Verdict::Unwritable &&
-        (code == SQLITE_READONLY || code == SQLITE_CANTOPEN))
+    // Whatever kept it from being opened for writing (a read-only file, a -wal or -shm that
+    // cannot be opened, a full disk), it may still be read. Not while another program holds
+    // it: what it is writing would be read half done.
+    if (check.verdict == Verdict::Unwritable && check.rc != 0 && code != SQLITE_BUSY &&
+        code != SQLITE_LOCKED)
         return readOnlyCopy(check);
     if (check.verdict != Verdict::Ours) return check;
     if (hasTable) check = load();
     if (check.verdict != Verdict::Ours) return check;
     if (readOnly_) return {Verdict::Unwritable, "it is read-only"};
     return prepareWrites(hasTable);
+}
+
+SqliteStore::Check SqliteStore::keepDamagedLog() {
+    // Left by a kill; SQLite reads the commits in it unless its header is damaged, in which
+    // case it reads the file alone and deletes the log at the end. Its bytes are kept aside.
+    const std::string wal = path_ + "-wal";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::status(wal, ec)) || fs::file_size(wal, ec) == 0 || ec)
+        return {Verdict::Ours, ""};
+    unsigned char header[32] = {};
+    int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {Verdict::Ours, ""}; // SQLite meets that, as with the file itself
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (walHeaderValid(header, got < 0 ? 0 : static_cast<size_t>(got))) return {Verdict::Ours, ""};
+    const std::string aside = asideName(wal, "damaged");
+    fs::rename(wal, aside, ec);
+    if (ec)
+        return {Verdict::Unwritable,
+                "its log " + wal +
+                    " has a damaged header and cannot be set aside: " + ec.message()};
+    log_->write("progress store " + path_ + ": its log " + wal +
+                " has a damaged header, so its commits cannot be read; kept as " + aside);
+    return {Verdict::Ours, ""};
 }
 
 SqliteStore::Check SqliteStore::inspect(bool& hasTable) {
@@ -568,18 +705,27 @@ SqliteStore::Check SqliteStore::inspect(bool& hasTable) {
     return {Verdict::Ours, ""};
 }
 
-SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed) {
+SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed, bool withLog) {
     // A save in WAL mode needs a shared-memory file beside it even to be read, which a
-    // read-only directory cannot take. With no -wal file left the database file is the whole
-    // save, and it can be read alone. Nothing found this way sets the file aside.
+    // read-only directory, a full disk or an unopenable -shm denies. With no -wal file left
+    // the database file is the whole save, and it can be read alone. The commits in a -wal are
+    // read in exclusive locking mode, which keeps the log's index in SQLite's own memory; that
+    // needs the file open for writing, though nothing is written and the log is left as it
+    // is. Nothing found this way sets the file aside.
     std::error_code ec;
     const uintmax_t wal = fs::file_size(path_ + "-wal", ec);
-    if (!ec && wal > 0) return failed;
+    const bool logged = withLog && !ec && wal > 0;
     close();
-    if (sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK)
-        return failed;
+    const int rc = logged ? sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr)
+                          : sqlite3_open_v2(immutableUri(path_).c_str(), &db_,
+                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return failed;
     sqlite3_extended_result_codes(db_, 1);
+    if (logged) {
+        sqlite3_busy_timeout(db_, kBusyMilliseconds);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (exec(db_, "PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK) return failed;
+    }
     readOnly_ = true;
     bool hasTable = false;
     Check check = inspect(hasTable);
@@ -589,7 +735,10 @@ SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed) {
         floats_.clear();
         return {Verdict::Unwritable, check.why};
     }
-    return {Verdict::Unwritable, "it is read-only"};
+    const int code = failed.rc & 0xff;
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN)
+        return {Verdict::Unwritable, "it is read-only"};
+    return {Verdict::Unwritable, failed.why};
 }
 
 SqliteStore::Check SqliteStore::load() {
@@ -636,6 +785,9 @@ SqliteStore::Check SqliteStore::load() {
 }
 
 SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
+    if (oneRowPerKey_) {
+        if (Check kept = keepBeforeMigration(); kept.verdict != Verdict::Ours) return kept;
+    }
 #ifdef __EMSCRIPTEN__
     // In a browser the file lives in memory and the page copies it whole to the browser's
     // database between frames, when no transaction is open: a rollback journal suffices, and
@@ -686,8 +838,34 @@ SqliteStore::Check SqliteStore::prepareWrites(bool hasTable) {
     return {Verdict::Ours, ""};
 }
 
-void SqliteStore::write(const std::string& key, int kind, double value) {
-    if (!put_) return;
+SqliteStore::Check SqliteStore::keepBeforeMigration() {
+    // Bringing it up to date rewrites its table where it stands: the store as it was is kept
+    // beside it first, its log with it, so an older game (or the player) still has it. The
+    // file is copied through the descriptor held open for its lock (see copyOut).
+    const std::string aside = asideName(path_, "before-migration");
+    const std::string wal = path_ + "-wal";
+    std::string error = "it cannot be opened";
+    std::error_code ec;
+    bool kept = fileFd_ >= 0 && copyOut(fileFd_, aside, error);
+    if (kept && fs::file_size(wal, ec) > 0 && !ec) {
+        fs::copy_file(wal, aside + "-wal", ec);
+        if (ec) {
+            error = "its log cannot be copied: " + ec.message();
+            fs::remove(aside, ec); // only the part-copy just made
+            kept = false;
+        }
+    }
+    if (!kept)
+        return {Verdict::Unwritable,
+                "it is of an earlier layout, and a copy of it cannot be kept before it is brought "
+                "up to date (" +
+                    error + ")"};
+    log_->write("progress store " + path_ + " is of an earlier layout; kept as it was as " + aside +
+                " before bringing it up to date");
+    return {Verdict::Ours, ""};
+}
+
+int SqliteStore::put(const std::string& key, int kind, double value) {
     sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(put_, 2, kind);
     if (kind == kInt)
@@ -695,21 +873,106 @@ void SqliteStore::write(const std::string& key, int kind, double value) {
     else
         sqlite3_bind_double(put_, 3, value);
     const int rc = sqlite3_step(put_);
-    const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(put_);
-    if (rc == SQLITE_DONE) {
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+SqliteStore::Check SqliteStore::writeAll(const std::map<std::string, int32_t>& ints,
+                                         const std::map<std::string, float>& floats) {
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    for (auto it = ints.begin(); rc == SQLITE_OK && it != ints.end(); ++it)
+        rc = put(it->first, kInt, it->second);
+    for (auto it = floats.begin(); rc == SQLITE_OK && it != floats.end(); ++it)
+        if (!std::isnan(it->second)) rc = put(it->first, kFloat, it->second);
+    if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+    if (rc == SQLITE_OK) return {Verdict::Ours, ""};
+    Check check = verdictFor(rc, "writing its values");
+    exec(db_, "ROLLBACK");
+    return check;
+}
+
+void SqliteStore::write(const std::string& key, int kind, double value) {
+    if (!put_) return;
+    const int rc = put(key, kind, value);
+    if (rc == SQLITE_OK) {
 #ifdef __EMSCRIPTEN__
         web::saveWritten();
 #endif
-        if (++commitsSinceCheckpoint_ >= kCheckpointEvery) checkpoint();
+        if (++commitsSinceCheckpoint_ >= kCheckpointEvery)
+            checkpoint();
+        else if (commitsSinceCheckpoint_ % kLookEvery == 0 && !stillAtPath())
+            rescue(true);
         return;
     }
+    const std::string why = sqlite3_errmsg(db_);
     // Later writes could land without this one, leaving a save that never was: stop here, and
     // keep the session's progress in memory.
     log_->write("progress store " + path_ + " cannot keep progress (" + why +
                 "); from now on progress is kept in memory only");
     close();
     failed();
+}
+
+bool SqliteStore::stillAtPath() const {
+    // Unknown without the descriptor; a path that cannot be looked at (a folder's permissions
+    // taken away) leaves the store writing where it writes.
+    if (fileFd_ < 0) return true;
+    struct stat there;
+    if (::stat(path_.c_str(), &there) != 0) return errno != ENOENT && errno != ENOTDIR;
+    struct stat held;
+    return ::fstat(fileFd_, &held) != 0 || sameFile(held, there);
+}
+
+void SqliteStore::rescue(bool tellPlayer) {
+    // Its folder or the file itself was removed, or it was moved away: every commit since went
+    // to a file the next game will not find. Memory holds all of it.
+    const std::string name = "progress store " + path_;
+    // Whatever is still in the log goes into the file that lost its name (the one moved away
+    // is whole again), and the log at the path is left empty for the new file. The close must
+    // not fold or delete anything by name: the names are no longer this file's.
+    stopCheckpointer();
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+    // attach() starts from what the new file holds.
+    auto ints = std::move(ints_);
+    auto floats = std::move(floats_);
+    std::string why;
+    try {
+        why = writeAnew(ints, floats);
+    } catch (const StoreInUse&) {
+        why = "another game holds it now";
+    }
+    ints_ = std::move(ints);
+    floats_ = std::move(floats);
+    if (why.empty()) {
+        const size_t values = ints_.size() + floats_.size();
+        log_->write(name + " was removed or replaced while the game ran; all " +
+                    std::to_string(values) + " values were written to a new file there");
+        if (tellPlayer) warn();
+        return;
+    }
+    close();
+    log_->write(name + " was removed or replaced while the game ran and cannot be written anew (" +
+                why + "); progress is kept in memory only");
+    if (tellPlayer) failed();
+}
+
+std::string SqliteStore::writeAnew(const std::map<std::string, int32_t>& ints,
+                                   const std::map<std::string, float>& floats) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path_).parent_path(), ec);
+    if (ec) return "its folder cannot be made: " + ec.message();
+    lock();
+    if (lockFd_ < 0 || !isFileAt(lockFd_, path_ + ".lock"))
+        return "its lock file cannot be made: " + lockError_;
+    // Someone else's now (another game may have started there): left as it is.
+    if (fs::exists(fs::symlink_status(path_, ec))) return "another file is there now";
+    if (fs::file_size(path_ + "-wal", ec) > 0 && !ec)
+        return "the log of the file that went is still at " + path_ + "-wal";
+    Check check = attach();
+    if (check.verdict == Verdict::Ours) check = writeAll(ints, floats);
+    return check.verdict == Verdict::Ours ? "" : check.why;
 }
 
 void SqliteStore::setInt(const std::string& key, int32_t value) {

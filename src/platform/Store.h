@@ -32,13 +32,16 @@ class Store {
     // False once the store keeps progress in memory only (a write it could not commit, or a
     // save it could only read). Reads still see every value set in this session.
     bool saving() const { return saving_; }
-    // `f` runs once, the first time the store cannot keep progress; at once if that has
-    // already happened. The game tells the player with it.
+    // `f` runs each time the store could not keep progress as it was told: when it turns to
+    // keeping it in memory only (at once if it already does), and when its file went missing
+    // and had to be written anew. The game tells the player with it.
     void onFailure(std::function<void()> f);
 
   protected:
     // From now on progress is kept in memory only: tells the listeners, once.
     void failed();
+    // Tells the listeners; the store goes on saving.
+    void warn();
 
     std::map<std::string, int32_t> ints_;
     std::map<std::string, float> floats_;
@@ -66,10 +69,14 @@ class StoreInUse : public std::runtime_error {
 class SqliteStore : public Store {
   public:
     // Opens `path`. A file that is not one of our stores (or is damaged) is renamed to
-    // `<path>.damaged-<seconds>` and a fresh store starts; a save that cannot be written
-    // (read-only, locked by another program) is read if it can be and play goes on in memory.
-    // Holds an exclusive lock on `<path>.lock` for the store's life and throws StoreInUse when
-    // another store already holds it. `log` must outlive the store.
+    // `<path>.damaged-<seconds>` and a fresh store starts; a leftover log (`-wal`) whose header
+    // is damaged is renamed to `<path>-wal.damaged-<seconds>` and the file read without it. A
+    // save that cannot be written (read-only, locked by another program, a full disk) is read
+    // if it can be and play goes on in memory. A store of an earlier layout is copied to
+    // `<path>.before-migration-<seconds>` before it is brought up to date.
+    // Holds exclusive locks on `<path>.lock` and on the file itself (whatever name it is
+    // reached by) for the store's life and throws StoreInUse when another store already holds
+    // either. `log` must outlive the store.
     static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
     ~SqliteStore() override;
 
@@ -98,13 +105,24 @@ class SqliteStore : public Store {
 
     SqliteStore(const std::string& path, Log& log);
     void lock();
+    void lockFile();
     Check attach();
+    Check keepDamagedLog();
     Check inspect(bool& hasTable);
-    Check readOnlyCopy(const Check& failed);
+    // Reads the save without writing to it; `withLog` false reads the file without its -wal.
+    Check readOnlyCopy(const Check& failed, bool withLog = true);
     Check load();
     Check prepareWrites(bool hasTable);
+    Check keepBeforeMigration();
     Check verdictFor(int rc, const std::string& doing) const;
+    int put(const std::string& key, int kind, double value);
+    Check writeAll(const std::map<std::string, int32_t>& ints,
+                   const std::map<std::string, float>& floats);
     void write(const std::string& key, int kind, double value);
+    bool stillAtPath() const;
+    void rescue(bool tellPlayer);
+    std::string writeAnew(const std::map<std::string, int32_t>& ints,
+                          const std::map<std::string, float>& floats);
     void close();
     void startCheckpointer();
     void stopCheckpointer();
@@ -118,6 +136,8 @@ class SqliteStore : public Store {
     int32_t applicationId_ = 0, layoutVersion_ = 0;
     int lockFd_ = -1;
     std::string lockError_;
+    // The save itself, open for its lock (and its device and inode) while the store lives.
+    int fileFd_ = -1;
     // Commits since the log was last folded back; past kCheckpointEvery the checkpointer wakes.
     int commitsSinceCheckpoint_ = 0;
     struct Checkpointer;
@@ -126,6 +146,9 @@ class SqliteStore : public Store {
   public:
     // Commits between checkpoints while play stays on one screen.
     static constexpr int kCheckpointEvery = 1000;
+    // Commits between looks at whether the file at the path is still the store's own (and at
+    // every checkpoint): a write to a file that lost its name is acknowledged as any other.
+    static constexpr int kLookEvery = 250;
 };
 
 // Where the player's save lives: $XDG_DATA_HOME/monstile/progress.db (or ~/.local/share/...).
