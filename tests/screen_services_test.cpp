@@ -181,4 +181,23 @@ TEST(SaveNotice, ThePlayerIsToldOnceThatProgressCannotBeSaved) {
     EXPECT_FALSE(notice.panel->activeSelf());
 }
 
+// A save written anew is not a save lost: the player is told that, in their language, and a
+// second notice keeps its own few seconds.
+TEST(SaveNotice, ASaveWrittenAnewSaysSoInThePlayersLanguage) {
+    test::TestGame g;
+    auto& notice = game::SaveNotice::create(g.world());
+    g.store().setInt("Language", 3);
+    g.open("Title");
+    notice.show(true);
+    g.frames(1);
+    EXPECT_EQ(notice.text->text(),
+              "The save was moved away\nAll your progress has been saved again");
+    g.seconds(game::SaveNotice::kSeconds - 1);
+    notice.show(false);
+    g.seconds(1.5f);
+    EXPECT_TRUE(notice.panel->activeSelf());
+    EXPECT_EQ(notice.text->text(),
+              "Progress cannot be saved\nThis session's progress lasts until the game closes");
+}
+
 } // namespace

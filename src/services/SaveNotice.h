@@ -1,5 +1,6 @@
-// The one notice a player gets when progress can no longer be saved: it shows for a few
-// seconds over whatever screen is up, once for the whole game.
+// The notice a player gets when the save lets them down: it shows for a few seconds over
+// whatever screen is up, in the player's language. Progress that can no longer be saved is
+// told once for the whole game; a save that vanished and was written anew, each time.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -20,10 +21,16 @@ class SaveNotice : public mt::Component<SaveNotice> {
 
     // Makes the notice (hidden, kept across screen loads) and has the store call it.
     static SaveNotice& create(mt::World& world);
-    void show();
+    // `rewritten`: the save went missing and all progress was written to a new file; otherwise
+    // progress is kept only until the game closes.
+    void show(bool rewritten = false);
+    void update(float) override;
 
   private:
-    mt::Task hideLater();
+    mt::Task hideLater(int showing);
+    bool sayWords();
+    int shown_ = 0;
+    const char* words_ = "save_failed";
 };
 
 } // namespace game
