@@ -2,6 +2,7 @@
 // read paths), and a check that stops the run when a loader breaks its own promise.
 #pragma once
 
+#include "platform/Engine.h"
 #include "platform/Picture.h"
 
 #include <unistd.h>
@@ -50,6 +51,16 @@ inline std::string inputFile(const uint8_t* data, size_t size, const std::string
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
+}
+
+// A headless game over the shipped assets, its randomness fixed so a finding replays.
+inline mt::EngineConfig headlessGame() {
+    mt::EngineConfig config;
+    config.headless = true;
+    config.seed = 7;
+    config.assetRoot = MONSTILE_ASSET_DIR;
+    config.audioRoot = MONSTILE_AUDIO_DIR;
+    return config;
 }
 
 } // namespace fuzz

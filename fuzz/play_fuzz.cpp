@@ -31,12 +31,7 @@ double cost(const game::ScriptCommand& c) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    mt::EngineConfig config;
-    config.headless = true;
-    config.seed = 7;
-    config.assetRoot = MONSTILE_ASSET_DIR;
-    config.audioRoot = MONSTILE_AUDIO_DIR;
-    mt::Engine engine(config);
+    mt::Engine engine(fuzz::headlessGame());
     game::registerScreens(engine.world());
     std::ostringstream out;
     game::ScriptRunner runner(engine, out);

@@ -82,12 +82,7 @@ void visit(mt::Engine& engine, const char* screen) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    mt::EngineConfig config;
-    config.headless = true;
-    config.seed = 7;
-    config.assetRoot = MONSTILE_ASSET_DIR;
-    config.audioRoot = MONSTILE_AUDIO_DIR;
-    mt::Engine engine(config);
+    mt::Engine engine(fuzz::headlessGame());
     game::registerScreens(engine.world(), screenData());
 
     std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));
