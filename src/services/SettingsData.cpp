@@ -46,9 +46,15 @@ std::string pageFault(const std::string& name, const std::string& assetRoot) {
     return "";
 }
 
+#ifdef __EMSCRIPTEN__
+// The page is served beside the game, under the same name.
+std::string carriedPageAddress(const std::string& page, const std::string&) {
+    return page;
+}
+#else
 // The file:// address of a carried page: its absolute path, each byte a browser could misread
 // written as %XX.
-std::string fileAddress(const std::string& page, const std::string& assetRoot) {
+std::string carriedPageAddress(const std::string& page, const std::string& assetRoot) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string path =
@@ -66,16 +72,7 @@ std::string fileAddress(const std::string& page, const std::string& assetRoot) {
     }
     return out;
 }
-
-std::string carriedPageAddress(const std::string& page, const std::string& assetRoot) {
-#ifdef __EMSCRIPTEN__
-    // The page is served beside the game, under the same name.
-    (void)assetRoot;
-    return page;
-#else
-    return fileAddress(page, assetRoot);
 #endif
-}
 
 // "LINE:COLUMN" of the member's value, for the message.
 std::string where(const std::string& text, const char* name) {
