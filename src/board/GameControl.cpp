@@ -139,7 +139,7 @@ mt::Task GameControl::DelaySpwan() {
         Undo_List_b[i] = Undo_List_a[i];
         if (Number_arr[i]->Num == 0) Spawn_List.push_back(Number_arr[i]);
     }
-    playSE(world(), "se_corvanet_system26", 0.1f);
+    playVariedSE(world(), "se_corvanet_system26", 0.1f);
     // Two moves inside one delay can leave no room; the spawn then has nothing to fill.
     if (Spawn_List.empty()) co_return;
     int j = world().random().range(0, static_cast<int>(Spawn_List.size()));
