@@ -6,6 +6,7 @@
 #include "board/NumberDisplay.h"
 #include "items/FlyControl.h"
 #include "items/Item_Display.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -91,9 +92,24 @@ void GameControl::move(int dir, const std::array<GameNumber*, 4>& starts) {
         visual->settle();
     IsSpawn = false;
     Dir = dir;
+    merges_ = 0;
     for (auto* cell : starts)
         cell->Combine(dir);
+    if (merges_ > 1) startTask(climbChain(merges_));
     Spwan();
+}
+
+void GameControl::sayMerge() {
+    if (merges_++ == 0) playSE(world(), "dododo", kMergeVolume);
+}
+
+// Merges together in one swipe sound one after another, each a semitone above the last: a
+// chain is heard rising, not as one chord.
+mt::Task GameControl::climbChain(int merges) {
+    for (int i = 1; i < merges; ++i) {
+        co_await wait(kChainBeat);
+        playSE(world(), "dododo", kMergeVolume, mt::semitonesUp(static_cast<float>(i)));
+    }
 }
 
 void GameControl::Right() {
