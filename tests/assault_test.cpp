@@ -13,6 +13,7 @@
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
+#include "services/AudioControl.h"
 #include "stage/PassControl.h"
 #include "support/StageFixture.h"
 #include "support/TestGame.h"
@@ -237,7 +238,7 @@ TEST_F(Assault, EveryKindStrikesOnceMidMarchAndClosesAtTheEnd) {
         EXPECT_LE(closeFrame, 63);
         ASSERT_FALSE(played.empty());
         EXPECT_EQ(played.back().name, "punch2a");
-        EXPECT_FLOAT_EQ(played.back().volume, 0.3f);
+        EXPECT_NEAR(played.back().volume, 0.3f, 0.3f * game::kVolumeJitter);
     }
 }
 

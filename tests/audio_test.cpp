@@ -7,12 +7,15 @@
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
 #include "services/Main_SE_Control.h"
+#include "support/PlayBoard.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,7 @@ class CountingDevice : public mt::AudioDevice {
         ++loads[path];
         return inner_->load(path);
     }
+    void makePitches(mt::AudioClip& clip) override { inner_->makePitches(clip); }
     std::unique_ptr<mt::AudioVoice> createVoice(bool music) override {
         return inner_->createVoice(music);
     }
@@ -397,6 +401,120 @@ TEST_F(Sound, MutingDoesNotHoldUpAFade) {
     EXPECT_TRUE(bgm->Audio_Source->mute());
 }
 
+// ---------------------------------------------------------------- varied effects
+
+struct LadderCase {
+    float pitch;
+    int rung;
+};
+
+TEST(PitchLadder, APitchPlaysTheNearestRungWithinTheLadder) {
+    using L = mt::PitchLadder;
+    const std::vector<LadderCase> cases = {
+        {1.0f, L::kOwn},
+        {1.06f, L::kOwn + 2},
+        {0.94f, L::kOwn - 2},
+        {1.014f, L::kOwn},
+        {1.015f, L::kOwn + 1}, // past half a quarter tone
+        {mt::semitonesUp(7), L::kOwn + 14},
+        {0.5f, 0},
+        {4.0f, L::kRungs - 1},
+        {0.0f, L::kOwn},
+        {-1.0f, L::kOwn},
+        {NAN, L::kOwn},
+        {INFINITY, L::kOwn},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        EXPECT_EQ(L::rungFor(c.pitch), c.rung);
+    }
+    for (int rung = 0; rung < L::kRungs; ++rung)
+        EXPECT_EQ(L::rungFor(L::pitchOf(rung)), rung);
+    EXPECT_FLOAT_EQ(L::pitchOf(L::kOwn), 1.0f);
+}
+
+TEST(PitchLadder, OnlyAnEffectPlayedOffItsPitchGetsCopies) {
+    CountedWorld cw;
+    auto* se = game::AudioControl::instance(*cw.world);
+    ASSERT_NE(se, nullptr);
+    se->PlayAudio("dododo", 0.3f);
+    se->PlayAudio("punch2a", 0.3f, 1.03f);
+    EXPECT_TRUE(se->Audio_Library.at("dododo")->pitched.empty());
+    EXPECT_EQ(se->Audio_Library.at("punch2a")->pitched.size(), size_t(mt::PitchLadder::kRungs));
+    auto played = cw.recorder.takeEffects();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].rung, mt::PitchLadder::kOwn);
+    EXPECT_FLOAT_EQ(played[1].pitch, 1.03f);
+    EXPECT_EQ(played[1].rung, mt::PitchLadder::kOwn + 1);
+
+    auto music = cw.recorder.load(std::string("Audio/BGM/") + kTown);
+    ASSERT_NE(music, nullptr);
+    cw.recorder.makePitches(*music);
+    EXPECT_TRUE(music->pitched.empty());
+}
+
+struct VariedRun {
+    std::vector<mt::HeadlessAudio::Played> plays; // the strikes and spawns
+    std::string board;
+};
+
+// A seeded stretch of play round the four directions, with its strikes and spawns as asked.
+VariedRun variedRun(uint32_t seed, bool muted) {
+    test::PlayBoard p({{"Stars", 24}, {"SE_Status", muted ? 1 : 0}}, "Play_limit", seed);
+    VariedRun run;
+    for (int i = 0; i < 24; ++i) {
+        p.swipe(static_cast<test::Dir>(i % 4));
+        p.g.seconds(0.5f);
+        for (auto& e : p.g.audio().takeEffects())
+            if (e.name == "punch2a" || e.name == "se_corvanet_system26") run.plays.push_back(e);
+    }
+    run.board = test::show(p.tiles());
+    return run;
+}
+
+TEST(VariedEffects, StrikesAndSpawnsStrayALittleFromTheirPitchAndBaseVolume) {
+    const std::map<std::string, float> base = {{"punch2a", 0.3f}, {"se_corvanet_system26", 0.1f}};
+    std::map<std::string, std::set<float>> volumes;
+    std::map<std::string, std::set<int>> rungs;
+    for (const auto& e : variedRun(3, false).plays) {
+        SCOPED_TRACE(e.name);
+        float b = base.at(e.name);
+        EXPECT_NEAR(e.volume, b, b * game::kVolumeJitter + 1e-6f);
+        EXPECT_NEAR(e.pitch, 1.0f, game::kPitchJitter + 1e-6f);
+        EXPECT_EQ(e.rung, mt::PitchLadder::rungFor(e.pitch));
+        volumes[e.name].insert(e.volume);
+        rungs[e.name].insert(e.rung);
+    }
+    for (const auto& [name, b] : base) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(volumes[name].size(), 5u) << "the same every time";
+        EXPECT_GE(rungs[name].size(), 3u) << "one pitch every time";
+        EXPECT_GE(*rungs[name].begin(), mt::PitchLadder::kOwn - 2);
+        EXPECT_LE(*rungs[name].rbegin(), mt::PitchLadder::kOwn + 2);
+    }
+}
+
+// The draws come from the game's seeded source, and whether they sound changes none of them.
+TEST(VariedEffects, ASeedSoundsTheSameAndMutingDrawsNoDifferentTiles) {
+    VariedRun first = variedRun(5, false);
+    VariedRun again = variedRun(5, false);
+    VariedRun muted = variedRun(5, true);
+    EXPECT_EQ(again.board, first.board);
+    EXPECT_EQ(muted.board, first.board);
+    ASSERT_EQ(again.plays.size(), first.plays.size());
+    ASSERT_EQ(muted.plays.size(), first.plays.size());
+    for (size_t i = 0; i < first.plays.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const VariedRun* run : {&again, &muted}) {
+            EXPECT_EQ(run->plays[i].name, first.plays[i].name);
+            EXPECT_EQ(run->plays[i].volume, first.plays[i].volume);
+            EXPECT_EQ(run->plays[i].pitch, first.plays[i].pitch);
+        }
+        EXPECT_TRUE(muted.plays[i].muted);
+    }
+    EXPECT_NE(variedRun(6, false).board, first.board) << "the seed decides nothing";
+}
+
 struct RecordCase {
     size_t played;
 };
@@ -410,10 +528,10 @@ TEST(HeadlessRecord, KeepsTheLatestEffectsAndCountsTheDropped) {
         SCOPED_TRACE(c.played);
         mt::HeadlessAudio device("");
         auto voice = device.createVoice(false);
-        mt::AudioClip clip{"dododo", "Audio/SE/dododo", nullptr, false};
+        mt::AudioClip clip{"dododo", "Audio/SE/dododo", nullptr, false, {}};
         // The volume numbers each effect, so the order shows which ones were kept.
         for (size_t i = 0; i < c.played; ++i)
-            voice->playOneShot(clip, static_cast<float>(i), 0);
+            voice->playOneShot(clip, static_cast<float>(i), 0, 1);
         size_t kept = std::min(c.played, kKept);
         EXPECT_EQ(device.effects().size(), kept);
         EXPECT_EQ(device.droppedEffects(), c.played - kept);
@@ -424,7 +542,7 @@ TEST(HeadlessRecord, KeepsTheLatestEffectsAndCountsTheDropped) {
         // A take starts the record and the count afresh.
         EXPECT_EQ(device.droppedEffects(), 0u);
         EXPECT_TRUE(device.takeEffects().empty());
-        voice->playOneShot(clip, 0.5f, 0);
+        voice->playOneShot(clip, 0.5f, 0, 1);
         EXPECT_EQ(device.droppedEffects(), 0u);
         ASSERT_EQ(device.takeEffects().size(), 1u);
     }

@@ -1,6 +1,7 @@
 // The slide-and-merge rule on the real play screen, the merge cap and the wiring of the cells.
 #include "support/PlayBoard.h"
 
+#include "platform/Audio.h"
 #include "platform/Text.h"
 #include "platform/World.h"
 
@@ -79,10 +80,11 @@ TEST(Merge, RowsSwipedRight) {
         int32_t coins = p.coins();
         p.swipe(Dir::Right);
         EXPECT_EQ(rowOf(p, 1), c.after);
-        EXPECT_EQ(test::count(p.g.sounds(), "dododo"), c.merges);
         EXPECT_EQ(p.coins() - coins, c.coins);
         bool changed = std::string(c.before) != c.after;
         EXPECT_EQ(p.board().IsSpawn, changed);
+        p.g.seconds(test::kChainHeard);
+        EXPECT_EQ(test::count(p.g.sounds(), "dododo"), c.merges);
         // Only a move that changed the board brings a new tile.
         p.g.frames(10);
         int tiles = 0;
@@ -103,6 +105,55 @@ TEST(Merge, MergeSoundIsQuiet) {
             EXPECT_FLOAT_EQ(s.volume, 0.3f);
         }
     EXPECT_EQ(merges, 1);
+}
+
+struct ChainCase {
+    std::vector<const char*> rows; // rows 0, 1, ... swiped right together
+    int merges;
+};
+
+// The merge sounds of one swipe come a beat apart, each a semitone above the one before; the
+// next swipe starts again at the clip's own pitch.
+TEST(Merge, AChainOfMergesClimbs) {
+    const std::vector<ChainCase> cases = {
+        {{"2 2 0 0"}, 1},
+        {{"2 2 2 2"}, 2},
+        {{"2 2 4 4", "0 8 0 8"}, 3},
+        {{"2 2 2 2", "2 2 2 2", "2 2 2 2", "2 2 2 2"}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.merges);
+        PlayBoard p({{"Stars", 24}});
+        Tiles t{};
+        for (size_t r = 0; r < c.rows.size(); ++r) {
+            auto row = parseRow(c.rows[r]);
+            for (size_t col = 0; col < 4; ++col)
+                t[r * 4 + col] = row[col].value;
+        }
+        for (int swipe = 0; swipe < 2; ++swipe) {
+            SCOPED_TRACE(swipe);
+            p.setTiles(t);
+            p.swipe(Dir::Right);
+            std::vector<int> frames, rungs;
+            for (int f = 0; f <= test::kChainHeard * 60 + 1; ++f) {
+                if (f) p.g.frames(1);
+                for (auto& s : p.g.audio().takeEffects()) {
+                    if (s.name != "dododo") continue;
+                    frames.push_back(f);
+                    rungs.push_back(s.rung);
+                    EXPECT_FLOAT_EQ(s.volume, 0.3f);
+                }
+            }
+            ASSERT_EQ(static_cast<int>(rungs.size()), c.merges);
+            EXPECT_EQ(frames[0], 0) << "the first merge sounds with its swipe";
+            for (int i = 0; i < c.merges; ++i) {
+                EXPECT_EQ(rungs[i], mt::PitchLadder::kOwn + 2 * i) << "merge " << i;
+                if (i == 0) continue;
+                EXPECT_NEAR(frames[i] - frames[i - 1], game::GameControl::kChainBeat * 60, 1.0)
+                    << "merge " << i;
+            }
+        }
+    }
 }
 
 struct DirCase {
@@ -131,9 +182,10 @@ TEST(Merge, EveryDirectionWalksFromItsEdge) {
         int32_t coins = p.coins();
         p.swipe(c.dir);
         EXPECT_EQ(test::show(p.tiles()), test::show(c.after));
-        EXPECT_EQ(test::count(p.g.sounds(), "dododo"), c.merges);
         EXPECT_EQ(p.coins() - coins, c.coins);
         EXPECT_EQ(p.board().Dir, static_cast<int>(c.dir));
+        p.g.seconds(test::kChainHeard);
+        EXPECT_EQ(test::count(p.g.sounds(), "dododo"), c.merges);
     }
 }
 

@@ -343,8 +343,8 @@ TEST(ScriptRunner, SoundsSaysHowManyOlderEffectsWereDropped) {
         test::TestGame g;
         auto voice = g.audio().createVoice(false);
         for (size_t i = 0; i < c.played; ++i)
-            voice->playOneShot(mt::AudioClip{mt::cat({"e", std::to_string(i)}), "", nullptr, false},
-                               1, 0);
+            voice->playOneShot(
+                mt::AudioClip{mt::cat({"e", std::to_string(i)}), "", nullptr, false, {}}, 1, 0, 1);
         std::istringstream script("sounds\nsounds\n");
         std::ostringstream out;
         EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);

@@ -7,10 +7,13 @@
 #include "support/TestGame.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -354,7 +357,7 @@ TEST(NoSoundDevice, SaysSoOnceInTheLogAndNothingOnStderr) {
             opened = clip->handle != nullptr;
             // Without a device the players play nothing and break nothing.
             auto voice = audio.createVoice(false);
-            voice->playOneShot(*clip, 1, 0);
+            voice->playOneShot(*clip, 1, 0, 1);
             voice->stop();
             // The decoded sound goes with the clip (the sanitizer build sees it freed).
             std::weak_ptr<void> decoded = clip->handle;
@@ -374,6 +377,65 @@ TEST(NoSoundDevice, SaysSoOnceInTheLogAndNothingOnStderr) {
     }
     unsetenv("ALSA_CONFIG_PATH");
     std::filesystem::remove(nullDevice);
+}
+
+// An effect's copies up and down the pitch ladder are its own frames resampled: as much shorter
+// as they are higher, starting on its first frame, each frame between its neighbours there; the
+// own rung is the clip itself, a second call changes nothing, and all go with the clip.
+TEST(PitchedCopies, AreTheClipResampledAndGoWithIt) {
+    using L = mt::PitchLadder;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mt::Log log;
+    mt::SdlAudio audio(MONSTILE_AUDIO_DIR, log);
+    auto clip = audio.load("Audio/SE/punch2a");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->handle, nullptr) << "the dummy driver opens a mixer";
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    audio.makePitches(*clip);
+    ASSERT_EQ(clip->pitched.size(), size_t(L::kRungs));
+    EXPECT_EQ(clip->pitched[L::kOwn], clip->handle);
+
+    const auto* own = static_cast<const Mix_Chunk*>(clip->handle.get());
+    const auto* in = reinterpret_cast<const Sint16*>(own->abuf);
+    const size_t width = static_cast<size_t>(channels), frameBytes = width * sizeof(Sint16);
+    const size_t frames = own->alen / frameBytes;
+    std::vector<const void*> made;
+    for (int rung = 0; rung < L::kRungs; ++rung) {
+        SCOPED_TRACE(rung);
+        const auto* copy = static_cast<const Mix_Chunk*>(clip->pitched[size_t(rung)].get());
+        ASSERT_NE(copy, nullptr);
+        made.push_back(copy);
+        const float pitch = L::pitchOf(rung);
+        const size_t length = static_cast<size_t>(static_cast<double>(frames - 1) / pitch) + 1;
+        ASSERT_EQ(copy->alen, length * frameBytes);
+        EXPECT_EQ(std::memcmp(copy->abuf, own->abuf, frameBytes), 0);
+        const auto* out = reinterpret_cast<const Sint16*>(copy->abuf);
+        for (size_t i : {length / 3, length / 2, length - 1}) {
+            double at = static_cast<double>(i) * pitch;
+            size_t k = std::min(static_cast<size_t>(at), frames - 2);
+            double t = at - static_cast<double>(k);
+            for (size_t c = 0; c < width; ++c)
+                EXPECT_NEAR(out[i * width + c],
+                            in[k * width + c] * (1 - t) + in[(k + 1) * width + c] * t, 0.5 + 1e-9)
+                    << "frame " << i;
+        }
+    }
+    audio.makePitches(*clip);
+    for (int rung = 0; rung < L::kRungs; ++rung)
+        EXPECT_EQ(clip->pitched[size_t(rung)].get(), made[size_t(rung)]);
+
+    auto voice = audio.createVoice(false);
+    for (float pitch : {0.5f, 1.0f, 1.03f, 2.0f})
+        voice->playOneShot(*clip, 1, 0, pitch);
+    voice->stop();
+    std::vector<std::weak_ptr<void>> copies(clip->pitched.begin(), clip->pitched.end());
+    clip.reset();
+    for (const auto& c : copies)
+        EXPECT_TRUE(c.expired());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 } // namespace

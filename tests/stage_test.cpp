@@ -384,6 +384,50 @@ TEST_F(Stage, OnlyAReportOfZeroOrLessWinsAStageWithoutATarget) {
     EXPECT_FALSE(shown("Win_page")) << "a merge is no victory here";
 }
 
+// Every way to win plays the jingle once, also when two come together: the town's fall, a merge
+// that reaches the target, two such merges in one swipe, the test mode; and after each of them the
+// opening monsters fell the town as well.
+TEST_F(Stage, EveryWayToWinPlaysTheJingleOnce) {
+    struct Case {
+        const char* what;
+        bool target;
+        bool testMode;
+        Tiles swiped; // set and swiped right as the stage stands; all 0: no swipe
+    };
+    const Tiles none{};
+    const std::vector<Case> cases = {
+        {"the town falls", false, false, none},
+        {"a merge reaches the target",
+         true,
+         false,
+         {2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"two merges reach it in one swipe",
+         true,
+         false,
+         {2, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"the test mode", false, true, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageRecord s = storyStage();
+        s.MaxHP = 1; // the opening monsters fell it
+        s.IsTarget = c.target;
+        s.targetvalue = 4;
+        g.store().setInt("Stars", 24);
+        g.store().setInt("Test_mode", c.testMode ? 1 : 0);
+        g.sounds();
+        test::openStage(g, s);
+        if (c.swiped != none) {
+            test::setTiles(g.world(), c.swiped);
+            g.swipe(1, 0);
+        }
+        g.seconds(3);
+        EXPECT_TRUE(shown("Win_page"));
+        EXPECT_LE(g.world().findObjectOfType<game::tower_control>()->nowHP, 0) << "it fell too";
+        EXPECT_EQ(test::countOf(g.sounds(), "Win_sound"), 1);
+    }
+}
+
 TEST(StageJudge, TestModeWinsEveryStageAsItOpens) {
     test::TestGame g;
     g.store().setInt("Test_mode", 1);

@@ -3,6 +3,7 @@
 
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "services/AudioControl.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(Spawn, ComesATenthOfASecondAfterTheMove) {
     for (auto& e : effects)
         if (e.name == "se_corvanet_system26") {
             ++spawnSounds;
-            EXPECT_FLOAT_EQ(e.volume, 0.1f);
+            EXPECT_NEAR(e.volume, 0.1f, 0.1f * game::kVolumeJitter);
         }
     EXPECT_EQ(spawnSounds, 1);
 }
@@ -188,7 +189,7 @@ TEST(Opening, TwoTwosLandWithTwoSpawnSounds) {
         for (auto& e : g.audio().takeEffects())
             if (e.name == "se_corvanet_system26") {
                 ++spawnSounds;
-                EXPECT_FLOAT_EQ(e.volume, 0.1f);
+                EXPECT_NEAR(e.volume, 0.1f, 0.1f * game::kVolumeJitter);
             }
         EXPECT_EQ(spawnSounds, 2);
         EXPECT_EQ(g.store().getInt("Coins"), c.coins);

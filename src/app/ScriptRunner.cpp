@@ -277,8 +277,11 @@ bool ScriptRunner::command(const ScriptCommand& c, std::string& error) {
             if (size_t dropped = audio->droppedEffects())
                 out_ << "… " << dropped << " older effect" << (dropped == 1 ? "" : "s")
                      << " dropped\n";
-            for (auto& p : audio->takeEffects())
-                out_ << p.name << " " << g(p.volume) << "\n";
+            for (auto& p : audio->takeEffects()) {
+                out_ << p.name << " " << g(p.volume);
+                if (p.pitch != 1) out_ << " pitch " << g(p.pitch);
+                out_ << "\n";
+            }
         }
         return true;
     }

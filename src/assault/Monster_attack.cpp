@@ -65,7 +65,7 @@ void Monster_attack::Tryunlock(int _value) {
 
 void Monster_attack::M_attack() {
     Struck = true;
-    playSE(world(), "punch2a", 0.3f);
+    playVariedSE(world(), "punch2a", 0.3f);
     if (tower_shake) tower_shake->Town_hurt(atk);
 }
 

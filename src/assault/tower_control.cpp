@@ -26,10 +26,8 @@ void tower_control::Town_hurt(int value) {
     if (nowHP > 0) return;
     world().log().write("gmaeover");
     if (Effect) Effect->fall();
-    if (Pass) {
-        Pass->Winer();
-        Pass->GetWin_value(0);
-    }
+    // The fall wins every stage, a target stage too: one verdict, not also a report of 0.
+    if (Pass) Pass->Winer();
     if (local_2048) local_2048->enabled = false;
 }
 

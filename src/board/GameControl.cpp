@@ -6,6 +6,7 @@
 #include "board/NumberDisplay.h"
 #include "items/FlyControl.h"
 #include "items/Item_Display.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -91,9 +92,24 @@ void GameControl::move(int dir, const std::array<GameNumber*, 4>& starts) {
         visual->settle();
     IsSpawn = false;
     Dir = dir;
+    merges_ = 0;
     for (auto* cell : starts)
         cell->Combine(dir);
+    if (merges_ > 1) startTask(climbChain(merges_));
     Spwan();
+}
+
+void GameControl::sayMerge() {
+    if (merges_++ == 0) playSE(world(), "dododo", kMergeVolume);
+}
+
+// Merges together in one swipe sound one after another, each a semitone above the last: a
+// chain is heard rising, not as one chord.
+mt::Task GameControl::climbChain(int merges) {
+    for (int i = 1; i < merges; ++i) {
+        co_await wait(kChainBeat);
+        playSE(world(), "dododo", kMergeVolume, mt::semitonesUp(static_cast<float>(i)));
+    }
 }
 
 void GameControl::Right() {
@@ -139,7 +155,7 @@ mt::Task GameControl::DelaySpwan() {
         Undo_List_b[i] = Undo_List_a[i];
         if (Number_arr[i]->Num == 0) Spawn_List.push_back(Number_arr[i]);
     }
-    playSE(world(), "se_corvanet_system26", 0.1f);
+    playVariedSE(world(), "se_corvanet_system26", 0.1f);
     // Two moves inside one delay can leave no room; the spawn then has nothing to fill.
     if (Spawn_List.empty()) co_return;
     int j = world().random().range(0, static_cast<int>(Spawn_List.size()));

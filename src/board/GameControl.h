@@ -75,8 +75,17 @@ class GameControl : public mt::Component<GameControl> {
     void restartSpwan();
     mt::Task DelaySpwan();
 
+    static constexpr float kMergeVolume = 0.3f;
+    // Between the merge sounds of one swipe: each further merge is heard a beat later.
+    static constexpr float kChainBeat = 0.08f;
+    // A merge of the swipe being run: the first sounds at once, further ones climb after it.
+    void sayMerge();
+
   private:
     void move(int dir, const std::array<GameNumber*, 4>& starts);
+    mt::Task climbChain(int merges);
+
+    int merges_ = 0; // in the swipe being run
 };
 
 } // namespace game

@@ -10,7 +10,6 @@
 #include "hub/Task_control.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
-#include "services/AudioControl.h"
 #include "services/Coin_Control.h"
 #include "stage/PassControl.h"
 
@@ -109,7 +108,7 @@ void GameNumber::TargetCombine(int _Dir) {
         // negative coins and count as a win. Stage data keeps them apart; items can bring
         // them together.
         if (T->Num == Num && Num > 0 && !T->IsCombin && T->CanCombie) {
-            playSE(world(), "dododo", 0.3f);
+            Game_Control->sayMerge();
             T->Temp = Temp;
             T->Double(this);
             T->IsCombin = true;

@@ -19,8 +19,8 @@ AudioVoice& AudioSource::voice() {
     return *voice_;
 }
 
-void AudioSource::playOneShot(const AudioClip& clip, float volumeScale) {
-    voice().playOneShot(clip, volumeScale, pan);
+void AudioSource::playOneShot(const AudioClip& clip, float volumeScale, float pitch) {
+    voice().playOneShot(clip, volumeScale, pan, pitch);
 }
 
 void AudioSource::play() {

@@ -16,7 +16,7 @@ class AudioSource : public Component<AudioSource> {
     bool loop = true;
     float pan = 0;
 
-    void playOneShot(const AudioClip& clip, float volumeScale);
+    void playOneShot(const AudioClip& clip, float volumeScale, float pitch = 1.0f);
     void setClip(const AudioClip* clip) { clip_ = clip; }
     const AudioClip* clip() const { return clip_; }
     void play();

@@ -2,6 +2,7 @@
 
 #include "platform/AudioSource.h"
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 
 namespace game {
@@ -43,7 +44,7 @@ void AudioControl::MuteSetting(bool _bool) {
     world().store().setInt("SE_Status", Status);
 }
 
-const mt::AudioClip* AudioControl::GetClip(std::string_view _str) {
+mt::AudioClip* AudioControl::GetClip(std::string_view _str) {
     std::shared_ptr<mt::AudioClip> clip;
     if (auto it = Audio_Library.find(_str); it != Audio_Library.end()) clip = it->second;
     if (!clip) {
@@ -58,15 +59,23 @@ void AudioControl::PlayAudio(std::string_view _str) {
     PlayAudio(_str, 1.0f);
 }
 
-void AudioControl::PlayAudio(std::string_view _str, float _value) {
-    const mt::AudioClip* clip = GetClip(_str);
+void AudioControl::PlayAudio(std::string_view _str, float _value, float _pitch) {
+    mt::AudioClip* clip = GetClip(_str);
     if (!clip || !Audio_Source) return;
+    if (_pitch != 1.0f) world().audio().makePitches(*clip);
     Audio_Source->pan = 0;
-    Audio_Source->playOneShot(*clip, _value);
+    Audio_Source->playOneShot(*clip, _value, _pitch);
 }
 
-void playSE(mt::World& world, std::string_view name, float volume) {
-    if (auto* a = AudioControl::instance(world)) a->PlayAudio(name, volume);
+void playSE(mt::World& world, std::string_view name, float volume, float pitch) {
+    if (auto* a = AudioControl::instance(world)) a->PlayAudio(name, volume, pitch);
+}
+
+void playVariedSE(mt::World& world, std::string_view name, float volume) {
+    mt::Random& random = world.random();
+    float pitch = 1 + random.spread(kPitchJitter);
+    float scale = 1 + random.spread(kVolumeJitter);
+    playSE(world, name, volume * scale, pitch);
 }
 
 } // namespace game

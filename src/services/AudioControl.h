@@ -31,12 +31,22 @@ class AudioControl : public mt::Component<AudioControl> {
     ~AudioControl() override;
     void GetSEstuats();
     void MuteSetting(bool _bool);
-    const mt::AudioClip* GetClip(std::string_view _str);
+    mt::AudioClip* GetClip(std::string_view _str);
     void PlayAudio(std::string_view _str);
-    void PlayAudio(std::string_view _str, float _value);
+    // `_pitch` is a ratio to the clip's own; the first play off it makes the clip's copies.
+    void PlayAudio(std::string_view _str, float _value, float _pitch = 1.0f);
 };
 
 // Plays an effect through the game's effect player, if there is one.
-void playSE(mt::World& world, std::string_view name, float volume = 1.0f);
+void playSE(mt::World& world, std::string_view name, float volume = 1.0f, float pitch = 1.0f);
+
+// How far a varied effect strays from its own pitch and its base volume, each way.
+inline constexpr float kPitchJitter = 0.06f;
+inline constexpr float kVolumeJitter = 0.15f;
+
+// Plays an effect heard over and over (a strike, a spawn) a little higher or lower and louder or
+// softer each time. Drawn from the world's random source whether or not anything sounds, so a
+// seeded run is the same run muted or not.
+void playVariedSE(mt::World& world, std::string_view name, float volume);
 
 } // namespace game

@@ -31,7 +31,8 @@ void PassControl::GetWin_value(int _value) {
 }
 
 void PassControl::Winer() {
-    // One verdict a stage: a win reported twice (the town's fall and its report) is one win.
+    // One verdict a stage: a town that falls after a merge reached the target, or a second merge
+    // that reaches it, wins nothing more and plays no second jingle.
     if (Decided) return;
     playSE(world(), "Win_sound");
     Decided = true;

@@ -59,6 +59,9 @@ inline std::string show(const Tiles& t) {
     return out.str();
 }
 
+// Every merge sound of a swipe has played by then: at most eight merges, a beat apart.
+constexpr float kChainHeard = 8 * game::GameControl::kChainBeat;
+
 inline int count(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
 }

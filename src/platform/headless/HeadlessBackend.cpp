@@ -11,8 +11,8 @@ class HeadlessVoice : public AudioVoice {
   public:
     HeadlessVoice(HeadlessAudio& device, bool music) : device_(&device), music_(music) {}
 
-    void playOneShot(const AudioClip& clip, float volumeScale, float) override {
-        device_->record({clip.name, volumeScale, mute_});
+    void playOneShot(const AudioClip& clip, float volumeScale, float, float pitch) override {
+        device_->record({clip.name, volumeScale, mute_, pitch, clip.rungAt(pitch)});
     }
     void play(const AudioClip* clip, bool) override {
         if (!music_) return;
@@ -39,6 +39,10 @@ std::unique_ptr<AudioClip> HeadlessAudio::load(const std::string& resourcePath) 
     clip->name = resourcePath.substr(resourcePath.find_last_of('/') + 1);
     clip->music = resourcePath.rfind("Audio/BGM/", 0) == 0;
     return clip;
+}
+
+void HeadlessAudio::makePitches(AudioClip& clip) {
+    if (!clip.music && clip.pitched.empty()) clip.pitched.assign(PitchLadder::kRungs, nullptr);
 }
 
 std::unique_ptr<AudioVoice> HeadlessAudio::createVoice(bool music) {

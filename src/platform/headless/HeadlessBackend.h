@@ -18,11 +18,14 @@ class HeadlessAudio : public AudioDevice {
 
     std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
     std::unique_ptr<AudioVoice> createVoice(bool music) override;
+    void makePitches(AudioClip& clip) override;
 
     struct Played {
         std::string name;
         float volume;
         bool muted;
+        float pitch = 1;              // as asked
+        int rung = PitchLadder::kOwn; // the copy the mixer would play
     };
     // The effects started since the last take, in order, the last kEffectRecord of them at
     // most: a long run that never takes them keeps a bounded record.

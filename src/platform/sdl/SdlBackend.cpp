@@ -40,8 +40,9 @@ namespace {
 
 class SdlEffectVoice : public AudioVoice {
   public:
-    void playOneShot(const AudioClip& clip, float volumeScale, float pan) override {
-        int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.handle.get()), 0);
+    void playOneShot(const AudioClip& clip, float volumeScale, float pan, float pitch) override {
+        auto* chunk = static_cast<Mix_Chunk*>(clip.decodedAt(clip.rungAt(pitch)));
+        int ch = Mix_PlayChannel(-1, chunk, 0);
         if (ch < 0) return;
         float v = mute_ ? 0 : std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
         int right = static_cast<int>(std::lround(127 + 127 * std::clamp(pan, -1.0f, 1.0f)));
@@ -67,7 +68,7 @@ class SdlEffectVoice : public AudioVoice {
 // SDL_mixer has one music stream: the music player owns it.
 class SdlMusicVoice : public AudioVoice {
   public:
-    void playOneShot(const AudioClip&, float, float) override {}
+    void playOneShot(const AudioClip&, float, float, float) override {}
     void play(const AudioClip* clip, bool loop) override {
         Mix_HaltMusic();
         if (clip) Mix_PlayMusic(static_cast<Mix_Music*>(clip->handle.get()), loop ? -1 : 1);
@@ -90,6 +91,36 @@ class SdlMusicVoice : public AudioVoice {
     float volume_ = 1;
     bool mute_ = false;
 };
+
+// A copy of a chunk in the mixer's 16-bit format played `pitch` times as fast: linear
+// interpolation between its frames, into a buffer the mixer's free lets go of with the chunk.
+Mix_Chunk* resampled(const Mix_Chunk& own, int channels, float pitch) {
+    const auto* in = reinterpret_cast<const Sint16*>(own.abuf);
+    const size_t width = static_cast<size_t>(channels);
+    const size_t frames = own.alen / (sizeof(Sint16) * width);
+    if (frames < 2) return nullptr;
+    const size_t outFrames = static_cast<size_t>(static_cast<double>(frames - 1) / pitch) + 1;
+    const size_t bytes = outFrames * width * sizeof(Sint16);
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (!buffer) return nullptr;
+    auto* out = reinterpret_cast<Sint16*>(buffer);
+    for (size_t i = 0; i < outFrames; ++i) {
+        double at = static_cast<double>(i) * pitch;
+        size_t k = std::min(static_cast<size_t>(at), frames - 2);
+        double t = at - static_cast<double>(k);
+        for (size_t c = 0; c < width; ++c) {
+            double v = in[k * width + c] * (1 - t) + in[(k + 1) * width + c] * t;
+            out[i * width + c] = static_cast<Sint16>(std::lround(v));
+        }
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
+    if (!chunk) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;
+    return chunk;
+}
 
 #ifdef MONSTILE_ALSA
 // ALSA prints every failed step of its search for a card to stderr. While the device opens, its
@@ -177,10 +208,25 @@ std::unique_ptr<AudioClip> SdlAudio::load(const std::string& resourcePath) {
     return clip;
 }
 
+void SdlAudio::makePitches(AudioClip& clip) {
+    if (clip.music || !clip.pitched.empty()) return;
+    // Every rung starts as the clip's own: a copy that cannot be made plays at the own pitch.
+    clip.pitched.assign(PitchLadder::kRungs, clip.handle);
+    auto* own = static_cast<Mix_Chunk*>(clip.handle.get());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!own || !Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS) return;
+    for (int rung = 0; rung < PitchLadder::kRungs; ++rung) {
+        if (rung == PitchLadder::kOwn) continue;
+        if (Mix_Chunk* c = resampled(*own, channels, PitchLadder::pitchOf(rung)))
+            clip.pitched[static_cast<size_t>(rung)].reset(c, Mix_FreeChunk);
+    }
+}
+
 std::unique_ptr<AudioVoice> SdlAudio::createVoice(bool music) {
     if (!open_) {
         struct Silent : AudioVoice {
-            void playOneShot(const AudioClip&, float, float) override {}
+            void playOneShot(const AudioClip&, float, float, float) override {}
             void play(const AudioClip*, bool) override {}
             void stop() override {}
             void setVolume(float) override {}

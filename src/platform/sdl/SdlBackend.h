@@ -34,6 +34,8 @@ class SdlAudio : public AudioDevice {
     SdlAudio(std::string root, Log& log);
     ~SdlAudio() override;
     std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
+    // Resamples the decoded chunk in memory, once; a play picks its copy and allocates nothing.
+    void makePitches(AudioClip& clip) override;
     std::unique_ptr<AudioVoice> createVoice(bool music) override;
     // Music and effects hold still while the window is minimised.
     void pause(bool paused);
@@ -42,7 +44,6 @@ class SdlAudio : public AudioDevice {
     std::string root_;
     Log* log_;
     bool open_ = false;
-    std::vector<void*> loaded_; // chunks and music kept until the mixer closes
 };
 
 class SdlBackend : public Backend {
