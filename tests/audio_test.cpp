@@ -459,11 +459,14 @@ struct VariedRun {
 };
 
 // A seeded stretch of play round the four directions, with its strikes and spawns as asked.
-VariedRun variedRun(uint32_t seed, bool muted) {
+// `extra`: more varied effects played after each swipe, as a busier screen would.
+VariedRun variedRun(uint32_t seed, bool muted, int extra = 0) {
     test::PlayBoard p({{"Stars", 24}, {"SE_Status", muted ? 1 : 0}}, "Play_limit", seed);
     VariedRun run;
     for (int i = 0; i < 24; ++i) {
         p.swipe(static_cast<test::Dir>(i % 4));
+        for (int k = 0; k < extra; ++k)
+            game::playVariedSE(p.g.world(), "dododo", 0.3f);
         p.g.seconds(0.5f);
         for (auto& e : p.g.audio().takeEffects())
             if (e.name == "punch2a" || e.name == "se_corvanet_system26") run.plays.push_back(e);
@@ -494,13 +497,14 @@ TEST(VariedEffects, StrikesAndSpawnsStrayALittleFromTheirPitchAndBaseVolume) {
     }
 }
 
-// The draws come from the game's seeded source, and whether they sound changes none of them.
-TEST(VariedEffects, ASeedSoundsTheSameAndMutingDrawsNoDifferentTiles) {
+// The draws are seeded, and neither whether they sound nor how many there are changes a tile.
+TEST(VariedEffects, ASeedSoundsTheSameAndNoSoundDrawsDifferentTiles) {
     VariedRun first = variedRun(5, false);
     VariedRun again = variedRun(5, false);
     VariedRun muted = variedRun(5, true);
     EXPECT_EQ(again.board, first.board);
     EXPECT_EQ(muted.board, first.board);
+    EXPECT_EQ(variedRun(5, false, 3).board, first.board) << "a sound drew from the deal";
     ASSERT_EQ(again.plays.size(), first.plays.size());
     ASSERT_EQ(muted.plays.size(), first.plays.size());
     for (size_t i = 0; i < first.plays.size(); ++i) {

@@ -7,7 +7,10 @@ namespace mt {
 
 Engine::Engine(const EngineConfig& config) {
     log_.setEcho(config.logEcho);
-    if (config.seed) random_.reseed(*config.seed);
+    if (config.seed) {
+        random_.reseed(*config.seed);
+        flourish_.reseed(*config.seed + 1);
+    }
     if (config.storePath.empty())
         store_ = std::make_unique<MemoryStore>();
     else
@@ -28,6 +31,7 @@ Engine::Engine(const EngineConfig& config) {
     s.audio = &backend_->audio();
     s.log = &log_;
     s.random = &random_;
+    s.flourish = &flourish_;
     s.pictures = pictures_.get();
     s.dataRoot = config.assetRoot;
     s.generatedDataRoot = config.generatedDataRoot;

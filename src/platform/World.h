@@ -28,6 +28,9 @@ struct Services {
     AudioDevice* audio = nullptr;
     Log* log = nullptr;
     Random* random = nullptr;
+    // For what only flavours a moment (a sound's pitch): drawing from it never changes the
+    // game's own draws, so a seeded game deals the same tiles whatever it sounds like.
+    Random* flourish = nullptr;
     PictureLibrary* pictures = nullptr;
     std::string dataRoot; // assets/ with art/ and data/
     // The data files the build makes from those in dataRoot's data/ (the simplified Chinese
@@ -96,6 +99,9 @@ class World {
     AudioDevice& audio() const { return *services_.audio; }
     Log& log() const { return *services_.log; }
     Random& random() const { return *services_.random; }
+    Random& flourish() const {
+        return services_.flourish ? *services_.flourish : *services_.random;
+    }
     PictureLibrary& pictures() const { return *services_.pictures; }
     const Services& services() const { return services_; }
     void openUrl(const std::string& url) const;
