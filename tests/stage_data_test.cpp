@@ -1,6 +1,7 @@
 // The stage loader: what it refuses (with the file and record named), what it accepts, and the
 // shape of the shipped stage file.
 #include "platform/DataFile.h"
+#include "platform/Text.h"
 #include "stage/StageData.h"
 #include "support/StageFixture.h"
 
@@ -57,7 +58,8 @@ std::string recordAt(const std::string& text, size_t index) {
     size_t at = 0;
     for (size_t i = 0; i <= index; ++i)
         at = text.find("\n {", at) + 1;
-    return ":" + std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1) + ":2";
+    return mt::cat(
+        {":", std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1), ":2"});
 }
 
 json firstStage() {
@@ -167,7 +169,7 @@ TEST_F(StageFile, AFileThatIsNoDataFileIsNamed) {
         const char* says;
     };
     auto sized = [this](size_t bytes) {
-        return [this, bytes] { return write("[" + std::string(bytes - 2, ' ') + "]"); };
+        return [this, bytes] { return write(mt::cat({"[", std::string(bytes - 2, ' '), "]"})); };
     };
     const std::vector<Case> cases = {
         {"an absent file", [this] { return (dir / "absent.json").string(); }, "cannot be read"},
