@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -366,6 +368,49 @@ game::StoryScripts playerStory() {
     return s;
 }
 
+// What a shown sprite covers, in world units.
+struct Area {
+    float left, bottom, right, top;
+    bool meets(const Area& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+    bool inside(const Area& o) const {
+        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+    }
+};
+
+Area areaOf(const mt::GameObject& obj) {
+    mt::Vec2 size = obj.get<mt::Sprite>()->size();
+    mt::Vec3 at = obj.worldPosition(), scale = obj.worldScale();
+    float w = size.x * std::abs(scale.x) / 2, h = size.y * std::abs(scale.y) / 2;
+    return {at.x - w, at.y - h, at.x + w, at.y + h};
+}
+
+Area viewOf(const mt::World& w) {
+    const mt::Camera& cam = w.camera();
+    float h = cam.orthographicSize, half = h * cam.screenSize.x / cam.screenSize.y;
+    return {-half, -h, half, h};
+}
+
+// Every shown sprite of an object and of the objects under it.
+void shownSprites(const mt::GameObject& obj, std::vector<const mt::GameObject*>& out) {
+    if (!obj.activeInHierarchy()) return;
+    if (obj.get<mt::Sprite>()) out.push_back(&obj);
+    for (const mt::GameObject* child : obj.children())
+        shownSprites(*child, out);
+}
+
+// Landscape in two shapes, upright on phones from 16:9 to 19.5:9.
+struct Shape {
+    const char* name;
+    mt::Vec2 screen;
+};
+const Shape kShapes[] = {{"4:3", {1024, 768}},
+                         {"16:9", {1280, 720}},
+                         {"upright 16:9", {720, 1280}},
+                         {"upright 390x844", {390, 844}},
+                         {"upright 540x1170", {540, 1170}}};
+
 class StoryPlayer : public ::testing::Test {
   protected:
     std::unique_ptr<test::TestGame> game_ = std::make_unique<test::TestGame>();
@@ -650,6 +695,36 @@ TEST(StoryLanguage, EachLoadTellsTheSeriesOfTheStoredLanguageWithItsOwnButtons) 
         };
         EXPECT_EQ(text("choose_a_label"), c.spare);
         EXPECT_EQ(text("Skip_button_label"), c.skip);
+    }
+}
+
+// The answers stand over or beside the text box in every arrangement: the picture, and the
+// speaker's face in it, stay in view; with no tap to invite, the line shows no marker.
+TEST_F(StoryPlayer, TheAnswersLeaveThePictureInViewAndNoMarkerInvitesATap) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        fresh();
+        g().world().camera().screenSize = shape.screen;
+        open(0, 2, {{"GameStart", 1}});
+        untilTyped();
+        g().click("Skip_button");
+        ASSERT_TRUE(shown("Choose"));
+        g().seconds(game::Story_Play::kTypeSeconds + 0.1f);
+        EXPECT_TRUE(play().isover) << "the question is typed to its end";
+        EXPECT_FALSE(shown("point"));
+
+        const Area picture = areaOf(*g().world().find("Story_frame"));
+        const Area view = viewOf(g().world());
+        std::vector<const mt::GameObject*> parts;
+        shownSprites(*g().world().find("Choose"), parts);
+        ASSERT_GE(parts.size(), 2u);
+        for (const mt::GameObject* part : parts) {
+            EXPECT_FALSE(areaOf(*part).meets(picture)) << part->name;
+            EXPECT_TRUE(areaOf(*part).inside(view)) << part->name;
+        }
+        g().click("choose_a");
+        finishLine();
+        EXPECT_TRUE(shown("point")) << "a line left by a tap shows it";
     }
 }
 

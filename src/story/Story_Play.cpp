@@ -114,7 +114,9 @@ void Story_Play::Textskip() {
 
 void Story_Play::TextOver() {
     isover = true;
-    mt::setShown(point, true);
+    // A choice line is left through its answers, never a tap: no marker invites one.
+    const StoryData* l = line();
+    mt::setShown(point, !(l && l->choice()));
     playSE(world(), "pic_click");
 }
 
