@@ -781,6 +781,40 @@ TEST_F(Endings, AnEarnedEndingRisesOnceAndIsMarkedPlayedAsItStarts) {
     EXPECT_FALSE(test::shown(again.world(), "End_b")) << "played once";
 }
 
+// A closing sequence covers the hub in every arrangement: a dark curtain over the whole view
+// under the pictures, each picture whole in the view, nothing of the hub drawn above; the
+// ending is heard, and the hub comes back once it is over.
+TEST_F(Endings, AClosingSequenceCoversTheHubAndIsHeard) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        fresh();
+        g().world().camera().screenSize = shape.screen;
+        open({{"Game_FinlEnd_B", 1}});
+        g().seconds(0.5f);
+        ASSERT_TRUE(shown("End_cover"));
+        const mt::World& w = g().world();
+        const Area view = viewOf(w);
+        mt::GameObject& cover = *w.find("End_cover");
+        EXPECT_TRUE(view.inside(areaOf(cover)));
+        EXPECT_FLOAT_EQ(cover.get<mt::Sprite>()->color.a, 1) << "opaque: nothing shows through";
+        const int curtain = cover.get<mt::Sprite>()->order;
+        for (auto [r, obj] : w.drawList()) {
+            if (!obj->activeInHierarchy() || obj == &cover || r->order < curtain) continue;
+            const mt::GameObject* root = obj;
+            while (root->parent())
+                root = root->parent();
+            EXPECT_EQ(root->name.rfind("End_", 0), 0u) << obj->name << " drawn over the curtain";
+        }
+        const Area picture = areaOf(*w.find("End_b"));
+        EXPECT_LE(picture.right - picture.left, view.right - view.left + 1e-4f) << "whole";
+        EXPECT_LE(picture.top - picture.bottom, view.top - view.bottom + 1e-4f) << "whole";
+        g().seconds(game::Game_End_Control::kRiseSeconds - 0.5f - 0.05f);
+        EXPECT_EQ(test::countOf(g().sounds(), "End_sound_B"), 1);
+        g().seconds(0.2f);
+        EXPECT_FALSE(shown("End_cover")) << "the hub again";
+    }
+}
+
 TEST_F(Endings, EndingCShowsThreePicturesInTurn) {
     open({{"Game_FinlEnd_C", 1}});
     EXPECT_TRUE(shown("End_c1"));
