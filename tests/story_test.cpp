@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -366,6 +368,49 @@ game::StoryScripts playerStory() {
     return s;
 }
 
+// What a shown sprite covers, in world units.
+struct Area {
+    float left, bottom, right, top;
+    bool meets(const Area& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+    bool inside(const Area& o) const {
+        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+    }
+};
+
+Area areaOf(const mt::GameObject& obj) {
+    mt::Vec2 size = obj.get<mt::Sprite>()->size();
+    mt::Vec3 at = obj.worldPosition(), scale = obj.worldScale();
+    float w = size.x * std::abs(scale.x) / 2, h = size.y * std::abs(scale.y) / 2;
+    return {at.x - w, at.y - h, at.x + w, at.y + h};
+}
+
+Area viewOf(const mt::World& w) {
+    const mt::Camera& cam = w.camera();
+    float h = cam.orthographicSize, half = h * cam.screenSize.x / cam.screenSize.y;
+    return {-half, -h, half, h};
+}
+
+// Every shown sprite of an object and of the objects under it.
+void shownSprites(const mt::GameObject& obj, std::vector<const mt::GameObject*>& out) {
+    if (!obj.activeInHierarchy()) return;
+    if (obj.get<mt::Sprite>()) out.push_back(&obj);
+    for (const mt::GameObject* child : obj.children())
+        shownSprites(*child, out);
+}
+
+// Landscape in two shapes, upright on phones from 16:9 to 19.5:9.
+struct Shape {
+    const char* name;
+    mt::Vec2 screen;
+};
+const Shape kShapes[] = {{"4:3", {1024, 768}},
+                         {"16:9", {1280, 720}},
+                         {"upright 16:9", {720, 1280}},
+                         {"upright 390x844", {390, 844}},
+                         {"upright 540x1170", {540, 1170}}};
+
 class StoryPlayer : public ::testing::Test {
   protected:
     std::unique_ptr<test::TestGame> game_ = std::make_unique<test::TestGame>();
@@ -653,6 +698,32 @@ TEST(StoryLanguage, EachLoadTellsTheSeriesOfTheStoredLanguageWithItsOwnButtons) 
     }
 }
 
+// The answers stand over or beside the text box in every arrangement: the picture, and the
+// speaker's face in it, stay in view.
+TEST_F(StoryPlayer, TheAnswersLeaveThePictureInView) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        fresh();
+        g().world().camera().screenSize = shape.screen;
+        open(0, 2, {{"GameStart", 1}});
+        untilTyped();
+        g().click("Skip_button");
+        ASSERT_TRUE(shown("Choose"));
+        g().seconds(game::Story_Play::kTypeSeconds + 0.1f);
+        EXPECT_TRUE(play().isover) << "the question is typed to its end";
+
+        const Area picture = areaOf(*g().world().find("Story_frame"));
+        const Area view = viewOf(g().world());
+        std::vector<const mt::GameObject*> parts;
+        shownSprites(*g().world().find("Choose"), parts);
+        ASSERT_GE(parts.size(), 2u);
+        for (const mt::GameObject* part : parts) {
+            EXPECT_FALSE(areaOf(*part).meets(picture)) << part->name;
+            EXPECT_TRUE(areaOf(*part).inside(view)) << part->name;
+        }
+    }
+}
+
 TEST_F(StoryPlayer, SkipStopsAtTheNextChoiceAndEndsAChapterWithoutOne) {
     open(0, 2, {{"GameStart", 1}});
     untilTyped();
@@ -704,6 +775,40 @@ TEST_F(Endings, AnEarnedEndingRisesOnceAndIsMarkedPlayedAsItStarts) {
     again.open("Main");
     again.frames(1);
     EXPECT_FALSE(test::shown(again.world(), "End_b")) << "played once";
+}
+
+// A closing sequence covers the hub in every arrangement: a dark curtain over the whole view
+// under the pictures, each picture whole in the view, nothing of the hub drawn above; the
+// ending is heard, and the hub comes back once it is over.
+TEST_F(Endings, AClosingSequenceCoversTheHubAndIsHeard) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        fresh();
+        g().world().camera().screenSize = shape.screen;
+        open({{"Game_FinlEnd_B", 1}});
+        g().seconds(0.5f);
+        ASSERT_TRUE(shown("End_cover"));
+        const mt::World& w = g().world();
+        const Area view = viewOf(w);
+        mt::GameObject& cover = *w.find("End_cover");
+        EXPECT_TRUE(view.inside(areaOf(cover)));
+        EXPECT_FLOAT_EQ(cover.get<mt::Sprite>()->color.a, 1) << "opaque: nothing shows through";
+        const int curtain = cover.get<mt::Sprite>()->order;
+        for (auto [r, obj] : w.drawList()) {
+            if (!obj->activeInHierarchy() || obj == &cover || r->order < curtain) continue;
+            const mt::GameObject* root = obj;
+            while (root->parent())
+                root = root->parent();
+            EXPECT_EQ(root->name.rfind("End_", 0), 0u) << obj->name << " drawn over the curtain";
+        }
+        const Area picture = areaOf(*w.find("End_b"));
+        EXPECT_LE(picture.right - picture.left, view.right - view.left + 1e-4f) << "whole";
+        EXPECT_LE(picture.top - picture.bottom, view.top - view.bottom + 1e-4f) << "whole";
+        g().seconds(game::Game_End_Control::kRiseSeconds - 0.5f - 0.05f);
+        EXPECT_EQ(test::countOf(g().sounds(), "End_sound_B"), 1);
+        g().seconds(0.2f);
+        EXPECT_FALSE(shown("End_cover")) << "the hub again";
+    }
 }
 
 TEST_F(Endings, EndingCShowsThreePicturesInTurn) {

@@ -211,6 +211,18 @@ void coverView(mt::World& w, const std::string& name) {
     obj->localScale = {scale, scale, 1};
 }
 
+void fitInView(const mt::World& w, mt::GameObject& obj) {
+    auto* s = obj.get<mt::Sprite>();
+    const mt::Camera& cam = w.camera();
+    if (!s || !(cam.screenSize.y > 0)) return;
+    float visibleH = 2 * cam.orthographicSize;
+    float visibleW = visibleH * cam.screenSize.x / cam.screenSize.y;
+    mt::Vec2 size = s->size();
+    if (!(size.x > 0) || !(size.y > 0)) return;
+    float scale = std::min({1.0f, visibleW / size.x, visibleH / size.y});
+    obj.localScale = {scale, scale, 1};
+}
+
 void restartScreen(mt::World& w) {
     w.loadScreen(w.currentScreen());
 }

@@ -92,6 +92,9 @@ void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from,
 // Scales the named full-frame picture so it covers the whole view, whatever the window's shape
 // (call it once the screen's camera frame is set).
 void coverView(mt::World& w, const std::string& name);
+// Scales a full-frame picture down until the whole of it shows in the view (upright, it fits
+// the width); call it once the screen's camera frame is set.
+void fitInView(const mt::World& w, mt::GameObject& obj);
 // Loads the current screen again: a stage started over whole.
 void restartScreen(mt::World& w);
 

@@ -18,11 +18,15 @@ using namespace layout;
 constexpr mt::Color kInk = layout::kPanelInk;
 // The rising pictures start one screen below their resting place.
 constexpr float kBelow = -10.5f;
+// The dark of a closing scene, around the pictures on a window of another shape.
+constexpr mt::Color kCurtain{0.05f, 0.03f, 0.1f, 1};
 
 mt::GameObject& closingPicture(mt::World& w, const std::string& name, const std::string& art,
                                float y, int order, const std::string& captionId) {
     mt::GameObject& obj = pictureObject(w, name, art, {0, y, 0}, order);
     obj.get<mt::Sprite>()->blocksPointer = true;
+    // Whole on any window, its caption too; upright it fits the width.
+    fitInView(w, obj);
     // At the top: it is the first part of the picture to rise into view.
     if (!captionId.empty()) {
         auto& line = words(w, name + "_caption", captionId, {0, 4.0f, 0}, 0.46f, order + 1, &obj);
@@ -78,6 +82,11 @@ void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Contro
 
 Game_End_Control& buildClosingSequences(mt::World& w) {
     auto& end = w.create("Game_End_Control").add<Game_End_Control>();
+    // Over the whole hub, behind the pictures: no map shows around them or through them.
+    mt::Sprite& cover = screenFill(w, "End_cover", kCurtain, kEnding - 1);
+    cover.blocksPointer = true;
+    cover.gameObject().setActive(false);
+    end.cover = &cover;
     end.End_a = &closingPicture(w, "End_a", "ending/end_a", kBelow, kEnding, "ending_a_caption");
     end.End_b = &closingPicture(w, "End_b", "ending/end_b", kBelow, kEnding, "ending_b_caption");
     end.End_c1 = &closingPicture(w, "End_c1", "ending/end_c1", 0, kEnding, "");

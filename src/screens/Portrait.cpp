@@ -214,6 +214,18 @@ void arrangeSettings(mt::World& w) {
     if (maker) place(w, "maker_page", {0, -2.0f, 0}, kWideButton);
 }
 
+// Too narrow for the answers beside the question: they take a panel of their own under the
+// text box, a fingertip tall, clear of the picture.
+void arrangeChoiceUnderTheBox(mt::World& w) {
+    if (!place(w, "Choose", {0, -4.65f, 0}, 0.8f)) return;
+    if (mt::GameObject* frame = w.find("Choose_back")) frame->setActive(true);
+    if (mt::GameObject* title = place(w, "Choose_title", {0, 0.4f, 0}))
+        if (auto* l = title->get<mt::TextLabel>()) l->align = mt::Align::Center;
+    resizeText(w, "Choose_title", 0.34f);
+    place(w, "choose_a", {-1.8f, -0.42f, 0}, 1.25f);
+    place(w, "choose_b", {1.8f, -0.42f, 0}, 1.25f);
+}
+
 } // namespace
 
 // A stage: the town and the board keep the middle, the stage's figures move above them beside
@@ -248,20 +260,20 @@ void arrangeStoryForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
     constexpr float kPicture = 0.62f;
     regroup(w, {"Story_image", "Story_frame"}, {0, 1.45f, 0}, {0, 2.3f, 0}, kPicture);
-    regroup(w, {"Choose"}, {0, -0.35f, 0}, {0, 1.1f, 0}, 1);
     if (mt::GameObject* box = w.find("Story_box")) {
-        box->localPosition = {0, -2.2f, 0};
-        box->localScale = {0.52f, 1.35f, 1};
+        box->localPosition = {0, -2.15f, 0};
+        box->localScale = {0.52f, 1.3f, 1};
     }
     regroup(w, {"Name_plate"}, {-4.25f, -1.78f, 0}, {-1.75f, -0.42f, 0}, 0.8f);
     if (mt::GameObject* text = w.find("Story_text")) {
-        text->localPosition = {-2.85f, -0.95f, 0};
+        text->localPosition = {-2.75f, -0.95f, 0};
         if (auto* l = text->get<mt::TextLabel>()) {
-            l->wrapWidth = 5.7f;
+            l->wrapWidth = 5.5f;
             l->fontSize = 0.3f;
         }
     }
-    regroup(w, {"point"}, {5.55f, -3.9f, 0}, {2.75f, -3.65f, 0}, 1);
+    arrangeChoiceUnderTheBox(w);
+    regroup(w, {"point"}, {5.55f, -3.9f, 0}, {2.75f, -3.55f, 0}, 1);
     regroup(w, {"Story_title"}, {-6.3f, 4.55f, 0}, {-3.0f, 5.2f, 0}, 0.9f);
     regroup(w, {"Skip_button"}, {5.45f, 4.5f, 0}, {2.25f, 5.2f, 0}, 0.85f);
 }

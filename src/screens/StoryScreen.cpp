@@ -30,6 +30,8 @@ enum Order : int {
 constexpr mt::Vec3 kPictureAt{0, 1.45f, 0};
 constexpr float kBoxY = -3.1f;
 const mt::Color kInk{0.2f, 0.13f, 0.28f, 1};
+const mt::Color kPrompt{0.36f, 0.22f, 0.6f, 1};
+constexpr float kAnswerScale = 0.85f;
 
 // What the top corner says this visit is: a caption's ID and its section number.
 std::pair<std::string, std::vector<TextArg>> chapterCaption(int chapterAB, int section) {
@@ -66,22 +68,34 @@ mt::TextLabel& buildTextBox(mt::World& w, Story_Play& play) {
     return text;
 }
 
+// The two answers sit in the text box's last row, under the question: the picture and the
+// faces in it stay in view. The panel's own frame shows only where it leaves the box (upright).
 void buildChoice(mt::World& w, Story_Play& play) {
-    mt::GameObject& choose =
-        pictureObject(w, "Choose", "storyui/choice_bg", {0, -0.35f, 0}, kChoice);
-    // Over the foot of the picture, so the faces of the scene stay in view.
-    choose.localScale = {0.8f, 0.8f, 1};
-    choose.get<mt::Sprite>()->blocksPointer = true;
+    mt::GameObject& choose = w.create("Choose");
+    choose.localPosition = {0, kBoxY - 0.7f, 0};
+    mt::GameObject& back =
+        pictureObject(w, "Choose_back", "storyui/choice_bg", {}, kChoice, &choose);
+    back.get<mt::Sprite>()->blocksPointer = true;
+    back.setActive(false);
     auto& ask =
-        words(w, "Choose_title", "story_choice_title", {0, 0.62f, 0}, 0.34f, kChoice + 1, &choose);
-    ask.outline = 0.12f;
+        words(w, "Choose_title", "story_choice_title", {-5.55f, 0, 0}, 0.32f, kChoice + 1, &choose);
+    ask.align = mt::Align::Left;
+    ask.color = kPrompt;
     // Always the same two answers: every choice line asks whether to show mercy.
-    button(
-        w, "choose_a", "ui/button", "story_spare", {-1.8f, -0.3f, 0}, kChoice + 1,
-        [&play] { play.choose_a(); }, &choose);
-    button(
-        w, "choose_b", "ui/button_red", "story_no_mercy", {1.8f, -0.3f, 0}, kChoice + 1,
-        [&play] { play.choose_b(); }, &choose);
+    struct Answer {
+        const char *name, *art, *caption;
+        float x;
+        void (Story_Play::*pick)();
+    };
+    const Answer answers[] = {
+        {"choose_a", "ui/button", "story_spare", 1.75f, &Story_Play::choose_a},
+        {"choose_b", "ui/button_red", "story_no_mercy", 4.3f, &Story_Play::choose_b}};
+    for (const Answer& a : answers) {
+        auto& b = button(
+            w, a.name, a.art, a.caption, {a.x, 0, 0}, kChoice + 1,
+            [&play, pick = a.pick] { (play.*pick)(); }, &choose);
+        b.gameObject().localScale = {kAnswerScale, kAnswerScale, 1};
+    }
     choose.setActive(false);
     play.Choose = &choose;
 }

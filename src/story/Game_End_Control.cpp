@@ -2,7 +2,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Tween.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/AudioControl.h"
 #include "story/EndPage_Control.h"
 
 #include <string>
@@ -47,17 +49,33 @@ void Game_End_Control::playNext() {
     if (pending_.empty()) {
         if (page && playing_) page->refresh();
         playing_ = false;
+        drawCurtain(false);
         return;
     }
     char ending = pending_.front();
     pending_.pop_front();
+    if (!playing_) drawCurtain(true);
     playing_ = true;
     // Stored as the sequence starts: leaving the hub during it does not play it again.
     mt::Store& store = world().store();
     if (store.getInt(endingKey(ending)) == 1) store.setInt(endingKey(ending), 2);
+    playSE(world(), std::string("End_sound_") + ending);
     if (ending == 'A') End_A();
     if (ending == 'B') End_B();
     if (ending == 'C') End_C1();
+}
+
+void Game_End_Control::drawCurtain(bool shown) {
+    if (!cover) return;
+    mt::GameObject& obj = cover->gameObject();
+    world().tweens().kill(&obj);
+    obj.setActive(shown);
+    if (!shown) return;
+    // A moment of dark before the first picture: the hub goes, the closing scene comes.
+    cover->color.a = 0;
+    mt::Color opaque = cover->color;
+    opaque.a = 1;
+    world().tweens().colorTo(obj, cover->color, opaque, kCoverSeconds);
 }
 
 void Game_End_Control::finished() {

@@ -10,7 +10,8 @@
 
 namespace mt {
 class GameObject;
-}
+class Sprite;
+} // namespace mt
 
 namespace game {
 
@@ -18,13 +19,16 @@ class EndPage_Control;
 
 class Game_End_Control : public mt::Component<Game_End_Control> {
   public:
-    static constexpr float kRiseSeconds = 4.0f, kCStep = 0.7f;
+    static constexpr float kRiseSeconds = 4.0f, kCStep = 0.7f, kCoverSeconds = 0.35f;
 
     mt::GameObject* End_a = nullptr;
     mt::GameObject* End_b = nullptr;
     mt::GameObject* End_c1 = nullptr;
     mt::GameObject* End_c2 = nullptr;
     mt::GameObject* End_c3 = nullptr;
+    // Behind the pictures from the first sequence's start to the last one's end: the hub does
+    // not show around or through them.
+    mt::Sprite* cover = nullptr;
     // Told when the last sequence is over, so the page and the trophy show what was played.
     EndPage_Control* page = nullptr;
 
@@ -40,6 +44,7 @@ class Game_End_Control : public mt::Component<Game_End_Control> {
 
   private:
     void rise(mt::GameObject* picture);
+    void drawCurtain(bool shown);
     void playNext();
     void finished();
     mt::Task End_C2();
