@@ -110,8 +110,9 @@ json tile(int index, int value, bool move = true, bool combine = true) {
 }
 
 TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
+    using namespace std::string_literals;
     struct Case {
-        const char* text;
+        std::string text;
         const char* at;
     };
     const std::vector<Case> cases = {
@@ -129,6 +130,8 @@ TEST_F(StageFile, MalformedJsonNamesTheFileLineAndColumn) {
         {"[\n {\"Screen\": \"Play_0\",\n  \"MaxHP\": 1e999}\n]\n",
          ":3:12: number 1e999 is out of range"},
         {"[{\"Title\": \"1e999\", \"MaxHP\": -1e999}]", ":1:30: number -1e999 is out of range"},
+        // The library would stop reading at the zero byte and take what came before it.
+        {"[]\n\0{\"\\u0053\": 1, \"S\": 2}"s, ":2:1: a zero byte"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -169,6 +169,10 @@ std::optional<Repeat> repeatedMember(const std::string& text) {
 } // namespace
 
 nlohmann::json parseDataText(const std::string& path, const std::string& text) {
+    // The library ends its input at a zero byte: whatever follows would go unread (and unchecked).
+    if (size_t zero = text.find('\0'); zero != std::string::npos)
+        throw DataError(path + ":" + textPosition(text, zero) +
+                        ": a zero byte, which no text holds");
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
