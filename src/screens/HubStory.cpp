@@ -123,7 +123,7 @@ mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
 mt::GameObject& buildGallery(mt::World& w, int pictures) {
     const int o = kPanel + 30;
     mt::GameObject& gallery =
-        panel(w, "Gallery_panel", "hub/panel_big", "gallery_title", {0, 3.55f, 0}, o);
+        panel(w, "Gallery_panel", "hub/panel_big", "hub_gallery", {0, 3.55f, 0}, o);
     auto& hint = words(w, "Gallery_hint", "gallery_hint", {0, 2.85f, 0}, 0.26f, o + 3, &gallery);
     hint.color = kInk;
     auto& atlas = gallery.add<AtlesControl>();
