@@ -456,6 +456,60 @@ TEST_F(Hub, TheTaskListShowsTheUpgradesAndPurchasesOfThisVisit) {
     EXPECT_EQ(text("Rate_text_4"), "1 / 5");
 }
 
+// ---------------------------------------------------------------- taps that are turned away
+
+TEST_F(Hub, ABuyTheCoinsDoNotReachSaysWhatItCostsAndWhatThereIs) {
+    struct Case {
+        int32_t coins;
+        const char* button;
+        const char* says; // or none: the buy goes through
+    };
+    const Case cases[] = {
+        {2999, "Buy_A", "金幣不足：需要 3000，目前只有 2999"},
+        {4999, "Buy_C", "金幣不足：需要 5000，目前只有 4999"},
+        {12345, "Buy_D", nullptr},
+        {0, "Buy_D", "金幣不足：需要 10000，目前只有 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" with ") + std::to_string(c.coins));
+        test::TestGame fresh;
+        fresh.store().setInt("GameStart", 1);
+        fresh.store().setInt("Coins", c.coins);
+        fresh.open("Main");
+        fresh.frames(2);
+        fresh.click("Shop_button");
+        fresh.sounds();
+        fresh.click(c.button);
+        const bool refused = c.says != nullptr;
+        EXPECT_EQ(test::shown(fresh.world(), "Hub_notice"), refused);
+        EXPECT_EQ(fresh.store().getInt("Coins") == c.coins, refused) << "nothing is charged";
+        EXPECT_EQ(test::countOf(fresh.sounds(), "beep-23"), 1) << "every tap is heard";
+        if (!refused) continue;
+        EXPECT_EQ(fresh.world().find("Hub_notice")->get<mt::TextLabel>()->text(), c.says);
+        fresh.seconds(3);
+        EXPECT_FALSE(test::shown(fresh.world(), "Hub_notice")) << "it fades by itself";
+    }
+}
+
+TEST_F(Hub, TheTrophyBeforeAnyEndingSaysWhyItDoesNotOpen) {
+    open({{"GameStart", 1}});
+    g.click("Trophy_button");
+    EXPECT_FALSE(shown("Ending_page"));
+    ASSERT_TRUE(shown("Hub_notice"));
+    EXPECT_EQ(text("Hub_notice"), "還沒有結局：把故事走到最後，結局就會收進這裡");
+    // Once an ending is played the trophy opens its page, and an ending not yet reached says so.
+    test::TestGame played;
+    played.store().setInt("GameStart", 1);
+    played.store().setInt("Game_FinlEnd_A", 2);
+    played.open("Main");
+    played.frames(2);
+    played.click("Trophy_button");
+    EXPECT_TRUE(test::shown(played.world(), "Ending_page"));
+    EXPECT_FALSE(test::shown(played.world(), "Hub_notice"));
+    played.click("End_b_btn");
+    EXPECT_EQ(played.world().find("Hub_notice")->get<mt::TextLabel>()->text(), "這個結局還沒達成");
+}
+
 TEST_F(Hub, EscapeClosesTheTopmostPanel) {
     open({{"GameStart", 1}});
     g.click("Sound_button");

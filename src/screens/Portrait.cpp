@@ -282,6 +282,11 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     arrangeGallery(w, pictures);
     arrangeEndingsPage(w);
     arrangeSettings(w);
+    // The notice over the upright panels' first row, inside the width.
+    place(w, "Hub_notice", {0, 3.3f, 0}, (kUprightWidth - 0.3f) / 8.0f);
+    // Two lines of larger words on the narrow screen.
+    redraw(w, "Hub_notice", "", {8.0f, 1.5f});
+    resizeText(w, "Hub_notice", 0.36f);
     // The small panels keep their size, a little inside the width.
     for (const char* name : {"Fist_mask", "Dev_panel"})
         regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
