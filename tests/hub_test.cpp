@@ -251,6 +251,25 @@ TEST_F(Hub, AFreshStoreShowsTheFirstPointCurrentAndClearsTheFirstCloud) {
         EXPECT_TRUE(shown("clouds_arr_" + std::to_string(i))) << i;
 }
 
+// The whole picture thins at once and keeps its white: never a grey shape on its way out.
+TEST_F(Hub, AClearingCloudDissolvesAsOnePicture) {
+    open({{"GameStart", 1}});
+    const mt::Sprite& cloud = *g.world().find("clouds_arr_0")->get<mt::Sprite>();
+    const mt::Color laid = g.world().find("clouds_arr_1")->get<mt::Sprite>()->color;
+    float last = 1;
+    for (int step = 0; step < 5; ++step) {
+        g.seconds(0.5f);
+        ASSERT_TRUE(shown("clouds_arr_0"));
+        EXPECT_EQ(cloud.color.r, laid.r);
+        EXPECT_EQ(cloud.color.g, laid.g);
+        EXPECT_EQ(cloud.color.b, laid.b);
+        EXPECT_LT(cloud.color.a, last) << "it thins all the way";
+        last = cloud.color.a;
+    }
+    g.seconds(0.6f);
+    EXPECT_FALSE(shown("clouds_arr_0"));
+}
+
 TEST_F(Hub, AFadingCloudLetsThePointBeneathItBePressed) {
     open({{"GameStart", 1}});
     ASSERT_TRUE(shown("clouds_arr_0")) << "still fading";
