@@ -8,12 +8,16 @@
 #include "hub/level_cloud.h"
 #include "hub/level_point.h"
 #include "platform/DataFile.h"
+#include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "stage/StageData.h"
 #include "support/StageFixture.h"
 #include "support/TestGame.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,6 +210,104 @@ TEST(HubData, TheUprightMapNeedsAPlaceOnTheMapForEveryPointAndCloud) {
         }
         EXPECT_NE(error.find("hub_case.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// ---------------------------------------------------------------- the clouds' cover
+
+// A cloud's picture rastered as the map draws it (100 pixels a unit): its alpha at a place on
+// the map, for a cloud standing where the data puts it.
+class CloudPicture {
+  public:
+    explicit CloudPicture(const std::string& name) {
+        const std::string file = std::string(MONSTILE_ASSET_DIR) + "/art/" + name + ".svg";
+        mt::Log log;
+        mt::PictureLibrary pictures(MONSTILE_ASSET_DIR, log);
+        const mt::Picture* picture = pictures.get(name);
+        if (!picture) return;
+        w_ = static_cast<int>(std::lround(picture->nativeSize.x * 100));
+        h_ = static_cast<int>(std::lround(picture->nativeSize.y * 100));
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w_, h_) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!raw) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!rgba) return;
+        alpha_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                alpha_[static_cast<size_t>(y * w_ + x)] =
+                    static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        SDL_FreeSurface(rgba);
+    }
+    bool loaded() const { return !alpha_.empty(); }
+    float alphaAt(const game::HubCloud& c, float x, float y) const {
+        int px = static_cast<int>(std::floor((x - c.x) / c.scale * 100 + w_ / 2.0f));
+        int py = static_cast<int>(std::floor((c.y - y) / c.scale * 100 + h_ / 2.0f));
+        if (px < 0 || py < 0 || px >= w_ || py >= h_) return 0;
+        return alpha_[static_cast<size_t>(py * w_ + px)] / 255.0f;
+    }
+
+  private:
+    int w_ = 0, h_ = 0;
+    std::vector<Uint8> alpha_;
+};
+
+// Points on a point's stone: its middle, and rings out to `radius`, and its shadow below.
+std::vector<mt::Vec2> stoneSamples(mt::Vec2 at, float radius) {
+    std::vector<mt::Vec2> out{at, {at.x, at.y - 0.09f}};
+    for (float r : {radius * 0.5f, radius})
+        for (int k = 0; k < 24; ++k) {
+            float a = static_cast<float>(k) * 6.2832f / 24;
+            out.push_back({at.x + r * std::cos(a), at.y + r * std::sin(a)});
+            out.push_back({at.x + r * std::cos(a), at.y - 0.09f + r * std::sin(a)});
+        }
+    return out;
+}
+
+// Cloud c clears at frontier 3c. While it stands it hides the stones of the points it stands
+// for (3c to 3c + 2) whole, and not a rim of a point already open: the current one or one passed.
+TEST(HubMap, EveryCloudHidesItsLockedPointsWholeAndTouchesNoOpenOne) {
+    game::HubData hub = game::loadHub(hubPath(), test::shippedPicture);
+    game::loadUprightMap(test::dataPath("hub_upright.json"), hub);
+    std::map<std::string, CloudPicture> pictures;
+    for (const game::HubCloud& c : hub.clouds)
+        if (!pictures.count(c.picture)) pictures.emplace(c.picture, CloudPicture(c.picture));
+    for (auto& [name, picture] : pictures)
+        ASSERT_TRUE(picture.loaded()) << name;
+    struct Shape {
+        const char* name;
+        std::vector<mt::Vec2> points;
+        std::vector<game::HubCloud> clouds;
+    };
+    std::vector<mt::Vec2> landscape;
+    for (const game::HubPoint& p : hub.points)
+        landscape.push_back({p.x, p.y});
+    const Shape shapes[] = {{"landscape", landscape, hub.clouds},
+                            {"upright", hub.upright.points, hub.upright.clouds}};
+    constexpr float kStone = 0.52f, kOpenRing = 0.56f;
+    for (const Shape& shape : shapes) {
+        // The most that the clouds from `first` on cover at a place.
+        auto cover = [&](size_t first, mt::Vec2 at) {
+            float most = 0;
+            for (size_t c = first; c < shape.clouds.size(); ++c)
+                most = std::max(
+                    most,
+                    pictures.at(shape.clouds[c].picture).alphaAt(shape.clouds[c], at.x, at.y));
+            return most;
+        };
+        for (size_t i = 0; i < shape.points.size(); ++i) {
+            SCOPED_TRACE(std::string(shape.name) + " point " + std::to_string(i));
+            const size_t own = i / 3;
+            float hidden = 1, touched = 0;
+            for (mt::Vec2 at : stoneSamples(shape.points[i], kStone))
+                hidden = std::min(hidden, cover(own, at));
+            for (mt::Vec2 at : stoneSamples(shape.points[i], kOpenRing))
+                touched = std::max(touched, cover(own + 1, at));
+            EXPECT_GE(hidden, 0.98f) << "its stone shows before its cloud clears";
+            EXPECT_LE(touched, 0.02f) << "a later cloud lies over it once it is open";
+        }
     }
 }
 
