@@ -12,6 +12,7 @@
 #include "platform/Picture.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "screens/Portrait.h"
 #include "stage/StageData.h"
 #include "support/StageFixture.h"
 #include "support/TestGame.h"
@@ -561,6 +562,46 @@ TEST(HubMap, ADragScrollsTheMapAndPressesNoPoint) {
         EXPECT_EQ(c.drag.y != 0 ? view.localPosition.y : view.localPosition.x, scroll.maxX)
             << "the map stops at its end";
     }
+}
+
+// Upright, on any phone: the bar's plate reaches the screen's foot and its lip is the map's
+// floor, so no bare strip shows under the map; the first points stand clear above it, and the
+// point the map opens on always shows between the bar and the plates at the top.
+TEST(HubMap, UprightTheBarStandsOnTheFootAndTheFirstPointsClearIt) {
+    const std::pair<const char*, mt::Vec2> phones[] = {
+        {"19.5:9", {390, 844}}, {"19.5:9 large", {540, 1170}}, {"16:9", {450, 800}}};
+    constexpr float kStone = 0.6f;
+    for (auto [name, screen] : phones)
+        for (int frontier = 0; frontier < 20; ++frontier) {
+            SCOPED_TRACE(std::string(name) + " frontier " + std::to_string(frontier));
+            test::TestGame g;
+            g.world().camera().screenSize = screen;
+            g.store().setInt("GameStart", 1);
+            g.store().setInt("Pass_level", frontier);
+            g.open("Main");
+            g.frames(2);
+            const mt::GameObject& plate = *g.world().find("Bar_plate");
+            const float half = plate.get<mt::Sprite>()->size().y * plate.worldScale().y / 2;
+            const float lip = plate.worldPosition().y + half;
+            const float foot = -g.world().camera().orthographicSize;
+            EXPECT_LE(plate.worldPosition().y - half, foot) << "down to the screen's foot";
+            auto& scroll = *g.world().findObjectOfType<game::MapScroll>();
+            EXPECT_FLOAT_EQ(scroll.maxX, lip) << "the map rests on the bar";
+            auto& map = *g.world().findObjectOfType<game::Level_all_control>();
+            for (const char* button : {"Monster_icon", "Task_button", "Sound_button"}) {
+                const mt::GameObject& b = *g.world().find(button);
+                EXPECT_GT(b.worldPosition().y, foot) << button;
+                EXPECT_LT(b.worldPosition().y, lip) << button;
+            }
+            const float current =
+                map.points[static_cast<size_t>(frontier)]->gameObject().worldPosition().y;
+            EXPECT_GE(current - kStone, lip);
+            EXPECT_LE(current + kStone, game::kUprightMapCeiling);
+            if (frontier <= 3) {
+                EXPECT_GE(map.points[0]->gameObject().worldPosition().y - kStone, lip)
+                    << "point 1 stands clear of the bar";
+            }
+        }
 }
 
 TEST_F(Hub, TheTaskListShowsTheUpgradesAndPurchasesOfThisVisit) {
