@@ -17,7 +17,7 @@ class Item_banner : public mt::Component<Item_banner> {
     static constexpr float kHold = 1.2f;
     static constexpr float kFade = 0.3f;
 
-    // How long the line stands before it fades: a longer line is given longer.
+    // How long the line stands before it fades; a reason to read wants longer than an item's word.
     float hold = kHold;
 
     // Shows the words of the ID `line` (with `args`) on the object's label (over its plate, if

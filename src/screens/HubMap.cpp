@@ -168,12 +168,12 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
     // they stop at the button bar's top and at the plates above.
     const mt::Camera& cam = w.camera();
     float half = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
-    const float floor = uprightBottom(w) + kUprightBarHeight;
+    const float uprightFloor = uprightBottom(w) + kUprightBarHeight;
     auto& scroll = w.create("MapScroll").add<MapScroll>();
     scroll.MapView = &view;
     scroll.vertical = shape.upright;
-    scroll.maxX = shape.upright ? floor : -half;
-    scroll.minX = shape.upright ? std::min(floor, kUprightMapCeiling - kUprightMapHeight)
+    scroll.maxX = shape.upright ? uprightFloor : -half;
+    scroll.minX = shape.upright ? std::min(uprightFloor, kUprightMapCeiling - kUprightMapHeight)
                                 : std::min(-half, -(kMapWidth - half));
     // Upright, the map stays on its floor while the point shows there, so the first points
     // stand clear of the bar; further on, the point stands where the road behind it shows.

@@ -84,12 +84,12 @@ void coin(mt::World& w, mt::GameObject& page, const std::string& name, float y, 
     pictureObject(w, name, "ui/coin", {kCoinX, y, 0}, order, &page).localScale = {scale, scale, 1};
 }
 
-// A row of the coins the page's buttons pay.
-mt::TextLabel& rewardRow(mt::World& w, mt::GameObject& page, const std::string& prefix, float y,
-                         int order) {
+// A row of the coins the page's buttons pay, its amount on the label `amountName`.
+mt::TextLabel& rewardRow(mt::World& w, mt::GameObject& page, const std::string& prefix,
+                         const std::string& amountName, float y, int order) {
     caption(w, page, prefix + "_coins_caption", "stage_coins", kCaptionEnd, y, 0.3f, order);
     coin(w, page, prefix + "_coin", y, 0.75f, order);
-    return amount(w, page, prefix == "Win" ? "CoinsText" : "LoseCoinsText", y, 0.42f, order);
+    return amount(w, page, amountName, y, 0.42f, order);
 }
 
 // The first coin row: what the stage already paid into the purse as it was played, smaller and
@@ -154,7 +154,7 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     constexpr float kPaidY = 0.08f, kRewardY = -0.38f, kBonusY = -0.86f, kButtonsY = -1.55f;
     const mt::Color warm{0.85f, 0.3f, 0.1f, 1};
     score.PaidText = &paidRow(w, win, "Win", kPaidY, o + 3);
-    score.CoinsText = &rewardRow(w, win, "Win", kRewardY, o + 3);
+    score.CoinsText = &rewardRow(w, win, "Win", "CoinsText", kRewardY, o + 3);
     caption(w, win, "Win_bonus_caption", "lucky_bonus", kCaptionEnd - 0.38f, kBonusY, 0.3f, o + 3);
     score.multiple =
         &text(w, win, "multiple", "2", {kCaptionEnd - 0.17f, kBonusY, 0}, 0.42f, o + 3, warm);
@@ -180,7 +180,7 @@ void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, 
     score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.22f, 0}, 0.32f, o + 3);
     score.Lose_hint->gameObject().add<UILanguage>();
     score.LosePaidText = &paidRow(w, lose, "Lose", -0.44f, o + 3);
-    score.LoseCoinsText = &rewardRow(w, lose, "Lose", -0.9f, o + 3);
+    score.LoseCoinsText = &rewardRow(w, lose, "Lose", "LoseCoinsText", -0.9f, o + 3);
 }
 
 // The endless mode's end: the steps of this game against the best, and a new record.
