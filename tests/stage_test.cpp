@@ -4,6 +4,7 @@
 #include "board/IconControl.h"
 #include "items/FlyControl.h"
 #include "platform/GameObject.h"
+#include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "screens/Common.h"
 #include "screens/Screens.h"
@@ -660,7 +661,7 @@ TEST_F(Stage, TheResultPagesTellWhatThePlayPaidApartFromWhatTheirButtonsPay) {
         ASSERT_TRUE(shown(c.page));
         const int paid = key("Coins") - 1000;
         EXPECT_GE(paid, 40 + 10) << "the merge of two 2s and its step";
-        EXPECT_EQ(text(c.paid), "+" + std::to_string(paid));
+        EXPECT_EQ(text(c.paid), mt::cat({"+", std::to_string(paid)}));
         EXPECT_EQ(text(c.reward), std::to_string(board().coins_sum));
     }
 }
