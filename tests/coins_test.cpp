@@ -73,19 +73,47 @@ class Purse : public ::testing::Test {
     game::Coin_Control* coins = nullptr;
 };
 
-TEST_F(Purse, ANewScreenCountsTheLabelUpFromZeroWithinASecond) {
-    open(16384);
-    EXPECT_EQ(label(), "0");
+TEST_F(Purse, TheFirstPurseOpensOnTheStoredBalance) {
+    open(129880);
+    EXPECT_EQ(label(), "129.88k");
+    EXPECT_EQ(coins->Score, 129880);
+    g.frames(61);
+    EXPECT_EQ(label(), "129.88k");
+}
+
+// Each screen's purse starts where the last one's label stood and counts only what changed:
+// a payment made as a screen was left is seen counting on the next, and nothing else moves.
+TEST_F(Purse, ANewScreenCountsOnlyWhatChangedSinceTheLastPurse) {
+    open(129880);
+    g.frames(2);
+    coins->AddCoins(390);
+    g.open("Purse"); // the payment's screen is left at once, as a result page does
+    coins = g.world().findObjectOfType<game::Coin_Control>();
+    const int32_t start = coins->Score;
+    EXPECT_GE(start, 129880);
+    EXPECT_LT(start, 130270);
+    EXPECT_EQ(label(), game::Currency::CurrencyToString(start));
     g.frames(30);
-    EXPECT_GT(coins->Score, 0);
-    EXPECT_LT(coins->Score, 16384);
-    // The default easing runs ahead of a straight line.
-    EXPECT_GT(coins->Score, 16384 / 2);
-    EXPECT_EQ(label(), game::Currency::CurrencyToString(coins->Score));
+    EXPECT_GT(coins->Score, start);
+    EXPECT_LT(coins->Score, 130270);
     g.frames(31);
-    EXPECT_EQ(coins->Score, 16384);
-    EXPECT_EQ(label(), "16.384k");
-    EXPECT_EQ(stored(), 16384);
+    EXPECT_EQ(label(), "130.27k");
+    g.open("Purse");
+    coins = g.world().findObjectOfType<game::Coin_Control>();
+    EXPECT_EQ(label(), "130.27k") << "nothing changed, nothing counts";
+    EXPECT_EQ(coins->Score, 130270);
+}
+
+TEST_F(Purse, ItAddsUpWhatWasPaidAndChargedOnItsOwnScreen) {
+    open(1000);
+    EXPECT_EQ(coins->changedHere(), 0);
+    coins->AddCoins(40);
+    coins->AddCoins(10);
+    coins->ReduceCoins(5);
+    EXPECT_EQ(coins->changedHere(), 45);
+    g.open("Purse");
+    coins = g.world().findObjectOfType<game::Coin_Control>();
+    EXPECT_EQ(coins->changedHere(), 0) << "a new screen's purse has paid nothing yet";
 }
 
 TEST_F(Purse, PayingNothingLeavesTheStoreAsItWas) {
@@ -108,7 +136,8 @@ TEST_F(Purse, TwoPaymentsInOneFrameBothCount) {
 }
 
 TEST_F(Purse, APaymentDuringTheCountUpJumpsToTheStoredBalance) {
-    open(10000);
+    open(9500);
+    coins->AddCoins(500);
     g.frames(10);
     ASSERT_LT(coins->Score, 10000);
     coins->AddCoins(5);

@@ -8,12 +8,17 @@
 #include "hub/level_cloud.h"
 #include "hub/level_point.h"
 #include "platform/DataFile.h"
+#include "platform/Log.h"
+#include "platform/Picture.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "screens/Portrait.h"
 #include "stage/StageData.h"
 #include "support/StageFixture.h"
 #include "support/TestGame.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,6 +214,104 @@ TEST(HubData, TheUprightMapNeedsAPlaceOnTheMapForEveryPointAndCloud) {
     }
 }
 
+// ---------------------------------------------------------------- the clouds' cover
+
+// A cloud's picture rastered as the map draws it (100 pixels a unit): its alpha at a place on
+// the map, for a cloud standing where the data puts it.
+class CloudPicture {
+  public:
+    explicit CloudPicture(const std::string& name) {
+        const std::string file = std::string(MONSTILE_ASSET_DIR) + "/art/" + name + ".svg";
+        mt::Log log;
+        mt::PictureLibrary pictures(MONSTILE_ASSET_DIR, log);
+        const mt::Picture* picture = pictures.get(name);
+        if (!picture) return;
+        w_ = static_cast<int>(std::lround(picture->nativeSize.x * 100));
+        h_ = static_cast<int>(std::lround(picture->nativeSize.y * 100));
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w_, h_) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!raw) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        if (!rgba) return;
+        alpha_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                alpha_[static_cast<size_t>(y * w_ + x)] =
+                    static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        SDL_FreeSurface(rgba);
+    }
+    bool loaded() const { return !alpha_.empty(); }
+    float alphaAt(const game::HubCloud& c, float x, float y) const {
+        int px = static_cast<int>(std::floor((x - c.x) / c.scale * 100 + w_ / 2.0f));
+        int py = static_cast<int>(std::floor((c.y - y) / c.scale * 100 + h_ / 2.0f));
+        if (px < 0 || py < 0 || px >= w_ || py >= h_) return 0;
+        return alpha_[static_cast<size_t>(py * w_ + px)] / 255.0f;
+    }
+
+  private:
+    int w_ = 0, h_ = 0;
+    std::vector<Uint8> alpha_;
+};
+
+// Points on a point's stone: its middle, and rings out to `radius`, and its shadow below.
+std::vector<mt::Vec2> stoneSamples(mt::Vec2 at, float radius) {
+    std::vector<mt::Vec2> out{at, {at.x, at.y - 0.09f}};
+    for (float r : {radius * 0.5f, radius})
+        for (int k = 0; k < 24; ++k) {
+            float a = static_cast<float>(k) * 6.2832f / 24;
+            out.push_back({at.x + r * std::cos(a), at.y + r * std::sin(a)});
+            out.push_back({at.x + r * std::cos(a), at.y - 0.09f + r * std::sin(a)});
+        }
+    return out;
+}
+
+// Cloud c clears at frontier 3c. While it stands it hides the stones of the points it stands
+// for (3c to 3c + 2) whole, and not a rim of a point already open: the current one or one passed.
+TEST(HubMap, EveryCloudHidesItsLockedPointsWholeAndTouchesNoOpenOne) {
+    game::HubData hub = game::loadHub(hubPath(), test::shippedPicture);
+    game::loadUprightMap(test::dataPath("hub_upright.json"), hub);
+    std::map<std::string, CloudPicture> pictures;
+    for (const game::HubCloud& c : hub.clouds)
+        if (!pictures.count(c.picture)) pictures.emplace(c.picture, CloudPicture(c.picture));
+    for (auto& [name, picture] : pictures)
+        ASSERT_TRUE(picture.loaded()) << name;
+    struct Shape {
+        const char* name;
+        std::vector<mt::Vec2> points;
+        std::vector<game::HubCloud> clouds;
+    };
+    std::vector<mt::Vec2> landscape;
+    for (const game::HubPoint& p : hub.points)
+        landscape.push_back({p.x, p.y});
+    const Shape shapes[] = {{"landscape", landscape, hub.clouds},
+                            {"upright", hub.upright.points, hub.upright.clouds}};
+    constexpr float kStone = 0.52f, kOpenRing = 0.56f;
+    for (const Shape& shape : shapes) {
+        // The most that the clouds from `first` on cover at a place.
+        auto cover = [&](size_t first, mt::Vec2 at) {
+            float most = 0;
+            for (size_t c = first; c < shape.clouds.size(); ++c)
+                most = std::max(
+                    most,
+                    pictures.at(shape.clouds[c].picture).alphaAt(shape.clouds[c], at.x, at.y));
+            return most;
+        };
+        for (size_t i = 0; i < shape.points.size(); ++i) {
+            SCOPED_TRACE(std::string(shape.name) + " point " + std::to_string(i));
+            const size_t own = i / 3;
+            float hidden = 1, touched = 0;
+            for (mt::Vec2 at : stoneSamples(shape.points[i], kStone))
+                hidden = std::min(hidden, cover(own, at));
+            for (mt::Vec2 at : stoneSamples(shape.points[i], kOpenRing))
+                touched = std::max(touched, cover(own + 1, at));
+            EXPECT_GE(hidden, 0.98f) << "its stone shows before its cloud clears";
+            EXPECT_LE(touched, 0.02f) << "a later cloud lies over it once it is open";
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the map
 
 class Hub : public ::testing::Test {
@@ -249,6 +352,25 @@ TEST_F(Hub, AFreshStoreShowsTheFirstPointCurrentAndClearsTheFirstCloud) {
     EXPECT_FALSE(shown("clouds_arr_0"));
     for (int i = 1; i < 7; ++i)
         EXPECT_TRUE(shown("clouds_arr_" + std::to_string(i))) << i;
+}
+
+// The whole picture thins at once and keeps its white: never a grey shape on its way out.
+TEST_F(Hub, AClearingCloudDissolvesAsOnePicture) {
+    open({{"GameStart", 1}});
+    const mt::Sprite& cloud = *g.world().find("clouds_arr_0")->get<mt::Sprite>();
+    const mt::Color laid = g.world().find("clouds_arr_1")->get<mt::Sprite>()->color;
+    float last = 1;
+    for (int step = 0; step < 5; ++step) {
+        g.seconds(0.5f);
+        ASSERT_TRUE(shown("clouds_arr_0"));
+        EXPECT_EQ(cloud.color.r, laid.r);
+        EXPECT_EQ(cloud.color.g, laid.g);
+        EXPECT_EQ(cloud.color.b, laid.b);
+        EXPECT_LT(cloud.color.a, last) << "it thins all the way";
+        last = cloud.color.a;
+    }
+    g.seconds(0.6f);
+    EXPECT_FALSE(shown("clouds_arr_0"));
 }
 
 TEST_F(Hub, AFadingCloudLetsThePointBeneathItBePressed) {
@@ -442,6 +564,46 @@ TEST(HubMap, ADragScrollsTheMapAndPressesNoPoint) {
     }
 }
 
+// Upright, on any phone: the bar's plate reaches the screen's foot and its lip is the map's
+// floor, so no bare strip shows under the map; the first points stand clear above it, and the
+// point the map opens on always shows between the bar and the plates at the top.
+TEST(HubMap, UprightTheBarStandsOnTheFootAndTheFirstPointsClearIt) {
+    const std::pair<const char*, mt::Vec2> phones[] = {
+        {"19.5:9", {390, 844}}, {"19.5:9 large", {540, 1170}}, {"16:9", {450, 800}}};
+    constexpr float kStone = 0.6f;
+    for (auto [name, screen] : phones)
+        for (int frontier = 0; frontier < 20; ++frontier) {
+            SCOPED_TRACE(std::string(name) + " frontier " + std::to_string(frontier));
+            test::TestGame g;
+            g.world().camera().screenSize = screen;
+            g.store().setInt("GameStart", 1);
+            g.store().setInt("Pass_level", frontier);
+            g.open("Main");
+            g.frames(2);
+            const mt::GameObject& plate = *g.world().find("Bar_plate");
+            const float half = plate.get<mt::Sprite>()->size().y * plate.worldScale().y / 2;
+            const float lip = plate.worldPosition().y + half;
+            const float foot = -g.world().camera().orthographicSize;
+            EXPECT_LE(plate.worldPosition().y - half, foot) << "down to the screen's foot";
+            auto& scroll = *g.world().findObjectOfType<game::MapScroll>();
+            EXPECT_FLOAT_EQ(scroll.maxX, lip) << "the map rests on the bar";
+            auto& map = *g.world().findObjectOfType<game::Level_all_control>();
+            for (const char* button : {"Monster_icon", "Task_button", "Sound_button"}) {
+                const mt::GameObject& b = *g.world().find(button);
+                EXPECT_GT(b.worldPosition().y, foot) << button;
+                EXPECT_LT(b.worldPosition().y, lip) << button;
+            }
+            const float current =
+                map.points[static_cast<size_t>(frontier)]->gameObject().worldPosition().y;
+            EXPECT_GE(current - kStone, lip);
+            EXPECT_LE(current + kStone, game::kUprightMapCeiling);
+            if (frontier <= 3) {
+                EXPECT_GE(map.points[0]->gameObject().worldPosition().y - kStone, lip)
+                    << "point 1 stands clear of the bar";
+            }
+        }
+}
+
 TEST_F(Hub, TheTaskListShowsTheUpgradesAndPurchasesOfThisVisit) {
     open({{"GameStart", 1}, {"MonsterUnlock_0", 1}, {"Coins", 5000}});
     g.click("Monster_icon");
@@ -454,6 +616,60 @@ TEST_F(Hub, TheTaskListShowsTheUpgradesAndPurchasesOfThisVisit) {
     g.click("Task_button");
     EXPECT_EQ(text("Rate_text_3"), "1 / 3");
     EXPECT_EQ(text("Rate_text_4"), "1 / 5");
+}
+
+// ---------------------------------------------------------------- taps that are turned away
+
+TEST_F(Hub, ABuyTheCoinsDoNotReachSaysWhatItCostsAndWhatThereIs) {
+    struct Case {
+        int32_t coins;
+        const char* button;
+        const char* says; // or none: the buy goes through
+    };
+    const Case cases[] = {
+        {2999, "Buy_A", "金幣不足：需要 3000，目前只有 2999"},
+        {4999, "Buy_C", "金幣不足：需要 5000，目前只有 4999"},
+        {12345, "Buy_D", nullptr},
+        {0, "Buy_D", "金幣不足：需要 10000，目前只有 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" with ") + std::to_string(c.coins));
+        test::TestGame fresh;
+        fresh.store().setInt("GameStart", 1);
+        fresh.store().setInt("Coins", c.coins);
+        fresh.open("Main");
+        fresh.frames(2);
+        fresh.click("Shop_button");
+        fresh.sounds();
+        fresh.click(c.button);
+        const bool refused = c.says != nullptr;
+        EXPECT_EQ(test::shown(fresh.world(), "Hub_notice"), refused);
+        EXPECT_EQ(fresh.store().getInt("Coins") == c.coins, refused) << "nothing is charged";
+        EXPECT_EQ(test::countOf(fresh.sounds(), "beep-23"), 1) << "every tap is heard";
+        if (!refused) continue;
+        EXPECT_EQ(fresh.world().find("Hub_notice")->get<mt::TextLabel>()->text(), c.says);
+        fresh.seconds(3);
+        EXPECT_FALSE(test::shown(fresh.world(), "Hub_notice")) << "it fades by itself";
+    }
+}
+
+TEST_F(Hub, TheTrophyBeforeAnyEndingSaysWhyItDoesNotOpen) {
+    open({{"GameStart", 1}});
+    g.click("Trophy_button");
+    EXPECT_FALSE(shown("Ending_page"));
+    ASSERT_TRUE(shown("Hub_notice"));
+    EXPECT_EQ(text("Hub_notice"), "還沒有結局：把故事走到最後，結局就會收進這裡");
+    // Once an ending is played the trophy opens its page, and an ending not yet reached says so.
+    test::TestGame played;
+    played.store().setInt("GameStart", 1);
+    played.store().setInt("Game_FinlEnd_A", 2);
+    played.open("Main");
+    played.frames(2);
+    played.click("Trophy_button");
+    EXPECT_TRUE(test::shown(played.world(), "Ending_page"));
+    EXPECT_FALSE(test::shown(played.world(), "Hub_notice"));
+    played.click("End_b_btn");
+    EXPECT_EQ(played.world().find("Hub_notice")->get<mt::TextLabel>()->text(), "這個結局還沒達成");
 }
 
 TEST_F(Hub, EscapeClosesTheTopmostPanel) {

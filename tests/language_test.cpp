@@ -303,13 +303,17 @@ std::string textOf(test::TestGame& g, const std::string& name) {
     return g.world().find(name)->get<mt::TextLabel>()->text();
 }
 
-// The three buttons' looks: which one shows lit.
+// The three buttons' looks: which one shows lit (the gold button) and marked; -1 when more
+// than one does, or when a button is lit but not marked or marked but not lit.
 int lit(test::TestGame& g) {
     int found = 0;
     const char* codes[] = {"tw", "cn", "en"};
+    const mt::Picture* gold = g.world().pictures().get("ui/button_gold");
     for (int i = 0; i < 3; ++i) {
-        auto* look = g.world().find(std::string("Language_") + codes[i])->get<mt::Sprite>();
-        if (look->color == mt::Color{}) found = found ? -1 : i + 1;
+        const std::string name = std::string("Language_") + codes[i];
+        bool on = g.world().find(name)->get<mt::Sprite>()->picture() == gold;
+        if (on != g.world().find(name + "_mark")->activeSelf()) return -1;
+        if (on) found = found ? -1 : i + 1;
     }
     return found;
 }
@@ -394,8 +398,29 @@ TEST(LanguageControl, TheSettingsPanelRedoesTheWholeHubMessagesAndHiddenPanelsTo
         g.click(c.button);
         EXPECT_EQ(g.store().getInt("Language"), c.language);
         EXPECT_TRUE(g.world().find("Sound_panel")->activeSelf()) << "the panel stays open";
+        EXPECT_EQ(lit(g), c.language);
         for (auto& [name, words] : c.words)
             EXPECT_EQ(textOf(g, name), words) << name;
+    }
+}
+
+// A bar button and the panel it opens go by one name in every language.
+TEST(LanguageControl, EachHubButtonAndThePanelItOpensShareOneName) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Gallery_button_caption", "Gallery_panel_title"},
+        {"Task_button_caption", "Task_title"},
+        {"Sound_button_caption", "Sound_panel_title"},
+        {"Monster_icon_label", "Monster_page_title"},
+    };
+    for (int language = 1; language <= 3; ++language) {
+        SCOPED_TRACE(language);
+        test::TestGame g;
+        g.store().setInt("Language", language);
+        g.store().setInt("GameStart", 1);
+        g.open("Main");
+        g.frames(2);
+        for (auto [button, title] : pairs)
+            EXPECT_EQ(textOf(g, button), textOf(g, title)) << button;
     }
 }
 

@@ -251,6 +251,57 @@ TEST_F(MonsterPage, PressingALockedKindShowsTheQuestionCardAndKeepsTheKindOnIt) 
     EXPECT_EQ(kind(5).M_Status, 0);
 }
 
+// A ready kind is summoned by its button before it can be levelled: the page never opens on
+// its card and its Upgrade.
+TEST_F(MonsterPage, ThePageOpensOnTheNewestSummonedKindOrOnNone) {
+    struct Case {
+        const char* name;
+        std::map<std::string, int> keys;
+        int kind; // on the card, or -1 for the question card
+    };
+    const Case cases[] = {
+        {"nothing summoned, two kinds ready", {}, -1},
+        {"the first kind summoned, the second ready", {{"MonsterUnlock_0", 1}}, 0},
+        {"two summoned", {{"MonsterUnlock_0", 1}, {"MonsterUnlock_1", 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestGame game;
+        game.store().setInt("Coins", 100000);
+        for (auto& [k, v] : c.keys)
+            game.store().setInt(k, v);
+        game.world().registerScreen("MonsterPage", pageScreen);
+        game.open("MonsterPage");
+        game.click("Monster_icon");
+        game.frames(2);
+        auto& info = *game.world().findObjectOfType<game::Main_level_control>();
+        EXPECT_EQ(test::shown(game.world(), "Level_button"), c.kind >= 0);
+        EXPECT_EQ(test::shown(game.world(), "MonsterImage"), c.kind < 0);
+        if (c.kind < 0) {
+            EXPECT_EQ(info.Monster_data, nullptr);
+            EXPECT_EQ(game.world().find("MonsterName")->get<mt::TextLabel>()->text(), "?????");
+            game.click("Level_button");
+            game.frames(2);
+            EXPECT_EQ(game.store().getInt("Monster0_level"), 0);
+            EXPECT_EQ(game.store().getInt("Coins"), 100000);
+            continue;
+        }
+        auto* arr = game.world().findObjectOfType<game::Button_Control>()->M_date;
+        EXPECT_EQ(info.Monster_data, arr->M_array[c.kind]);
+    }
+}
+
+TEST_F(MonsterPage, ASummonedKindOffersItsUpgrade) {
+    open({{"Coins", 1000}});
+    ASSERT_FALSE(shown("Level_button"));
+    press(0);
+    g.seconds(3.1f);
+    EXPECT_TRUE(shown("Level_button"));
+    g.click("Level_button");
+    g.frames(1);
+    EXPECT_EQ(key("Monster0_level"), 1);
+}
+
 TEST_F(MonsterPage, TheUpgradeSpendsTheCostOfTheCurrentLevelUpToOneHundred) {
     struct Case {
         int level, coins;

@@ -4,6 +4,7 @@
 #include "board/IconControl.h"
 #include "items/FlyControl.h"
 #include "platform/GameObject.h"
+#include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "screens/Common.h"
 #include "screens/Screens.h"
@@ -677,6 +678,35 @@ TEST_F(Stage, TheCollectButtonsPayThePlainOrTheMultipliedTotal) {
         g.click("Win_AddCoins");
         g.click("Win_AddCoins_Bonus");
         EXPECT_EQ(key("Coins"), before + paid);
+    }
+}
+
+// The purse counted the merges and the steps as they were played; the page says so, apart from
+// the total its buttons pay, so the purse, the page and the hub tell one story.
+TEST_F(Stage, TheResultPagesTellWhatThePlayPaidApartFromWhatTheirButtonsPay) {
+    struct Case {
+        const char* page;
+        const char* paid;
+        const char* reward;
+    };
+    for (Case c : {Case{"Win_page", "Win_paid_text", "CoinsText"},
+                   Case{"Lose_page", "Lose_paid_text", "LoseCoinsText"}}) {
+        SCOPED_TRACE(c.page);
+        open(storyStage(), {{"Coins", 1000}});
+        test::setTiles(g.world(), {2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        g.swipe(1, 0);
+        g.frames(12);
+        if (std::string(c.page) == "Win_page") {
+            pass().Winer();
+        } else {
+            pass().Loser();
+            g.seconds(test::kStrikesLand);
+        }
+        ASSERT_TRUE(shown(c.page));
+        const int paid = key("Coins") - 1000;
+        EXPECT_GE(paid, 40 + 10) << "the merge of two 2s and its step";
+        EXPECT_EQ(text(c.paid), mt::cat({"+", std::to_string(paid)}));
+        EXPECT_EQ(text(c.reward), std::to_string(board().coins_sum));
     }
 }
 

@@ -28,14 +28,23 @@ void showPicture(mt::Sprite* sprite, const mt::Picture* picture) {
 } // namespace
 
 void Main_level_control::awake() {
+    // No kind summoned yet: the question card, which offers no upgrade.
+    if (!Monster_data) {
+        questionCard();
+        return;
+    }
     setdata(Monster_data);
+}
+
+void Main_level_control::questionCard() {
+    lockdata();
+    if (StarSetLevel) StarSetLevel->Clean();
 }
 
 void Main_level_control::setdata(Monster_attack* _data) {
     if (!_data) return;
     if (_data->M_Status != 1 && _data->M_Status != 2) {
-        lockdata();
-        if (StarSetLevel) StarSetLevel->Clean();
+        questionCard();
         return;
     }
     if (m_arr) m_arr->show(_data->id);

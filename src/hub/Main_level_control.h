@@ -50,6 +50,9 @@ class Main_level_control : public mt::Component<Main_level_control> {
     void setdata(Monster_attack* _data);
     void lockdata();
     void Level_M();
+
+  private:
+    void questionCard();
 };
 
 } // namespace game

@@ -12,6 +12,7 @@ namespace game {
 class level_cloud : public mt::Component<level_cloud> {
   public:
     static constexpr float kFadeSeconds = 3;
+    static constexpr float kSwell = 1.1f;
 
     mt::Sprite* cloud_image = nullptr;
 

@@ -8,7 +8,11 @@
 
 namespace game {
 
-void Item_banner::show(const std::string& line) {
+void Item_banner::awake() {
+    rest_ = gameObject().localScale;
+}
+
+void Item_banner::show(const std::string& line, std::vector<TextArg> args) {
     mt::GameObject& obj = gameObject();
     mt::TweenManager& tweens = world().tweens();
     tweens.kill(&obj);
@@ -17,16 +21,16 @@ void Item_banner::show(const std::string& line) {
     auto* text = obj.get<mt::TextLabel>();
     if (plate) plate->color.a = 1;
     if (text) {
-        UILanguage::Say(text, line);
+        UILanguage::Say(text, line, std::move(args));
         text->color.a = 1;
     }
-    obj.localScale = {0.7f, 0.7f, 1};
-    tweens.scaleTo(obj, {1, 1, 1}, 0.2f);
+    obj.localScale = {rest_.x * 0.7f, rest_.y * 0.7f, rest_.z};
+    tweens.scaleTo(obj, rest_, 0.2f);
     startTask(fadeOut(++shown_));
 }
 
 mt::Task Item_banner::fadeOut(unsigned which) {
-    co_await wait(kHold);
+    co_await wait(hold);
     if (which != shown_) co_return;
     mt::GameObject& obj = gameObject();
     auto clear = [](mt::Color c) {

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Math.h"
 #include "platform/Task.h"
+#include "services/UILanguage.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -14,13 +17,20 @@ class Item_banner : public mt::Component<Item_banner> {
     static constexpr float kHold = 1.2f;
     static constexpr float kFade = 0.3f;
 
-    // Shows the words of the ID `line` on the object's label (over its plate, if it has one); a
-    // newer line replaces an older one at once and gets the whole time again.
-    void show(const std::string& line);
+    // How long the line stands before it fades; a reason to read wants longer than an item's word.
+    float hold = kHold;
+
+    // Shows the words of the ID `line` (with `args`) on the object's label (over its plate, if
+    // it has one); a newer line replaces an older one at once and gets the whole time again.
+    void show(const std::string& line, std::vector<TextArg> args = {});
+
+    void awake() override;
 
   private:
     mt::Task fadeOut(unsigned which);
     unsigned shown_ = 0;
+    // The size the layout gave it: each line grows in to it.
+    mt::Vec3 rest_{1, 1, 1};
 };
 
 } // namespace game

@@ -58,6 +58,11 @@ void Button::press() {
         onClick[i]();
 }
 
+void Button::refuse() {
+    for (size_t i = 0; i < onRefused.size(); ++i)
+        onRefused[i]();
+}
+
 bool Button::contains(Vec3 w) const {
     Vec3 p = gameObject().worldPosition(), s = gameObject().worldScale();
     return std::abs(w.x - p.x) <= size.x * std::abs(s.x) / 2 &&

@@ -99,12 +99,15 @@ class Button : public Component<Button> {
     bool interactable = true;
     int order = 0;
     std::vector<std::function<void()>> onClick;
+    // What a press does while the button is locked: it may tell the player why.
+    std::vector<std::function<void()>> onRefused;
     // The sprite tinted grey while the button is locked.
     Sprite* look = nullptr;
 
     void bind(std::function<void()> f) { onClick.push_back(std::move(f)); }
     void setInteractable(bool on);
     void press();
+    void refuse();
     bool contains(Vec3 world) const;
 
     void awake() override;

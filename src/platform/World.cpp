@@ -216,9 +216,13 @@ void World::handleButtons() {
     // A pointer that travelled is a drag (a map scrolled under the finger), never a press.
     bool dragged = std::hypot(to.x - from.x, to.y - from.y) > kDragDistance;
     Button* released = hitTest(to);
-    if (!dragged && released && released == pressed_ && released->interactable && released->enabled)
-        released->press();
+    bool pressed = !dragged && released && released == pressed_ && released->enabled;
     pressed_ = nullptr;
+    if (!pressed) return;
+    if (released->interactable)
+        released->press();
+    else
+        released->refuse();
 }
 
 void World::handleEscape() {

@@ -108,7 +108,11 @@ std::string makerPageAddress(const mt::World& w, const SettingsData& settings) {
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent, float scale) {
     auto* manager = w.findObjectOfType<LanguageManager>();
     if (!manager) return;
-    std::vector<mt::Sprite*> looks;
+    struct Look {
+        mt::Sprite* plate;
+        mt::GameObject* mark;
+    };
+    std::vector<Look> looks;
     for (int i = 0; i < 3; ++i) {
         const std::string code = kCodes[i];
         auto& b = button(
@@ -127,16 +131,26 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
         // Big enough to read on a button this small.
         obj.findChild("Language_" + code + "_label")->get<mt::TextLabel>()->fontSize =
             b.size.y * 0.6f;
-        looks.push_back(obj.get<mt::Sprite>());
+        // On the corner, half outside, so it covers none of the letters.
+        mt::GameObject& mark = pictureObject(
+            w, "Language_" + code + "_mark", "ui/check",
+            {kLanguageButton.x / 2 - 0.08f, kLanguageButton.y / 2 - 0.06f, 0}, order + 2, &obj);
+        looks.push_back({obj.get<mt::Sprite>(), &mark});
     }
-    auto tint = [manager, looks] {
+    // The language in use is lit and marked; the others keep the plain button.
+    const mt::Picture* lit = w.pictures().get("ui/button_gold");
+    const mt::Picture* plain = w.pictures().get("ui/button");
+    auto show = [manager, looks, lit, plain] {
         int chosen = static_cast<int>(manager->Language_Status) - 1;
-        for (size_t i = 0; i < looks.size(); ++i)
-            looks[i]->color =
-                static_cast<int>(i) == chosen ? mt::Color{} : mt::Color{0.62f, 0.68f, 0.72f, 1};
+        for (size_t i = 0; i < looks.size(); ++i) {
+            bool on = static_cast<int>(i) == chosen;
+            looks[i].plate->setPicture(on ? lit : plain);
+            looks[i].plate->setSize(kLanguageButton);
+            looks[i].mark->setActive(on);
+        }
     };
-    tint();
-    manager->onChanged.push_back(tint);
+    show();
+    manager->onChanged.push_back(show);
 }
 
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {

@@ -165,18 +165,22 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
     buildClouds(w, view, hub, shape, map);
 
     // The view's range: the map's ends meet the window's edges, whatever its shape; upright,
-    // they stop at the button bar and at the plates above.
+    // they stop at the button bar's top and at the plates above.
     const mt::Camera& cam = w.camera();
     float half = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
+    const float uprightFloor = uprightBottom(w) + kUprightBarHeight;
     auto& scroll = w.create("MapScroll").add<MapScroll>();
     scroll.MapView = &view;
     scroll.vertical = shape.upright;
-    scroll.maxX = shape.upright ? kUprightMapFloor : -half;
-    scroll.minX = shape.upright ? std::min(kUprightMapFloor, kUprightMapCeiling - kUprightMapHeight)
+    scroll.maxX = shape.upright ? uprightFloor : -half;
+    scroll.minX = shape.upright ? std::min(uprightFloor, kUprightMapCeiling - kUprightMapHeight)
                                 : std::min(-half, -(kMapWidth - half));
+    // Upright, the map stays on its floor while the point shows there, so the first points
+    // stand clear of the bar; further on, the point stands where the road behind it shows.
     for (size_t i = 0; i < hub.points.size(); ++i) {
         mt::Vec3 p = shape.point(i);
-        float at = std::clamp(shape.upright ? -p.y : -p.x, scroll.minX, scroll.maxX);
+        float at =
+            std::clamp(shape.upright ? kUprightCurrentY - p.y : -p.x, scroll.minX, scroll.maxX);
         map.localView.push_back(shape.upright ? mt::Vec3{0, at, 0} : mt::Vec3{at, 0, 0});
     }
     view.localPosition = shape.upright ? mt::Vec3{0, scroll.maxX, 0} : mt::Vec3{scroll.maxX, 0, 0};

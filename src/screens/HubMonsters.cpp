@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "services/ProgressKeys.h"
 #include "services/UILanguage.h"
 
 #include <algorithm>
@@ -191,6 +192,14 @@ mt::Button& buildKnownPart(mt::World& w, mt::GameObject& card, Main_level_contro
     return upgrade;
 }
 
+// The card opens on the newest kind summoned. A kind that is only ready is summoned by its
+// button, never levelled from the card first, so before any summon the card opens on none.
+Monster_attack* firstCard(const mt::World& w, const MonsterArr& arr) {
+    for (int i = 15; i >= 0; --i)
+        if (w.store().getInt(key("MonsterUnlock_", i)) == 1) return arr.M_array[i];
+    return nullptr;
+}
+
 Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& arr,
                               Coin_Control& coins, const std::vector<HubRank>& ranks, int o) {
     mt::GameObject& card = w.create("InfoDisplay", &page);
@@ -225,7 +234,7 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     info.MonsterInfo->bold = false;
 
     buildKnownPart(w, card, info, ranks, o + 1);
-    info.Monster_data = arr.M_array[0];
+    info.Monster_data = firstCard(w, arr);
     info.Coins = &coins;
     info.Question = w.pictures().get("hub/question");
     info.Question_icon = w.pictures().get("hub/question_icon");

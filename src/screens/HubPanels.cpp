@@ -4,11 +4,14 @@
 #include "hub/Level_all_control.h"
 #include "hub/Star_control.h"
 #include "items/ItemNames.h"
+#include "items/Item_banner.h"
 #include "items/item_control.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/HubParts.h"
+#include "services/AudioControl.h"
+#include "services/Currency.h"
 #include "services/Main_SE_Control.h"
 #include "services/SettingsData.h"
 #include "stage/ReStart_Control.h"
@@ -102,7 +105,24 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
     return root;
 }
 
-mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy) {
+Item_banner& buildNotice(mt::World& w) {
+    mt::GameObject& obj = pictureObject(w, "Hub_notice", "hub/notice", {0, 2.35f, 0}, kNotice);
+    auto& line = obj.add<mt::TextLabel>();
+    line.fontSize = 0.27f;
+    line.order = kNotice + 1;
+    line.outline = 0.1f;
+    line.color = {1, 0.96f, 0.82f, 1};
+    line.wrapWidth = 7.2f;
+    obj.add<UILanguage>();
+    auto& notice = obj.add<Item_banner>();
+    // A reason takes a moment longer to read than an item's word.
+    notice.hold = 2.2f;
+    obj.setActive(false);
+    return notice;
+}
+
+mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, Item_banner& notice,
+                          std::function<void()> onBuy) {
     const int o = kPanel + 10;
     mt::GameObject& shop = panel(w, "Shop_panel", "hub/panel_big", "shop_title", {0, 3.55f, 0}, o);
     auto& ctl = shop.add<item_control>();
@@ -118,17 +138,29 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void(
     mt::Button** buys[4] = {&ctl.Buy_A, &ctl.Buy_B, &ctl.Buy_C, &ctl.Buy_D};
     void (item_control::*add[4])(int) = {&item_control::AdditemA, &item_control::AdditemB,
                                          &item_control::AdditemC, &item_control::AdditemD};
+    mt::World* world = &w;
+    auto tooFew = [world, &notice](int i) {
+        playSE(*world, "beep-23", 0.3f);
+        notice.show(
+            "shop_too_few_coins",
+            {item_control::kPrice[i], Currency::CurrencyToString(world->store().getInt("Coins"))});
+    };
     for (int i = 0; i < 4; ++i) {
-        std::string letter(1, static_cast<char>('A' + i));
+        const std::string count = std::string("Item") + char('A' + i);
         auto& b = smallButton(
-            w, "Buy_" + letter, "ui/button_gold", "shop_buy", {-3.9f + 2.6f * i, -3.05f, 0}, o + 3,
-            [&ctl, &w, f = add[i], onBuy, i] {
-                int before = w.store().getInt(std::string("Item") + char('A' + i));
+            w, "Buy_" + count.substr(4), "ui/button_gold", "shop_buy",
+            {-3.9f + 2.6f * i, -3.05f, 0}, o + 3,
+            [&ctl, world, f = add[i], onBuy, tooFew, count, i] {
+                int before = world->store().getInt(count);
                 (ctl.*f)(1);
-                if (onBuy && w.store().getInt(std::string("Item") + char('A' + i)) > before)
-                    onBuy();
+                if (world->store().getInt(count) <= before) {
+                    tooFew(i);
+                    return;
+                }
+                if (onBuy) onBuy();
             },
             shop, layout::kWideButton);
+        b.onRefused.push_back([tooFew, i] { tooFew(i); });
         *buys[i] = &b;
     }
     return shop;

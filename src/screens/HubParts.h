@@ -16,6 +16,7 @@ namespace game {
 
 class Coin_Control;
 class Game_End_Control;
+class Item_banner;
 class Level_all_control;
 class ReStart_Control;
 class Star_control;
@@ -35,6 +36,7 @@ enum Order : int {
     kPanel = 100,
     kPurse = 190,
     kWelcome = 200,
+    kNotice = 250,
     kDevPanel = 300,
     kEnding = 400,
 };
@@ -52,7 +54,12 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
                       const std::string& titleId, mt::Vec3 titleAt, int order,
                       std::function<void()> onClose = nullptr, mt::Vec2 frameSize = {-1, -1});
 
-mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, std::function<void()> onBuy);
+// The line that tells why a tap did nothing, over every panel; it fades by itself.
+Item_banner& buildNotice(mt::World& w);
+
+// A buy the coins do not reach, whether its button is locked or not, says so on `notice`.
+mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, Item_banner& notice,
+                          std::function<void()> onBuy);
 mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
                                 const SettingsData& settings);
 // The welcome overlay and the controller that shows it and resets a game.
@@ -63,8 +70,9 @@ mt::GameObject& buildDevPanel(mt::World& w, Level_all_control& map, Star_control
 
 // The endings' closing pictures over everything, played when the hub starts.
 Game_End_Control& buildClosingSequences(mt::World& w);
-// The trophy in the top bar and the endings page it opens.
-mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings);
+// The trophy in the top bar and the endings page it opens; the trophy locked before any
+// ending, and an ending's replay before it is reached, say why on `notice`.
+mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings, Item_banner& notice);
 // The gallery of the first `pictures` story pictures, each shown once the story has.
 mt::GameObject& buildGallery(mt::World& w, int pictures);
 

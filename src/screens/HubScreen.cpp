@@ -110,12 +110,13 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     mt::GameObject& monsters = buildMonsterPage(w, coins, hub.kinds, hub.ranks, kPanel);
     wireMonsterPage(*w.findObjectOfType<Button_Control>(), stars, tasks);
     mt::GameObject& taskPanel = buildTaskPanel(w, tasks, coins, hub.tasks, kPanel);
-    mt::GameObject& shop = buildShop(w, coins, [&tasks] { tasks.AddCurValue(kBuyTask); });
+    Item_banner& notice = buildNotice(w);
+    mt::GameObject& shop = buildShop(w, coins, notice, [&tasks] { tasks.AddCurValue(kBuyTask); });
     ReStart_Control& restart = buildWelcome(w);
     mt::GameObject& confirm = buildNewGameConfirm(w, restart);
     mt::GameObject& sound = buildSoundPanel(w, confirm, settings);
     Game_End_Control& endings = buildClosingSequences(w);
-    mt::GameObject& endingsPage = buildEndingsPage(w, endings);
+    mt::GameObject& endingsPage = buildEndingsPage(w, endings, notice);
     mt::GameObject& gallery = buildGallery(w, storyPictures);
     std::vector<mt::GameObject*> coverings = {&monsters, &taskPanel,        &shop,    &sound,
                                               &confirm,  restart.Fist_mask, &gallery, &endingsPage};

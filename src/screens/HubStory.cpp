@@ -1,10 +1,12 @@
 // The story's share of the hub: the endings' closing pictures, the endings page behind the
 // trophy, and the gallery of story pictures.
+#include "items/Item_banner.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/HubParts.h"
+#include "services/AudioControl.h"
 #include "story/AtlesControl.h"
 #include "story/EndPage_Control.h"
 #include "story/Game_End_Control.h"
@@ -50,7 +52,7 @@ const Slot kSlots[] = {
 
 // One ending's slot on the page: its picture (a locked one until played), name, seal, button.
 void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Control& ctl,
-               Game_End_Control& endings, int o) {
+               Game_End_Control& endings, Item_banner& notice, int o) {
     const std::string n = std::string("End_") + s.id;
     mt::GameObject& slot = pictureObject(w, n + "_slot", "ending/slot", {s.x, -0.1f, 0}, o, &page);
     mt::GameObject& image =
@@ -66,6 +68,10 @@ void buildSlot(mt::World& w, mt::GameObject& page, const Slot& s, EndPage_Contro
         [&endings, which] { endings.replay(which); }, &slot);
     replay.gameObject().localScale = {kWideButton, kWideButton, 1};
     replay.setInteractable(false);
+    replay.onRefused.push_back([&w, &notice] {
+        playSE(w, "beep-23", 0.3f);
+        notice.show("ending_not_reached");
+    });
 
     auto* sprite = image.get<mt::Sprite>();
     mt::Button* btn = replay.gameObject().get<mt::Button>();
@@ -96,7 +102,7 @@ Game_End_Control& buildClosingSequences(mt::World& w) {
     return end;
 }
 
-mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
+mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings, Item_banner& notice) {
     const int o = kPanel + 20;
     mt::GameObject& page =
         panel(w, "Ending_page", "ending/page", "endings_title", {0, 3.35f, 0}, o);
@@ -114,6 +120,10 @@ mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
         pagePtr->setActive(true);
         ctl.EndPageOpen();
     });
+    press.onRefused.push_back([&w, &notice] {
+        playSE(w, "beep-23", 0.3f);
+        notice.show("trophy_no_ending");
+    });
     ctl.Trophy_button = &press;
     ctl.Trophy_Image = trophy.get<mt::Sprite>();
     ctl.Trophy1 = w.pictures().get("ending/trophy");
@@ -125,14 +135,14 @@ mt::GameObject& buildEndingsPage(mt::World& w, Game_End_Control& endings) {
     ctl.End_c_pic = w.pictures().get("ending/end_c_pic");
     endings.page = &ctl;
     for (const Slot& s : kSlots)
-        buildSlot(w, page, s, ctl, endings, o + 2);
+        buildSlot(w, page, s, ctl, endings, notice, o + 2);
     return page;
 }
 
 mt::GameObject& buildGallery(mt::World& w, int pictures) {
     const int o = kPanel + 30;
     mt::GameObject& gallery =
-        panel(w, "Gallery_panel", "hub/panel_big", "gallery_title", {0, 3.55f, 0}, o);
+        panel(w, "Gallery_panel", "hub/panel_big", "hub_gallery", {0, 3.55f, 0}, o);
     auto& hint = words(w, "Gallery_hint", "gallery_hint", {0, 2.85f, 0}, 0.26f, o + 3, &gallery);
     hint.color = kInk;
     auto& atlas = gallery.add<AtlesControl>();

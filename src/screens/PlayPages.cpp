@@ -60,10 +60,48 @@ mt::Button& pageButton(mt::World& w, mt::GameObject& page, const std::string& na
         &page);
 }
 
-void coinRow(mt::World& w, mt::GameObject& parent, const std::string& prefix, mt::Vec3 pos,
-             int order) {
-    pictureObject(w, prefix + "_coin", "ui/coin", {pos.x - 0.75f, pos.y, 0}, order, &parent)
-        .localScale = {0.75f, 0.75f, 1};
+// The coin rows of a result page read as a small table: the words end at one edge, the coin
+// and the amount start after it.
+constexpr float kCaptionEnd = 0.05f, kCoinX = 0.38f, kAmountX = 0.68f;
+
+mt::TextLabel& caption(mt::World& w, mt::GameObject& page, const std::string& name,
+                       const std::string& id, float x, float y, float size, int order,
+                       mt::Color color = kInk) {
+    auto& l = say(w, page, name, id, {x, y, 0}, size, order, color);
+    l.align = mt::Align::Right;
+    return l;
+}
+
+mt::TextLabel& amount(mt::World& w, mt::GameObject& page, const std::string& name, float y,
+                      float size, int order, mt::Color color = kInk) {
+    auto& l = text(w, page, name, "0", {kAmountX, y, 0}, size, order, color);
+    l.align = mt::Align::Left;
+    return l;
+}
+
+void coin(mt::World& w, mt::GameObject& page, const std::string& name, float y, float scale,
+          int order) {
+    pictureObject(w, name, "ui/coin", {kCoinX, y, 0}, order, &page).localScale = {scale, scale, 1};
+}
+
+// A row of the coins the page's buttons pay, its amount on the label `amountName`.
+mt::TextLabel& rewardRow(mt::World& w, mt::GameObject& page, const std::string& prefix,
+                         const std::string& amountName, float y, int order) {
+    caption(w, page, prefix + "_coins_caption", "stage_coins", kCaptionEnd, y, 0.3f, order);
+    coin(w, page, prefix + "_coin", y, 0.75f, order);
+    return amount(w, page, amountName, y, 0.42f, order);
+}
+
+// The first coin row: what the stage already paid into the purse as it was played, smaller and
+// quieter than the coins the page's buttons pay, so the two are never read as one.
+mt::TextLabel& paidRow(mt::World& w, mt::GameObject& page, const std::string& prefix, float y,
+                       int order) {
+    const mt::Color quiet{0.42f, 0.36f, 0.5f, 1};
+    caption(w, page, prefix + "_paid_caption", "stage_paid", kCaptionEnd, y, 0.22f, order, quiet);
+    coin(w, page, prefix + "_paid_coin", y, 0.5f, order);
+    auto& l = amount(w, page, prefix + "_paid_text", y, 0.3f, order, quiet);
+    l.setText("+0");
+    return l;
 }
 
 // What a stage without stars shows in their place: the target monster grown, or the town felled.
@@ -113,20 +151,20 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
     pass.ThreeStars = shown[3];
 
     if (!stage.IsStory) buildWinBadges(w, win, stage, pass, o + 3);
-    say(w, win, "Win_coins_caption", "stage_coins", {-1.2f, -0.05f, 0}, 0.3f, o + 3);
-    coinRow(w, win, "Win", {0.55f, -0.05f, 0}, o + 3);
-    score.CoinsText = &text(w, win, "CoinsText", "0", {0.75f, -0.05f, 0}, 0.42f, o + 3);
-    say(w, win, "Win_bonus_caption", "lucky_bonus", {-0.9f, -0.62f, 0}, 0.3f, o + 3);
+    constexpr float kPaidY = 0.08f, kRewardY = -0.38f, kBonusY = -0.86f, kButtonsY = -1.55f;
+    const mt::Color warm{0.85f, 0.3f, 0.1f, 1};
+    score.PaidText = &paidRow(w, win, "Win", kPaidY, o + 3);
+    score.CoinsText = &rewardRow(w, win, "Win", "CoinsText", kRewardY, o + 3);
+    caption(w, win, "Win_bonus_caption", "lucky_bonus", kCaptionEnd - 0.38f, kBonusY, 0.3f, o + 3);
     score.multiple =
-        &text(w, win, "multiple", "2", {0.08f, -0.62f, 0}, 0.42f, o + 3, {0.85f, 0.3f, 0.1f, 1});
-    coinRow(w, win, "Win_bonus", {1.25f, -0.62f, 0}, o + 3);
-    score.CoinsBonusText = &text(w, win, "CoinsBonusText", "0", {1.45f, -0.62f, 0}, 0.42f, o + 3,
-                                 {0.85f, 0.3f, 0.1f, 1});
+        &text(w, win, "multiple", "2", {kCaptionEnd - 0.17f, kBonusY, 0}, 0.42f, o + 3, warm);
+    coin(w, win, "Win_bonus_coin", kBonusY, 0.75f, o + 3);
+    score.CoinsBonusText = &amount(w, win, "CoinsBonusText", kBonusY, 0.42f, o + 3, warm);
 
-    pageButton(w, win, "Win_AddCoins", "ui/button", "collect", {-1.35f, -1.45f, 0}, o + 3,
+    pageButton(w, win, "Win_AddCoins", "ui/button", "collect", {-1.35f, kButtonsY, 0}, o + 3,
                [&score] { score.Win_AddCoins(); });
-    pageButton(w, win, "Win_AddCoins_Bonus", "ui/button_gold", "collect_bonus", {1.35f, -1.45f, 0},
-               o + 3, [&score] { score.Win_AddCoins_Bonus(); });
+    pageButton(w, win, "Win_AddCoins_Bonus", "ui/button_gold", "collect_bonus",
+               {1.35f, kButtonsY, 0}, o + 3, [&score] { score.Win_AddCoins_Bonus(); });
     if (!stage.IsStory) {
         for (auto* b : shown)
             b->localPosition.y = 0.9f;
@@ -141,9 +179,8 @@ void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, 
         .outline = 0.14f;
     score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.22f, 0}, 0.32f, o + 3);
     score.Lose_hint->gameObject().add<UILanguage>();
-    say(w, lose, "Lose_coins_caption", "stage_coins", {-1.2f, -0.6f, 0}, 0.3f, o + 3);
-    coinRow(w, lose, "Lose", {0.55f, -0.6f, 0}, o + 3);
-    score.LoseCoinsText = &text(w, lose, "LoseCoinsText", "0", {0.75f, -0.6f, 0}, 0.42f, o + 3);
+    score.LosePaidText = &paidRow(w, lose, "Lose", -0.44f, o + 3);
+    score.LoseCoinsText = &rewardRow(w, lose, "Lose", "LoseCoinsText", -0.9f, o + 3);
 }
 
 // The endless mode's end: the steps of this game against the best, and a new record.
@@ -176,9 +213,9 @@ mt::GameObject& buildLose(mt::World& w, const StageRecord& stage, Play_Score_Con
     else
         loseContent(w, lose, score, o);
     pageButton(w, lose, "Lose_AddCoins", "ui/button", endless ? "back_to_map" : "collect",
-               {-1.35f, -1.45f, 0}, o + 3, [&score] { score.Lose_AddCoins(); });
+               {-1.35f, -1.6f, 0}, o + 3, [&score] { score.Lose_AddCoins(); });
     pageButton(w, lose, "Lose_retry", "ui/button_red", endless ? "play_again" : "try_again",
-               {1.35f, -1.45f, 0}, o + 3, [&w] { restartScreen(w); });
+               {1.35f, -1.6f, 0}, o + 3, [&w] { restartScreen(w); });
     lose.setActive(false);
     return lose;
 }

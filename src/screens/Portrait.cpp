@@ -4,6 +4,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/HubParts.h"
 
 #include <algorithm>
 #include <string>
@@ -282,7 +283,12 @@ void fitHubForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
 }
 
-// The hub: the map keeps its full height and scrolls sideways; the bars close in to the width.
+float uprightBottom(const mt::World& w) {
+    return std::min(-w.camera().orthographicSize, -kUprightHeight / 2);
+}
+
+// The hub: the map keeps its full height and scrolls up and down; the top plates close in to
+// the width, the bar of buttons stands on the bottom edge over a plate of its own.
 void arrangeHubForPortrait(mt::World& w, int pictures) {
     regroup(w, {"Star_plate", "Star_icon", "star_value"}, {-4.9f, 4.3f, 0}, {-1.9f, 5.25f, 0},
             0.62f);
@@ -294,6 +300,11 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     arrangeGallery(w, pictures);
     arrangeEndingsPage(w);
     arrangeSettings(w);
+    // The notice over the upright panels' first row, inside the width.
+    place(w, "Hub_notice", {0, 3.3f, 0}, (kUprightWidth - 0.3f) / 8.0f);
+    // Two lines of larger words on the narrow screen.
+    redraw(w, "Hub_notice", "", {8.0f, 1.5f});
+    resizeText(w, "Hub_notice", 0.36f);
     // The small panels keep their size, a little inside the width.
     for (const char* name : {"Fist_mask", "Dev_panel"})
         regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
@@ -301,10 +312,19 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     const char* bar[] = {"Monster_icon", "Task_button", "Gallery_button", "Shop_button",
                          "Sound_button"};
     const float xs[] = {-5.2f, -2.6f, 0, 2.6f, 5.2f};
+    const float bottom = uprightBottom(w);
+    // Its lip is the map's floor; it reaches below the screen's foot, so no strip of bare
+    // ground shows under the buttons, and the road passes under it whole.
+    constexpr float kPlateHalfHeight = 2;
+    layout::pictureObject(w, "Bar_plate", "hub/bar_up",
+                          {0, bottom + kUprightBarHeight - kPlateHalfHeight, 0}, hub::kHud - 2)
+        .get<mt::Sprite>()
+        ->blocksPointer = true;
     for (int i = 0; i < 5; ++i) {
         float x = -2.56f + 1.28f * static_cast<float>(i);
-        regroup(w, {bar[i]}, {xs[i], -3.95f, 0}, {x, -4.75f, 0}, 0.82f);
-        regroup(w, {std::string(bar[i]) + "_caption"}, {xs[i], -4.72f, 0}, {x, -5.4f, 0}, 0.82f);
+        regroup(w, {bar[i]}, {xs[i], -3.95f, 0}, {x, bottom + 0.95f, 0}, 0.82f);
+        regroup(w, {std::string(bar[i]) + "_caption"}, {xs[i], -4.72f, 0}, {x, bottom + 0.3f, 0},
+                0.82f);
     }
 }
 

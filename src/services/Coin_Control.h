@@ -1,4 +1,5 @@
 // The coin purse of a screen: every change of "Coins" goes through here and counts up a label.
+// The label opens on what the last screen's purse showed and counts only what has changed.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -11,6 +12,8 @@ class TextLabel;
 
 namespace game {
 
+class Coin_memory;
+
 class Coin_Control : public mt::Component<Coin_Control> {
   public:
     mt::TextLabel* Coin_text = nullptr;
@@ -21,11 +24,17 @@ class Coin_Control : public mt::Component<Coin_Control> {
     void ShowCoin_lerp();
     void AddCoins(int _value);
     void ReduceCoins(int _value);
+    // What the payments and charges through this purse came to since its screen opened.
+    int32_t changedHere() const { return changedHere_; }
 
   private:
+    void showScore();
+
     // The amount the purse last wrote, and the label it wrote it on.
     const mt::TextLabel* shownOn_ = nullptr;
     int32_t shown_ = 0;
+    int32_t changedHere_ = 0;
+    Coin_memory* memory_ = nullptr;
 };
 
 } // namespace game

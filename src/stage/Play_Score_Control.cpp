@@ -3,6 +3,7 @@
 #include "board/GameControl.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
+#include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/Coin_Control.h"
@@ -24,6 +25,10 @@ void Play_Score_Control::ShowCoinsText() {
     std::string text = std::to_string(stageCoins());
     if (CoinsText) CoinsText->setText(text);
     if (LoseCoinsText) LoseCoinsText->setText(text);
+    int32_t paid = Coins ? Coins->changedHere() : 0;
+    std::string paidText = mt::cat({paid >= 0 ? "+" : "", std::to_string(paid)});
+    if (PaidText) PaidText->setText(paidText);
+    if (LosePaidText) LosePaidText->setText(paidText);
 }
 
 void Play_Score_Control::ShowLoseReason() {

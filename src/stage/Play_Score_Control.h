@@ -27,6 +27,10 @@ class Play_Score_Control : public mt::Component<Play_Score_Control> {
     mt::TextLabel* CoinsText = nullptr;
     mt::TextLabel* multiple = nullptr;
     mt::TextLabel* LoseCoinsText = nullptr;
+    // What the stage already paid into the purse as it was played (merges, steps, prizes), on
+    // the win page and on the loss page: told apart from the coins the page's buttons pay.
+    mt::TextLabel* PaidText = nullptr;
+    mt::TextLabel* LosePaidText = nullptr;
     float Max_Story = 0;
     bool IsStory = false;
     int32_t random_temp = 0;
