@@ -421,6 +421,69 @@ TEST_F(Stage, TheWinPageComesAfterAPauseButTheVictoryIsKeptAtOnce) {
     EXPECT_EQ(text("CoinsText"), std::to_string(board().coins_sum));
 }
 
+// ---------------------------------------------------------------- ways out of a stage
+
+// Where a tap on a way out of the stage has led once the frame is over: "" when it stayed.
+std::string leftFor(test::TestGame& g, unsigned changesBefore) {
+    g.frames(1);
+    return g.world().screenChanges() == changesBefore ? "" : g.world().currentScreen();
+}
+
+TEST_F(Stage, RetryAndBackToTheMapAskFirstOnceMovesHaveBeenMade) {
+    struct Case {
+        const char* button;
+        const char* question;
+        const char* yes;
+        const char* leadsTo;
+    };
+    const Case cases[] = {
+        {"retry", "要重新挑戰這一關嗎？\n已走的步數會作廢。", "重新挑戰", "Play_2"},
+        {"back_main", "要回到地圖嗎？\n這一關的進度會消失。", "回到地圖", "Main"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        open();
+        unsigned changes = g.world().screenChanges();
+        g.click(c.button);
+        EXPECT_FALSE(shown("Confirm_page")) << "an untouched board has nothing to lose";
+        EXPECT_EQ(leftFor(g, changes), c.leadsTo);
+
+        open();
+        changingMove();
+        const Tiles played = test::tiles(g.world());
+        changes = g.world().screenChanges();
+        g.click(c.button);
+        ASSERT_TRUE(shown("Confirm_page"));
+        EXPECT_EQ(text("Confirm_text"), c.question);
+        EXPECT_EQ(text("Confirm_yes_label"), c.yes);
+        EXPECT_FALSE(board().enabled) << "no swipe under the question";
+        g.click("Confirm_no");
+        EXPECT_FALSE(shown("Confirm_page"));
+        EXPECT_TRUE(board().enabled);
+        EXPECT_EQ(leftFor(g, changes), "");
+        EXPECT_EQ(test::tiles(g.world()), played) << "the stage goes on as it was";
+
+        g.click(c.button);
+        g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); });
+        EXPECT_FALSE(shown("Confirm_page")) << "Escape keeps playing too";
+        EXPECT_TRUE(board().enabled);
+
+        g.click(c.button);
+        g.click("Confirm_yes");
+        EXPECT_EQ(leftFor(g, changes), c.leadsTo);
+    }
+}
+
+TEST_F(Stage, KeepingOnPlayingLeavesASleepingBoardAsleep) {
+    open();
+    changingMove();
+    board().enabled = false; // an item waits for its cell
+    g.click("retry");
+    ASSERT_TRUE(shown("Confirm_page"));
+    g.click("Confirm_no");
+    EXPECT_FALSE(board().enabled);
+}
+
 // ---------------------------------------------------------------- endless mode
 
 void openNamed(test::TestGame& g, const std::string& screen) {
@@ -475,6 +538,29 @@ TEST(Endless, ItsEndPageShowsTheStepsTheBestAndANewRecord) {
         EXPECT_EQ(text("BestText"), c.best);
         EXPECT_EQ(test::shown(g.world(), "NewRecord"), c.record);
     }
+}
+
+TEST(Endless, StartingOverAsksOnceMovesHaveBeenMadeAndCountsFromZeroAgain) {
+    test::TestGame g;
+    openNamed(g, "Play_limit");
+    auto& board = *g.world().findObjectOfType<game::GameControl>();
+    g.click("again");
+    EXPECT_FALSE(test::shown(g.world(), "Confirm_page"));
+    g.frames(12);
+    test::setTiles(g.world(), kLoneTwo);
+    g.swipe(1, 0);
+    g.frames(12);
+    g.click("again");
+    ASSERT_TRUE(test::shown(g.world(), "Confirm_page"));
+    EXPECT_EQ(g.world().find("Confirm_text")->get<mt::TextLabel>()->text(),
+              "要重新開始嗎？\n這一局會就此結束。");
+    g.click("Confirm_yes");
+    g.frames(12);
+    EXPECT_FALSE(test::shown(g.world(), "Confirm_page"));
+    EXPECT_EQ(board.Moves, 0);
+    EXPECT_TRUE(board.enabled);
+    g.click("again");
+    EXPECT_FALSE(test::shown(g.world(), "Confirm_page")) << "a new game has nothing to lose yet";
 }
 
 TEST_F(Stage, AVictoryTotalsTheStarsAndOpensTheNextPoint) {

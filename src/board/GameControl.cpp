@@ -110,6 +110,7 @@ void GameControl::Up() {
 }
 
 void GameControl::Spwan() {
+    if (IsSpawn) ++Moves;
     if (IsSpawn && item) {
         item->IsNoUndo = false;
         item->Noitem_Ia();
@@ -182,6 +183,7 @@ void GameControl::restart() {
 
 void GameControl::again() {
     restart();
+    Moves = 0;
     if (Step) {
         Step->Limit_step_clean();
         Step->Step_init();

@@ -16,6 +16,7 @@ class World;
 namespace game {
 
 class Coin_Control;
+class Confirm_Control;
 class Dis_atk;
 class FlyControl;
 class GameControl;
@@ -36,8 +37,10 @@ struct Pages {
     mt::GameObject* win = nullptr;
     mt::GameObject* lose = nullptr;
     mt::GameObject* caveat = nullptr;
+    Confirm_Control* confirm = nullptr;
 };
-// Win and loss pages with their labels and buttons, and the warning panel.
+// Win and loss pages with their labels and buttons, the warning panel and the question before a
+// way out.
 Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
                  Play_Score_Control& score);
 

@@ -23,6 +23,7 @@
 #include "services/Coin_Control.h"
 #include "services/SettingsData.h"
 #include "services/UILanguage.h"
+#include "stage/Confirm_Control.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
@@ -185,6 +186,30 @@ void buildMakerButton(mt::World& w, LevelControl& level, const SettingsData& set
         .localScale = {0.8f, 0.8f, 1};
 }
 
+// Start over and back to the map, each asking first once the board has been played.
+void buildWaysOut(mt::World& w, bool endless, GameControl& control, Play_Score_Control& score,
+                  Confirm_Control& ask) {
+    ask.Game_control = &control;
+    auto again = [&ask, &control] {
+        ask.Ask("confirm_again", "restart", [&control] { control.again(); });
+    };
+    auto retry = [&ask, &w] { ask.Ask("confirm_retry", "retry", [&w] { restartScreen(w); }); };
+    if (endless)
+        button(w, "again", "ui/button_gold", "restart", {5.2f, -3.3f, 0}, kHud, again)
+            .gameObject()
+            .localScale = {0.8f, 0.8f, 1};
+    else
+        button(w, "retry", "ui/button_gold", "retry", {5.2f, -3.3f, 0}, kHud, retry)
+            .gameObject()
+            .localScale = {0.8f, 0.8f, 1};
+    button(w, "back_main", "ui/button_red", "back_to_map", {5.2f, -4.2f, 0}, kHud,
+           [&ask, &score] {
+               ask.Ask("confirm_leave", "back_to_map", [&score] { score.back_main(); });
+           })
+        .gameObject()
+        .localScale = {0.8f, 0.8f, 1};
+}
+
 void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     const int o = kPanel + 30;
     mt::GameObject& panel = w.create("Tech_Control");
@@ -297,21 +322,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
         control.Down_arr[i] = control.Number_arr[12 + i];
     }
 
-    if (endless) {
-        button(w, "again", "ui/button_gold", "restart", {5.2f, -3.3f, 0}, kHud,
-               [&control] { control.again(); })
-            .gameObject()
-            .localScale = {0.8f, 0.8f, 1};
-    } else {
-        button(w, "retry", "ui/button_gold", "retry", {5.2f, -3.3f, 0}, kHud,
-               [&w] { restartScreen(w); })
-            .gameObject()
-            .localScale = {0.8f, 0.8f, 1};
-    }
-    button(w, "back_main", "ui/button_red", "back_to_map", {5.2f, -4.2f, 0}, kHud,
-           [&score] { score.back_main(); })
-        .gameObject()
-        .localScale = {0.8f, 0.8f, 1};
+    buildWaysOut(w, endless, control, score, *pages.confirm);
     if (!settings.address.empty()) buildMakerButton(w, level, settings);
     Item_Display& items = buildItems(w, control);
     control.item = &items;

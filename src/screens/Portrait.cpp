@@ -230,6 +230,8 @@ void arrangePlayForPortrait(mt::World& w) {
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-out, -5.15f, 0}, 1);
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
+    // The question before a way out, its buttons a fingertip tall.
+    regroup(w, {"Confirm_page"}, {}, {}, 1.15f);
     // An item's picture shows beside the board rather than off the narrow screen.
     regroup(w, numbered("ItemShow_arr_", 4), {-4.75f, -1.9f, 0}, {-2.2f, 2.3f, 0}, 0.6f);
 }
