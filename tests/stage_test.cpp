@@ -421,6 +421,44 @@ TEST_F(Stage, TheWinPageComesAfterAPauseButTheVictoryIsKeptAtOnce) {
     EXPECT_EQ(text("CoinsText"), std::to_string(board().coins_sum));
 }
 
+// ---------------------------------------------------------------- the cap on the panel
+
+TEST_F(Stage, ThePanelShowsTheLargestMonsterTheStarsAllow) {
+    struct Case {
+        int stars;
+        const char* shows;
+        int32_t monster; // the tile whose picture stands beside it, 0 for none
+    };
+    const Case cases[] = {
+        {0, "8", 8},
+        {5, "256", 256},
+        {13, "4096", 4096},
+        {20, "32768", 32768},
+        // Every monster merges: two 65536s make twice 65536.
+        {21, "沒有上限", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        open(storyStage(), {{"Stars", c.stars}});
+        EXPECT_TRUE(shown("Cap_caption"));
+        EXPECT_EQ(text("Cap_text"), c.shows);
+        EXPECT_EQ(shown("Cap_monster"), c.monster != 0);
+        if (!c.monster) continue;
+        auto* icons = g.world().findObjectOfType<game::IconControl>();
+        EXPECT_EQ(g.world().find("Cap_monster")->get<mt::Sprite>()->picture(),
+                  icons->GetSprite(game::GameNumber::monsterId(c.monster)));
+    }
+}
+
+TEST(Endless, ItsPanelShowsNoCap) {
+    test::TestGame g;
+    g.store().setInt("Limit_game", 1);
+    g.open("Play_limit");
+    g.frames(2);
+    EXPECT_EQ(g.world().find("Cap_caption"), nullptr);
+    EXPECT_EQ(g.world().find("Cap_warning"), nullptr);
+}
+
 // ---------------------------------------------------------------- ways out of a stage
 
 // Where a tap on a way out of the stage has led once the frame is over: "" when it stayed.

@@ -47,6 +47,9 @@ class GameNumber : public mt::Component<GameNumber> {
     void SetNum(int _Value);
     void Spawn();
     bool contrast() const;
+    // The cap the next merge here meets (`M_id` as `StarinfluenceNum` will leave it): a tile of
+    // this value or more takes no merge.
+    int32_t currentCap() const;
 
     // Monster id of a tile value: log2(v) - 1 for 2 to 65536, else 0.
     static int monsterId(int32_t value);

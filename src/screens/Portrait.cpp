@@ -222,8 +222,12 @@ void arrangePlayForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
     regroup(w,
             {"side_plate", "Level_title", "Step_caption", "Step_text", "Goal_text", "Stars_hint",
-             "Stars_need", "Best_caption", "Best_Score_text"},
+             "Stars_need", "Best_caption", "Best_Score_text", "Cap_caption", "Cap_row"},
             {-4.75f, 2.2f, 0}, {-2.15f, 4.45f, 0}, 0.5f);
+    // The cap's warning on the board's lower edge, where the eyes are, and large enough to read.
+    place(w, "Cap_warning", {0, -3.0f, 0});
+    redraw(w, "Cap_warning", "", {3.4f, 0.42f});
+    resizeText(w, "Cap_warning_text", 0.2f);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {2.1f, 5.3f, 0}, 0.62f);
     // Two ways out side by side, or three with the maker's page between them.
     const float out = w.find("maker_page") ? 2.1f : 1.5f;
