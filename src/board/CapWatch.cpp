@@ -58,9 +58,13 @@ void CapWatch::start() {
         UILanguage::Say(Cap_text, "cap_none");
         return;
     }
-    if (Cap_picture && Icon_Control)
-        Cap_picture->setPicture(Icon_Control->GetSprite(GameNumber::monsterId(cap)));
-    UILanguage::Plain(Cap_text, std::to_string(cap));
+    const mt::Picture* monster =
+        Icon_Control ? Icon_Control->GetSprite(GameNumber::monsterId(cap)) : nullptr;
+    for (mt::Sprite* picture : {Cap_picture, Card_picture})
+        if (picture && monster) picture->setPicture(monster);
+    for (mt::TextLabel* value : {Cap_text, Card_value})
+        UILanguage::Plain(value, std::to_string(cap));
+    UILanguage::Say(Card_text, "news_cap_text", {cap});
 }
 
 void CapWatch::update(float) {

@@ -28,6 +28,10 @@ class CapWatch : public mt::Component<CapWatch> {
     mt::Sprite* Cap_picture = nullptr;
     mt::TextLabel* Cap_text = nullptr;
     mt::GameObject* Warning = nullptr;
+    // The card that tells of the cap: the same monster and value, and its line.
+    mt::Sprite* Card_picture = nullptr;
+    mt::TextLabel* Card_value = nullptr;
+    mt::TextLabel* Card_text = nullptr;
 
     void start() override;
     void update(float dt) override;

@@ -15,6 +15,7 @@ class World;
 
 namespace game {
 
+class CapWatch;
 class Coin_Control;
 class Confirm_Control;
 class Dis_atk;
@@ -22,6 +23,7 @@ class FlyControl;
 class GameControl;
 class Item_Display;
 class Monster_attack;
+class News_Control;
 class PassControl;
 class Play_Score_Control;
 class PoolMonster;
@@ -49,6 +51,10 @@ Item_Display& buildItems(mt::World& w, GameControl& control);
 // The flying bonus and the roulette it opens.
 FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
                        Coin_Control& coins, const std::vector<struct RandomObject>& weights);
+
+// The cards that tell of what is new on this stage, each shown once a game.
+News_Control& buildNews(mt::World& w, const StageRecord& stage, GameControl& control,
+                        FlyControl& fly, Item_Display& items, CapWatch& watch);
 
 std::string monsterPicture(int id);
 

@@ -384,6 +384,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     control.item = &items;
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
+    buildNews(w, stage, control, fly, items, watch);
     if (portrait(w)) arrangePlayForPortrait(w);
     coverView(w, "background");
 }

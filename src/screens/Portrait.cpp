@@ -236,6 +236,11 @@ void arrangePlayForPortrait(mt::World& w) {
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
     // The question before a way out, its buttons a fingertip tall.
     regroup(w, {"Confirm_page"}, {}, {}, 1.15f);
+    // The new things' cards fill the width; their buttons a fingertip tall.
+    for (const char* card :
+         {"News_target", "News_walls", "News_crates", "News_stars", "News_items", "News_cap"})
+        if (mt::GameObject* root = w.find(card))
+            root->findChild("News_ok")->localScale = {0.92f, 0.92f, 1};
     // An item's picture shows beside the board rather than off the narrow screen.
     regroup(w, numbered("ItemShow_arr_", 4), {-4.75f, -1.9f, 0}, {-2.2f, 2.3f, 0}, 0.6f);
 }
