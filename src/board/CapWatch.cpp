@@ -14,9 +14,6 @@ namespace game {
 
 namespace {
 
-// Past this the cap lets every monster merge (two 65536s make twice 65536).
-constexpr int32_t kLargestMonster = 65536;
-
 bool canMeet(const GameNumber& a, const GameNumber& b) {
     return (a.CanMove && b.CanCombie) || (b.CanMove && a.CanCombie);
 }
@@ -51,7 +48,7 @@ uint16_t CapWatch::threatened(const std::array<GameNumber*, 16>& cells) {
 void CapWatch::start() {
     if (!Game_control || !Game_control->Number_arr[0]) return;
     int32_t cap = Game_control->Number_arr[0]->currentCap();
-    if (cap > kLargestMonster) {
+    if (cap > GameNumber::kLargestMonster) {
         // No picture: the words take the middle of the row.
         if (Cap_picture) Cap_picture->gameObject().setActive(false);
         if (Cap_text) Cap_text->gameObject().localPosition.x = 0;

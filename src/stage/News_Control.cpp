@@ -12,13 +12,6 @@
 
 namespace game {
 
-namespace {
-
-// Beyond it every monster merges, and there is no cap to tell of.
-constexpr int32_t kLargestMonster = 65536;
-
-} // namespace
-
 void News_Control::awake() {
     for (int k = 0; k < kCards; ++k)
         seen_[static_cast<size_t>(k)] =
@@ -52,23 +45,27 @@ bool News_Control::still() const {
     return true;
 }
 
+bool News_Control::itemToUse() const {
+    if (!item || !item->IsFirstStep) return false;
+    for (int i = 0; i < 4; ++i)
+        if (item->canSpend(i)) return true;
+    return false;
+}
+
+// A cap above the largest monster stops nothing: there is nothing to tell of then.
+bool News_Control::capReached() const {
+    for (const GameNumber* cell : Game_control->Number_arr) {
+        int32_t cap = cell->currentCap();
+        if (cap <= GameNumber::kLargestMonster && cell->Num > 0 && cell->Num >= cap) return true;
+    }
+    return false;
+}
+
 bool News_Control::due(int card) const {
-    // What play brings shows once the slides that brought it have landed.
-    if ((card == Items || card == Cap) && !still()) return false;
-    if (card == Items) {
-        if (!item || !item->IsFirstStep) return false;
-        for (int i = 0; i < 4; ++i)
-            if (item->canSpend(i)) return true;
-        return false;
-    }
-    if (card == Cap) {
-        for (const GameNumber* cell : Game_control->Number_arr) {
-            int32_t cap = cell->currentCap();
-            if (cap <= kLargestMonster && cell->Num > 0 && cell->Num >= cap) return true;
-        }
-        return false;
-    }
-    // The stage's own new things are there from its start.
+    // The stage's own new things are there from its start; what play brings shows once the
+    // slides that brought it have landed.
+    if (card == Items) return still() && itemToUse();
+    if (card == Cap) return still() && capReached();
     return true;
 }
 

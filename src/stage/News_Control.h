@@ -36,6 +36,10 @@ class News_Control : public mt::Component<News_Control> {
 
   private:
     bool due(int card) const;
+    // The item bar is open and holds an item to use.
+    bool itemToUse() const;
+    // A monster on the board stands at or past the star cap.
+    bool capReached() const;
     // The board's tiles stand still: no slide or pop is running.
     bool still() const;
     void show(int card);
