@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace {
@@ -289,6 +290,100 @@ TEST(MergeCap, EndlessModeMergesTwo65536WhateverTheStars) {
     EXPECT_EQ(rowOf(p, 0), "0 0 0 131072");
     EXPECT_TRUE(p.board().enabled);
     EXPECT_EQ(p.coins() - coins, 1310720);
+}
+
+// ---------------------------------------------------------------- the cap in sight
+
+bool shownOn(PlayBoard& p, const std::string& name) {
+    mt::GameObject* obj = p.g.world().find(name);
+    return obj && obj->activeInHierarchy();
+}
+
+TEST(CapWatch, TwoAtTheCapThatOneSwipeWouldMergeAreFramedAndWarnedOf) {
+    struct Case {
+        const char* what;
+        Tiles tiles;
+        uint16_t warned; // bit k: cell k
+        uint16_t locked = 0, noMerge = 0;
+    };
+    // One star: the cap is 16.
+    const std::vector<Case> cases = {
+        {"side by side in a row", {16, 16}, 0b11},
+        {"empty cells between them", {16, 0, 0, 16}, 0b1001},
+        {"another tile between them", {16, 4, 16}, 0},
+        {"in a column", {0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}, 0b0100'0000'0000'0100},
+        {"below the cap", {8, 8}, 0},
+        {"past the cap, as a preset may be", {32, 32}, 0b11},
+        {"at and past the cap, unequal", {16, 32}, 0},
+        {"in different rows and columns", {16, 0, 0, 0, 0, 16}, 0},
+        {"one never moves and takes no merge", {16, 16}, 0, 0b10, 0b10},
+        {"neither moves", {16, 16}, 0, 0b11},
+        {"one never moves, the other may move into it", {16, 16}, 0b11, 0b01},
+        {"special tiles", {-1, -1, -2, -2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayBoard p({{"Stars", 1}}, "Play_2");
+        p.setTiles(c.tiles);
+        for (int k = 0; k < 16; ++k) {
+            p.cell(k).CanMove = !((c.locked >> k) & 1u);
+            p.cell(k).CanCombie = !((c.noMerge >> k) & 1u);
+        }
+        p.g.frames(1);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_EQ(shownOn(p, "box_warn_" + std::to_string(k)), ((c.warned >> k) & 1u) != 0)
+                << "cell " << k;
+        EXPECT_EQ(shownOn(p, "Cap_warning"), c.warned != 0);
+    }
+}
+
+TEST(CapWatch, TheWarningFollowsTheBoardOnceItsSlidesLand) {
+    PlayBoard p({{"Stars", 1}}, "Play_2");
+    placeRow(p, 0, "8 8 16 0");
+    p.g.frames(1);
+    EXPECT_FALSE(shownOn(p, "Cap_warning"));
+    p.swipe(Dir::Right); // 8 8 16 0 becomes 0 0 16 16
+    EXPECT_FALSE(shownOn(p, "Cap_warning")) << "not while the tiles slide";
+    p.g.frames(12);
+    EXPECT_EQ(rowOf(p, 0).substr(4), "16 16");
+    EXPECT_TRUE(shownOn(p, "Cap_warning"));
+    EXPECT_TRUE(shownOn(p, "box_warn_2"));
+    EXPECT_TRUE(shownOn(p, "box_warn_3"));
+    p.cell(2).SetNum(4);
+    p.visual(2).ShowNum();
+    p.g.frames(1);
+    EXPECT_FALSE(shownOn(p, "Cap_warning")) << "the pair is gone";
+    EXPECT_FALSE(shownOn(p, "box_warn_3"));
+}
+
+TEST(CapWatch, ACrownMarksEveryTileAtOrPastTheCap) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int32_t> keys;
+        int32_t value;
+        bool crowned;
+    };
+    const std::vector<Case> cases = {
+        {"below the cap", {{"Stars", 1}}, 8, false},
+        {"at the cap", {{"Stars", 1}}, 16, true},
+        {"past the cap", {{"Stars", 1}}, 64, true},
+        {"a special tile", {{"Stars", 1}}, -1, false},
+        {"the widest cap lets 65536 merge", {{"Stars", 24}}, 65536, false},
+        {"and stops twice 65536", {{"Stars", 24}}, 131072, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayBoard p(c.keys, "Play_2");
+        p.setTiles({c.value});
+        EXPECT_EQ(shownOn(p, "box_cap_0"), c.crowned);
+    }
+    // A merge that makes the cap crowns the new tile once it lands.
+    PlayBoard p({{"Stars", 1}}, "Play_2");
+    placeRow(p, 0, "8 8 0 0");
+    p.swipe(Dir::Right);
+    p.g.frames(12);
+    EXPECT_EQ(p.cell(3).Num, 16);
+    EXPECT_TRUE(shownOn(p, "box_cap_3"));
 }
 
 TEST(LevelUp, DoublesPastTheCapAndPaysSixtyTimesTheOldValue) {

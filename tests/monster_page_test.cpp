@@ -180,6 +180,42 @@ TEST_F(MonsterPage, StoredUnlocksComeBackAndTheEntryIconSaysWhatWaits) {
     }
 }
 
+TEST_F(MonsterPage, AfterTheFirstWinTheHubPointsAtAKindWaitingForItsSummon) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> keys;
+        bool pointer;
+        const char* hint;
+    };
+    const char* ready = "點一下發亮的鎖，召喚新魔物！";
+    const char* plain = "點一下魔物，看看牠的資料";
+    const Case cases[] = {
+        {"before any win", {}, false, ready},
+        {"after the first win", {{"Pass_level", 1}}, true, ready},
+        {"every kind the stars allow summoned",
+         {{"Pass_level", 3}, {"MonsterUnlock_0", 1}, {"MonsterUnlock_1", 1}},
+         false,
+         plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestGame game;
+        for (auto& [k, v] : c.keys)
+            game.store().setInt(k, v);
+        game.world().registerScreen("MonsterPage", pageScreen);
+        game.open("MonsterPage");
+        EXPECT_EQ(test::shown(game.world(), "Ready_pointer"), c.pointer);
+        EXPECT_EQ(game.world().find("Monster_grid_hint")->get<mt::TextLabel>()->text(), c.hint);
+    }
+
+    // The last kind waiting is summoned: the pointer goes and the hint says what a tap shows.
+    open({{"Pass_level", 1}, {"MonsterUnlock_0", 1}});
+    EXPECT_TRUE(shown("Ready_pointer"));
+    press(1);
+    EXPECT_FALSE(shown("Ready_pointer"));
+    EXPECT_EQ(text("Monster_grid_hint"), plain);
+}
+
 TEST_F(MonsterPage, PressingAReadyKindSummonsItAndShowsItsCardAtItsStoredLevel) {
     open({{"Monster1_level", 7}});
     press(1);

@@ -8,6 +8,7 @@
 #include "platform/Widgets.h"
 #include "screens/Common.h"
 #include "screens/Screens.h"
+#include "services/ProgressKeys.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -466,6 +468,107 @@ TEST_F(Stage, TheWinPageComesAfterAPauseButTheVictoryIsKeptAtOnce) {
     EXPECT_EQ(text("CoinsText"), std::to_string(board().coins_sum));
 }
 
+// ---------------------------------------------------------------- the cap on the panel
+
+TEST_F(Stage, ThePanelShowsTheLargestMonsterTheStarsAllow) {
+    struct Case {
+        int stars;
+        const char* shows;
+        int32_t monster; // the tile whose picture stands beside it, 0 for none
+    };
+    const Case cases[] = {
+        {0, "8", 8},
+        {5, "256", 256},
+        {13, "4096", 4096},
+        {20, "32768", 32768},
+        // Every monster merges: two 65536s make twice 65536.
+        {21, "沒有上限", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        open(storyStage(), {{"Stars", c.stars}});
+        EXPECT_TRUE(shown("Cap_caption"));
+        EXPECT_EQ(text("Cap_text"), c.shows);
+        EXPECT_EQ(shown("Cap_monster"), c.monster != 0);
+        if (!c.monster) continue;
+        auto* icons = g.world().findObjectOfType<game::IconControl>();
+        EXPECT_EQ(g.world().find("Cap_monster")->get<mt::Sprite>()->picture(),
+                  icons->GetSprite(game::GameNumber::monsterId(c.monster)));
+    }
+}
+
+TEST(Endless, ItsPanelShowsNoCap) {
+    test::TestGame g;
+    g.store().setInt("Limit_game", 1);
+    g.open("Play_limit");
+    g.frames(2);
+    EXPECT_EQ(g.world().find("Cap_caption"), nullptr);
+    EXPECT_EQ(g.world().find("Cap_warning"), nullptr);
+}
+
+// ---------------------------------------------------------------- ways out of a stage
+
+// Where a tap on a way out of the stage has led once the frame is over: "" when it stayed.
+std::string leftFor(test::TestGame& g, unsigned changesBefore) {
+    g.frames(1);
+    return g.world().screenChanges() == changesBefore ? "" : g.world().currentScreen();
+}
+
+TEST_F(Stage, RetryAndBackToTheMapAskFirstOnceMovesHaveBeenMade) {
+    struct Case {
+        const char* button;
+        const char* question;
+        const char* yes;
+        const char* leadsTo;
+    };
+    const Case cases[] = {
+        {"retry", "要重新挑戰這一關嗎？\n已走的步數會作廢。", "重新挑戰", "Play_2"},
+        {"back_main", "要回到地圖嗎？\n這一關的進度會消失。", "回到地圖", "Main"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        open();
+        unsigned changes = g.world().screenChanges();
+        g.click(c.button);
+        EXPECT_FALSE(shown("Confirm_page")) << "an untouched board has nothing to lose";
+        EXPECT_EQ(leftFor(g, changes), c.leadsTo);
+
+        open();
+        changingMove();
+        const Tiles played = test::tiles(g.world());
+        changes = g.world().screenChanges();
+        g.click(c.button);
+        ASSERT_TRUE(shown("Confirm_page"));
+        EXPECT_EQ(text("Confirm_text"), c.question);
+        EXPECT_EQ(text("Confirm_yes_label"), c.yes);
+        EXPECT_FALSE(board().enabled) << "no swipe under the question";
+        g.click("Confirm_no");
+        EXPECT_FALSE(shown("Confirm_page"));
+        EXPECT_TRUE(board().enabled);
+        EXPECT_EQ(leftFor(g, changes), "");
+        EXPECT_EQ(test::tiles(g.world()), played) << "the stage goes on as it was";
+
+        g.click(c.button);
+        g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); });
+        EXPECT_FALSE(shown("Confirm_page")) << "Escape keeps playing too";
+        EXPECT_TRUE(board().enabled);
+
+        g.click(c.button);
+        g.click("Confirm_yes");
+        EXPECT_EQ(leftFor(g, changes), c.leadsTo);
+    }
+}
+
+TEST_F(Stage, KeepingOnPlayingLeavesASleepingBoardAsleep) {
+    open();
+    changingMove();
+    board().enabled = false; // an item waits for its cell
+    g.click("retry");
+    ASSERT_TRUE(shown("Confirm_page"));
+    g.click("Confirm_no");
+    EXPECT_FALSE(board().enabled);
+}
+
 // ---------------------------------------------------------------- endless mode
 
 void openNamed(test::TestGame& g, const std::string& screen) {
@@ -520,6 +623,29 @@ TEST(Endless, ItsEndPageShowsTheStepsTheBestAndANewRecord) {
         EXPECT_EQ(text("BestText"), c.best);
         EXPECT_EQ(test::shown(g.world(), "NewRecord"), c.record);
     }
+}
+
+TEST(Endless, StartingOverAsksOnceMovesHaveBeenMadeAndCountsFromZeroAgain) {
+    test::TestGame g;
+    openNamed(g, "Play_limit");
+    auto& board = *g.world().findObjectOfType<game::GameControl>();
+    g.click("again");
+    EXPECT_FALSE(test::shown(g.world(), "Confirm_page"));
+    g.frames(12);
+    test::setTiles(g.world(), kLoneTwo);
+    g.swipe(1, 0);
+    g.frames(12);
+    g.click("again");
+    ASSERT_TRUE(test::shown(g.world(), "Confirm_page"));
+    EXPECT_EQ(g.world().find("Confirm_text")->get<mt::TextLabel>()->text(),
+              "要重新開始嗎？\n這一局會就此結束。");
+    g.click("Confirm_yes");
+    g.frames(12);
+    EXPECT_FALSE(test::shown(g.world(), "Confirm_page"));
+    EXPECT_EQ(board.Moves, 0);
+    EXPECT_TRUE(board.enabled);
+    g.click("again");
+    EXPECT_FALSE(test::shown(g.world(), "Confirm_page")) << "a new game has nothing to lose yet";
 }
 
 TEST_F(Stage, AVictoryTotalsTheStarsAndOpensTheNextPoint) {
@@ -930,6 +1056,8 @@ TEST_F(Hub, ANewGameClearsTheStoryProgressAndKeepsTheRest) {
                                         "Section", "StoryEnd", "GameStart",
                                         // the choices already answered with mercy
                                         "Story_spared_B2_2", "Story_spared_A5_13"};
+    // The cards of new things already shown.
+    cleared.insert(cleared.end(), game::kNewsKeys.begin(), game::kNewsKeys.end());
     for (int n = 0; n <= 6; ++n)
         cleared.push_back("cloud_IsFirst_" + std::to_string(n));
     for (int n = 0; n <= 8; ++n)
@@ -1030,6 +1158,192 @@ TEST(Tutorial, ItsButtonWakesNothingOnAStageTheTestModeHasWon) {
     g.world().find("Tech_Control")->get<game::Tech_Control>()->Game_Continue();
     EXPECT_FALSE(g.world().findObjectOfType<game::GameControl>()->enabled);
     EXPECT_FALSE(g.world().findObjectOfType<game::FlyControl>()->enabled);
+}
+
+// ---------------------------------------------------------------- cards of new things
+
+// A stage of no kind of its own, and a player who has met nothing yet.
+class News : public ::testing::Test {
+  protected:
+    test::TestGame g;
+
+    static StageRecord plainStage() {
+        StageRecord s = storyStage();
+        s.IsStory = false;
+        return s;
+    }
+    // The keys are written with no stage up, as the hub would write them.
+    void open(const StageRecord& stage, const std::map<std::string, int>& keys = {}) {
+        g.world().registerScreen("Nothing", [](mt::World&) {});
+        g.open("Nothing");
+        test::forgetNews(g.store());
+        for (auto& [k, v] : keys)
+            g.store().setInt(k, v);
+        test::openStage(g, stage);
+        g.frames(20);
+    }
+    bool shown(const std::string& name) { return test::shown(g.world(), name); }
+    game::GameControl& board() { return *g.world().findObjectOfType<game::GameControl>(); }
+    game::FlyControl& fly() { return *g.world().findObjectOfType<game::FlyControl>(); }
+    std::string text(const std::string& name) {
+        return g.world().find(name)->get<mt::TextLabel>()->text();
+    }
+    // The card up, and the board and the bonus held behind it.
+    void expectHeldBy(const std::string& card) {
+        EXPECT_TRUE(shown(card));
+        EXPECT_FALSE(board().enabled);
+        EXPECT_FALSE(fly().enabled);
+    }
+    void expectPlaying() {
+        for (const char* card : kCards)
+            EXPECT_FALSE(shown(card)) << card;
+        EXPECT_TRUE(board().enabled);
+        EXPECT_TRUE(fly().enabled);
+    }
+    static constexpr const char* kCards[] = {"News_target", "News_walls", "News_crates",
+                                             "News_stars",  "News_items", "News_cap"};
+};
+
+TEST_F(News, AStagesOwnNewThingIsToldAsItOpensOnceAGame) {
+    struct Case {
+        const char* card;
+        const char* key;
+        std::function<void(StageRecord&)> kind;
+    };
+    const std::vector<Case> cases = {
+        {"News_target", "News_target",
+         [](StageRecord& s) {
+             s.IsTarget = true;
+             s.targetvalue = 64;
+         }},
+        {"News_walls", "News_walls",
+         [](StageRecord& s) {
+             s.Level_Arr = {{5, -1, false, false, false}};
+         }},
+        {"News_crates", "News_crates",
+         [](StageRecord& s) {
+             s.Level_Arr = {{6, -2, true, false, false}};
+         }},
+        {"News_stars", "News_stars", [](StageRecord& s) { s.IsStory = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        StageRecord s = plainStage();
+        c.kind(s);
+        open(s);
+        expectHeldBy(c.card);
+        EXPECT_EQ(g.store().getInt(c.key), 1) << "told once, even if the game closes now";
+        g.sounds();
+        g.click("News_ok");
+        EXPECT_EQ(test::countOf(g.sounds(), "button-3"), 1);
+        expectPlaying();
+
+        test::openStage(g, s);
+        g.frames(20);
+        expectPlaying();
+    }
+    open(plainStage());
+    expectPlaying();
+}
+
+TEST_F(News, TheCardsSayWhatIsNewWithTheStagesOwnFigures) {
+    StageRecord s = plainStage();
+    s.IsStory = true;
+    s.onestar_target = 2;
+    s.twostar_target = 9;
+    s.threestar_target = 15;
+    s.IsTarget = true;
+    s.targetvalue = 64;
+    open(s);
+    EXPECT_EQ(text("News_target_text"), "合成出 64 就過關，不必擊倒敵城！");
+    EXPECT_EQ(text("News_target_monster_value"), "64");
+    EXPECT_EQ(text("News_stars_need_1"), "2");
+    EXPECT_EQ(text("News_stars_need_2"), "9");
+    EXPECT_EQ(text("News_stars_need_3"), "15");
+    EXPECT_EQ(text("News_stars_caption"), "過關時剩下的步數");
+}
+
+TEST_F(News, SeveralNewThingsComeOneCardAfterAnother) {
+    StageRecord s = plainStage();
+    s.IsStory = true;
+    s.Level_Arr = {{5, -1, false, false, false}, {6, -2, true, false, false}};
+    open(s);
+    for (const char* card : {"News_walls", "News_crates", "News_stars"}) {
+        SCOPED_TRACE(card);
+        expectHeldBy(card);
+        EXPECT_EQ(test::countOf({"News_walls", "News_crates", "News_stars"}, card), 1);
+        int up = 0;
+        for (const char* other : kCards)
+            up += shown(other);
+        EXPECT_EQ(up, 1) << "one card at a time";
+        g.click("News_ok");
+        g.frames(1);
+    }
+    expectPlaying();
+}
+
+TEST_F(News, TheTutorialComesFirstAndAVerdictLeavesNoCard) {
+    StageRecord s = plainStage();
+    s.Tutorial = true;
+    s.IsTarget = true;
+    s.targetvalue = 64;
+    open(s);
+    EXPECT_TRUE(shown("Tech_Control"));
+    EXPECT_FALSE(shown("News_target"));
+    g.click("Game_Continue");
+    g.frames(1);
+    expectHeldBy("News_target");
+
+    g.store().setInt("Test_mode", 1);
+    s.Tutorial = false;
+    open(s);
+    g.seconds(1.25f);
+    EXPECT_TRUE(shown("Win_page"));
+    EXPECT_FALSE(shown("News_target")) << "a stage won as it opens has nothing to teach";
+    EXPECT_EQ(g.store().getInt("News_target"), 0);
+}
+
+TEST_F(News, TheItemBarsCardComesWithItsOpeningWhenThereIsAnItemToUse) {
+    for (int owned : {0, 1}) {
+        SCOPED_TRACE(owned);
+        open(plainStage(), {{"ItemC", owned}, {"Stars", 24}});
+        expectPlaying();
+        test::setTiles(g.world(), kLoneTwo);
+        g.swipe(1, 0);
+        EXPECT_FALSE(shown("News_items")) << "not while the tile slides";
+        g.frames(20);
+        EXPECT_EQ(shown("News_items"), owned == 1);
+        if (owned) {
+            expectHeldBy("News_items");
+            g.click("News_ok");
+            expectPlaying();
+        }
+    }
+}
+
+TEST_F(News, TheCapsCardComesWithTheFirstMonsterAtTheCap) {
+    open(plainStage(), {{"Stars", 3}}); // the cap is 64
+    test::setTiles(g.world(), {32, 0, 16, 16});
+    g.frames(2);
+    expectPlaying();
+    g.swipe(1, 0); // 32 0 16 16 becomes 0 0 32 32: below the cap still
+    g.frames(12);
+    expectPlaying();
+    g.swipe(1, 0); // two 32s make 64
+    g.frames(12);
+    EXPECT_EQ(test::tiles(g.world())[3], 64);
+    expectHeldBy("News_cap");
+    EXPECT_EQ(text("News_cap_text"), "64 是星星允許的最大魔物，\n兩隻合體就會結束關卡。");
+    EXPECT_EQ(text("News_cap_monster_value"), "64");
+    g.engine().step([](mt::World& w) { w.input().keyDown(mt::Key::Escape); });
+    expectPlaying();
+    EXPECT_FALSE(shown("Pause_page")) << "Escape closed the card and nothing more";
+
+    // A player who could merge anything meets no cap.
+    open(plainStage(), {{"Stars", 21}});
+    test::setTiles(g.world(), {65536, 131072});
+    g.frames(2);
+    expectPlaying();
 }
 
 } // namespace

@@ -322,6 +322,7 @@ TEST(Restart, AgainEmptiesTheBoardAndDealsTwoNewTwos) {
     int32_t coins = p.coins(), sum = p.board().coins_sum;
     p.g.sounds();
     p.g.click("again");
+    p.g.click("Confirm_yes"); // a board that has been played asks first
     EXPECT_EQ(p.nonEmpty(), 0);
     for (int k = 0; k < 16; ++k)
         EXPECT_FALSE(p.visual(k).gameObject().activeSelf()) << k;

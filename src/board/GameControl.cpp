@@ -126,6 +126,7 @@ void GameControl::Up() {
 }
 
 void GameControl::Spwan() {
+    if (IsSpawn) ++Moves;
     if (IsSpawn && item) {
         item->IsNoUndo = false;
         item->Noitem_Ia();
@@ -198,6 +199,7 @@ void GameControl::restart() {
 
 void GameControl::again() {
     restart();
+    Moves = 0;
     if (Step) {
         Step->Limit_step_clean();
         Step->Step_init();

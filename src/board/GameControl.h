@@ -52,6 +52,9 @@ class GameControl : public mt::Component<GameControl> {
     Step_control* Step = nullptr;
     Item_Display* item = nullptr;
     int32_t coins_sum = 0;
+    // Moves that changed the board since it was laid out: a board still untouched loses
+    // nothing when the stage is left or started over.
+    int32_t Moves = 0;
     PoolMonster* Pool_Monster = nullptr;
     PoolBoxEffect* Pool_Box_Effect = nullptr;
     std::vector<mt::GameObject*> enemy_list;

@@ -55,6 +55,10 @@ void GameNumber::StarinfluenceNum() {
     if (star >= 0 && star <= 24) M_id = kCap[static_cast<size_t>(star)];
 }
 
+int32_t GameNumber::currentCap() const {
+    return star >= 0 && star <= 24 ? kCap[static_cast<size_t>(star)] : M_id;
+}
+
 void GameNumber::resetFlags() {
     CanMove = true;
     CanCombie = true;

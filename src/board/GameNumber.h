@@ -47,7 +47,12 @@ class GameNumber : public mt::Component<GameNumber> {
     void SetNum(int _Value);
     void Spawn();
     bool contrast() const;
+    // The cap the next merge here meets (`M_id` as `StarinfluenceNum` will leave it): a tile of
+    // this value or more takes no merge.
+    int32_t currentCap() const;
 
+    // The largest monster's tile: a cap above it lets every monster merge.
+    static constexpr int32_t kLargestMonster = 65536;
     // Monster id of a tile value: log2(v) - 1 for 2 to 65536, else 0.
     static int monsterId(int32_t value);
     // The merge cap for a star total of 0 to 24 (a total outside is taken as the nearest end).

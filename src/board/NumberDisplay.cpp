@@ -55,6 +55,7 @@ void NumberDisplay::showPicture(int32_t v) {
     else
         pic = Icon_Control->GetSprite(static_cast<int>(std::log2(static_cast<double>(v))) - 1);
     if (box_image && box_image->picture() != pic) box_image->setPicture(pic);
+    if (box_cap) box_cap->setActive(v > 0 && v >= Cur->currentCap());
 }
 
 void NumberDisplay::Spawn() {

@@ -27,6 +27,10 @@ class NumberDisplay : public mt::Component<NumberDisplay> {
     GameNumber* Target = nullptr;
     size_anim* box_scale = nullptr;
     mt::GameObject* box_buff = nullptr;
+    // The crown of a tile at the star cap, drawn with the tile it belongs to; and the red frame
+    // that the board's cap watch puts on such a tile when one swipe would merge it.
+    mt::GameObject* box_cap = nullptr;
+    mt::GameObject* box_warn = nullptr;
     float timer = 0;
     int32_t Status = 0; // 0 slide, 1 spawn pop
     IconControl* Icon_Control = nullptr;

@@ -11,7 +11,9 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/ProgressKeys.h"
+#include "services/UILanguage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -30,6 +32,7 @@ void Button_Control::awake() {
     }
     Moster_icon_init();
     Moster_task();
+    Point_at_ready();
 }
 
 Monster_attack* Button_Control::kind(int i) const {
@@ -66,6 +69,13 @@ void Button_Control::Moster_icon_init() {
             showIcon(Icon_readyunlock);
             return;
         }
+}
+
+void Button_Control::Point_at_ready() {
+    bool ready = std::any_of(Button_arr.begin(), Button_arr.end(),
+                             [](const M_button* b) { return b && b->m_Status == 1; });
+    UILanguage::Say(Grid_hint, ready ? "monster_grid_hint_ready" : "monster_grid_hint");
+    if (Ready_pointer) Ready_pointer->setActive(ready && world().store().getInt("Pass_level") >= 1);
 }
 
 void Button_Control::Moster_task() {
@@ -106,6 +116,7 @@ void Button_Control::Select(Monster_attack* _data) {
         Reset();
         Moster_task();
         if (Task) Task->Task_init();
+        Point_at_ready();
     }
     if (InfoDisplay) InfoDisplay->setdata(_data);
 }

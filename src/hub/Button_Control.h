@@ -7,7 +7,9 @@
 #include <array>
 
 namespace mt {
+class GameObject;
 class Sprite;
+class TextLabel;
 struct Picture;
 } // namespace mt
 
@@ -37,6 +39,10 @@ class Button_Control : public mt::Component<Button_Control> {
     Task_data* Task_6 = nullptr;
     Task_data* Task_7 = nullptr;
     Task_data* Task_8 = nullptr;
+    // While a kind waits for its summon: the hub's pointer at the page (after the first win)
+    // and the page's hint, which then says how to summon.
+    mt::GameObject* Ready_pointer = nullptr;
+    mt::TextLabel* Grid_hint = nullptr;
 
     void awake() override;
     void MonsterUnlock();
@@ -45,6 +51,7 @@ class Button_Control : public mt::Component<Button_Control> {
     void Moster_task();
     void Reset();
     void Select(Monster_attack* _data);
+    void Point_at_ready();
 
   private:
     Monster_attack* kind(int i) const;

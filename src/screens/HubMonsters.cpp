@@ -133,7 +133,8 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
 
 void buildGrid(mt::World& w, mt::GameObject& page, Button_Control& control,
                const std::vector<KindSpec>& kinds, int o) {
-    say(w, page, "Monster_grid_hint", "monster_grid_hint", {kGridCentre.x, 2.55f, 0}, 0.28f, o);
+    control.Grid_hint = &say(w, page, "Monster_grid_hint", "monster_grid_hint",
+                             {kGridCentre.x, 2.55f, 0}, 0.28f, o);
     for (int i = 0; i < 16; ++i) {
         std::string name = "Button_arr_" + std::to_string(i);
         int row = i / 4, col = i % 4;
@@ -285,13 +286,42 @@ void buildMessages(mt::World& w, mt::GameObject& page, Main_level_control& info,
     });
 }
 
-mt::Sprite& buildEntry(mt::World& w, M_stay_date& page) {
+// A finger's worth of bounce over the entry: a kind is ready, the page summons it.
+std::shared_ptr<const mt::AnimClip> pointerClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "point";
+    clip->length = 0.9f;
+    clip->loop = true;
+    clip->tracks = {{"Ready_pointer_arrow",
+                     mt::AnimProperty::PosY,
+                     {{0, 0.95f}, {0.45f, 1.1f}, {0.9f, 0.95f}}}};
+    return clip;
+}
+
+mt::GameObject& buildPointer(mt::World& w, mt::GameObject& entry) {
+    mt::GameObject& pointer = w.create("Ready_pointer", &entry);
+    pictureObject(w, "Ready_pointer_arrow", "hub/pointer", {0, 0.95f, 0}, kHud + 2, &pointer);
+    // To the right of the arrow: the entry stands at the screen's left edge.
+    mt::GameObject& pill = pictureObject(w, "Ready_pointer_pill", "ui/alert_pill",
+                                         {0.75f, 1.72f, 0}, kHud + 2, &pointer);
+    pill.get<mt::Sprite>()->setSize({2.5f, 0.5f});
+    pill.get<mt::Sprite>()->color = {0.55f, 0.95f, 0.75f, 1};
+    say(w, pointer, "Ready_pointer_text", "summon_pointer", {0.75f, 1.71f, 0}, 0.26f, kHud + 3,
+        kWhite)
+        .outline = 0.14f;
+    pointer.add<mt::Animator>().addClip(pointerClip());
+    pointer.setActive(false);
+    return pointer;
+}
+
+mt::Sprite& buildEntry(mt::World& w, M_stay_date& page, Button_Control& control) {
     mt::Button& entry = button(w, "Monster_icon", "hub/icon_monsters_locked", "", kEntryPosition,
                                kHud, [&page] { page.open(); });
     entry.size = {1.2f, 1.2f};
     say(w, entry.gameObject(), "Monster_icon_label", "monster_book", {0, -0.78f, 0}, 0.24f,
         kHud + 1, kWhite)
         .outline = 0.2f;
+    control.Ready_pointer = &buildPointer(w, entry.gameObject());
     return *entry.gameObject().get<mt::Sprite>();
 }
 
@@ -332,7 +362,7 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     control.LockOn = pictures.get("hub/mbutton_ready");
     control.InfoDisplay = &info;
     control.M_date = &arr;
-    control.Monster_icon = &buildEntry(w, stay);
+    control.Monster_icon = &buildEntry(w, stay, control);
     control.Icon_normal = pictures.get("hub/icon_monsters");
     control.Icon_readyunlock = pictures.get("hub/icon_monsters_ready");
 

@@ -6,6 +6,7 @@
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
 #include "services/UILanguage.h"
+#include "stage/Confirm_Control.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
 #include "stage/StageData.h"
@@ -285,6 +286,29 @@ void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
     };
 }
 
+// The question before a way out throws the stage away: its words and its go-ahead button are
+// the asker's; the other button, or Escape, goes back to the board.
+Confirm_Control& buildConfirm(mt::World& w) {
+    const int o = kPanel + 27;
+    mt::GameObject& root = page(w, "Confirm_page", "pages/caveat", o);
+    auto& ask = root.add<Confirm_Control>();
+    ask.Text = &say(w, root, "Confirm_text", "confirm_retry", {0, 0.02f, 0}, 0.27f, o + 3);
+    mt::Button& yes = button(
+        w, "Confirm_yes", "ui/button_red", "retry", {1.2f, -0.86f, 0}, o + 3, [&ask] { ask.Yes(); },
+        &root);
+    ask.Yes_text = yes.gameObject().findChild("Confirm_yes_label")->get<mt::TextLabel>();
+    mt::Button& no = button(
+        w, "Confirm_no", "ui/button", "keep_playing", {-1.2f, -0.86f, 0}, o + 3,
+        [&ask] { ask.No(); }, &root);
+    for (mt::Button* b : {&yes, &no})
+        b->gameObject().localScale = {0.8f, 0.8f, 1};
+    auto& close = root.add<mt::EscapeAction>();
+    close.order = o;
+    close.act = [&ask] { ask.No(); };
+    root.setActive(false);
+    return ask;
+}
+
 } // namespace
 
 Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
@@ -293,6 +317,7 @@ Pages buildPages(mt::World& w, const StageRecord& stage, PassControl& pass,
     p.win = &buildWin(w, stage, pass, score);
     p.lose = &buildLose(w, stage, score);
     p.caveat = &buildCaveat(w, stage, score);
+    p.confirm = &buildConfirm(w);
     buildPause(w, stage, pass, score);
     return p;
 }

@@ -3,6 +3,7 @@
 #include "assault/Animatk_control.h"
 #include "assault/PoolMonster.h"
 #include "assault/tower_control.h"
+#include "board/CapWatch.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/IconControl.h"
@@ -23,6 +24,7 @@
 #include "services/Coin_Control.h"
 #include "services/SettingsData.h"
 #include "services/UILanguage.h"
+#include "stage/Confirm_Control.h"
 #include "stage/LevelControl.h"
 #include "stage/PassControl.h"
 #include "stage/Play_Score_Control.h"
@@ -50,6 +52,17 @@ constexpr float kWinPageDelay = 1.2f;
 mt::Vec3 cellPosition(int k) {
     int row = k / 4, col = k % 4;
     return {kBoardCentre.x + (col - 1.5f) * kPitch, kBoardCentre.y + (1.5f - row) * kPitch, 0};
+}
+
+// A tile at the cap that one swipe would merge: its frame beats like an alarm.
+std::shared_ptr<const mt::AnimClip> capWarnClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "cap_warn";
+    clip->length = 0.8f;
+    clip->loop = true;
+    clip->tracks.push_back({"", mt::AnimProperty::Scale, {{0, 1}, {0.4f, 1.08f}, {0.8f, 1}}});
+    clip->tracks.push_back({"", mt::AnimProperty::Alpha, {{0, 1}, {0.4f, 0.6f}, {0.8f, 1}}});
+    return clip;
 }
 
 std::shared_ptr<const mt::AnimClip> mergeBurstClip() {
@@ -93,7 +106,8 @@ PoolBoxEffect& buildEffectPool(mt::World& w) {
     return pool;
 }
 
-NumberDisplay& buildVisual(mt::World& w, int k, IconControl& icons) {
+NumberDisplay& buildVisual(mt::World& w, int k, IconControl& icons,
+                           const std::shared_ptr<const mt::AnimClip>& warn) {
     std::string n = std::to_string(k);
     mt::GameObject& vis = w.create("NumberDisplay_arr_" + n);
     vis.localPosition = cellPosition(k);
@@ -106,6 +120,13 @@ NumberDisplay& buildVisual(mt::World& w, int k, IconControl& icons) {
     d.box_scale->enabled = false;
     d.box_buff = &pictureObject(w, "box_buff_" + n, "board/marker", {}, kMarker, &vis);
     d.box_buff->setActive(false);
+    d.box_cap =
+        &pictureObject(w, "box_cap_" + n, "board/cap_mark", {0.37f, 0.37f, 0}, kTileText, &vis);
+    d.box_cap->localScale = {0.7f, 0.7f, 1};
+    d.box_cap->setActive(false);
+    d.box_warn = &pictureObject(w, "box_warn_" + n, "board/cap_warn", {}, kTileText, &vis);
+    d.box_warn->add<mt::Animator>().addClip(warn);
+    d.box_warn->setActive(false);
     auto& txt = label(w, "Txt_" + n, "0", {0, -0.34f, 0}, 0.3f, kTileText, &vis);
     txt.outline = 0.16f;
     d.Txt = &txt;
@@ -137,11 +158,42 @@ void goalText(mt::World& w, const StageRecord& stage, float y, float size) {
         sideWords(w, "Goal_text", "goal_town", y, size);
 }
 
-void buildSidePanel(mt::World& w, const StageRecord& stage, Step_control& step) {
-    auto& plate = pictureObject(w, "side_plate", "ui/panel", {kSideX, 2.2f, 0}, kHud);
-    plate.get<mt::Sprite>()->setSize({3.6f, 4.6f});
-    sideWords(w, "Level_title", stageTitleID(stage), 4.05f, 0.4f);
+// The star cap under the stage's figures, from `y` down: the largest monster a merge may make
+// and, while two at the cap could meet, the warning.
+void buildCapRows(mt::World& w, CapWatch& watch, float y) {
+    sideWords(w, "Cap_caption", "cap_caption", y, 0.3f);
+    mt::GameObject& row = w.create("Cap_row");
+    row.localPosition = {kSideX, y - 0.62f, 0};
+    auto& monster =
+        pictureObject(w, "Cap_monster", monsterPicture(0), {-0.5f, 0, 0}, kHud + 1, &row);
+    monster.localScale = {0.7f, 0.7f, 1};
+    pictureObject(w, "Cap_crown", "board/cap_mark", {0.24f, 0.24f, 0}, kHud + 2, &monster)
+        .localScale = {0.7f, 0.7f, 1};
+    watch.Cap_picture = monster.get<mt::Sprite>();
+    auto& value = label(w, "Cap_text", "", {0.4f, -0.02f, 0}, 0.4f, kHud + 1, &row);
+    value.outline = 0.12f;
+    value.color = {1, 0.93f, 0.55f, 1};
+    watch.Cap_text = &value;
+    mt::GameObject& warning = w.create("Cap_warning");
+    warning.localPosition = {kSideX, y - 1.4f, 0};
+    picture(w, warning, "ui/alert_pill", kHud + 1).setSize({3.4f, 0.46f});
+    auto& line =
+        words(w, "Cap_warning_text", "cap_pair_warning", {0, -0.01f, 0}, 0.2f, kHud + 2, &warning);
+    line.color = {1, 0.6f, 0.55f, 1};
+    line.outline = 0.12f;
+    warning.setActive(false);
+    watch.Warning = &warning;
+}
+
+void buildSidePanel(mt::World& w, const StageRecord& stage, Step_control& step, CapWatch& watch) {
     bool endless = stage.Screen == "Play_limit";
+    // The cap's rows take the stars' place on a stage without them; the endless mode has none.
+    const float capY = stage.IsStory ? -0.05f : 0.85f;
+    const float bottom = endless ? -0.1f : capY - 1.9f;
+    auto& plate =
+        pictureObject(w, "side_plate", "ui/panel", {kSideX, (4.5f + bottom) / 2, 0}, kHud);
+    plate.get<mt::Sprite>()->setSize({3.6f, 4.5f - bottom});
+    sideWords(w, "Level_title", stageTitleID(stage), 4.05f, 0.4f);
     sideWords(w, "Step_caption", endless ? "play_steps_taken" : "play_steps_left", 3.15f, 0.3f);
     auto& steps = sideText(w, "Step_text", "0", 2.45f, 0.8f);
     steps.color = {1, 0.93f, 0.55f, 1};
@@ -154,6 +206,7 @@ void buildSidePanel(mt::World& w, const StageRecord& stage, Step_control& step) 
         sideWords(w, "Stars_hint", "stars_hint", 0.9f, 0.24f);
         sideText(w, "Stars_need", stars, 0.5f, 0.26f);
     }
+    if (!endless) buildCapRows(w, watch, capY);
 }
 
 Score_Control& buildScore(mt::World& w, Step_control& step) {
@@ -180,6 +233,30 @@ void buildMakerButton(mt::World& w, LevelControl& level, const SettingsData& set
            [&w, &level, settings] {
                level.url = makerPageAddress(w, settings);
                level.OpenURL();
+           })
+        .gameObject()
+        .localScale = {0.8f, 0.8f, 1};
+}
+
+// Start over and back to the map, each asking first once the board has been played.
+void buildWaysOut(mt::World& w, bool endless, GameControl& control, Play_Score_Control& score,
+                  Confirm_Control& ask) {
+    ask.Game_control = &control;
+    auto again = [&ask, &control] {
+        ask.Ask("confirm_again", "restart", [&control] { control.again(); });
+    };
+    auto retry = [&ask, &w] { ask.Ask("confirm_retry", "retry", [&w] { restartScreen(w); }); };
+    if (endless)
+        button(w, "again", "ui/button_gold", "restart", {5.2f, -3.3f, 0}, kHud, again)
+            .gameObject()
+            .localScale = {0.8f, 0.8f, 1};
+    else
+        button(w, "retry", "ui/button_gold", "retry", {5.2f, -3.3f, 0}, kHud, retry)
+            .gameObject()
+            .localScale = {0.8f, 0.8f, 1};
+    button(w, "back_main", "ui/button_red", "back_to_map", {5.2f, -4.2f, 0}, kHud,
+           [&ask, &score] {
+               ask.Ask("confirm_leave", "back_to_map", [&score] { score.back_main(); });
            })
         .gameObject()
         .localScale = {0.8f, 0.8f, 1};
@@ -236,7 +313,10 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     auto& step = w.create("Step").add<Step_control>();
     auto& level = w.create("LevelSet").add<LevelControl>();
     Pages pages = buildPages(w, stage, pass, score);
-    buildSidePanel(w, stage, step);
+    auto& watch = w.create("Cap_watch").add<CapWatch>();
+    watch.Game_control = &control;
+    watch.Icon_Control = &icons;
+    buildSidePanel(w, stage, step, watch);
     if (endless) score.Best = &buildScore(w, step);
 
     control.Coins = &coins;
@@ -277,6 +357,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     level.Level_Arr = stage.Level_Arr;
     level.Number = &control;
 
+    auto warnClip = capWarnClip();
     for (int k = 0; k < 16; ++k) {
         mt::GameObject& cellObj = w.create("Number_arr_" + std::to_string(k));
         cellObj.localPosition = cellPosition(k);
@@ -288,7 +369,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
         // Star totals above the table keep the widest cap rather than refusing every merge.
         cell.M_id = GameNumber::capForStars(24);
         control.Number_arr[k] = &cell;
-        control.NumberDisplay_arr[k] = &buildVisual(w, k, icons);
+        control.NumberDisplay_arr[k] = &buildVisual(w, k, icons, warnClip);
     }
     for (int i = 0; i < 4; ++i) {
         control.Right_arr[i] = control.Number_arr[i * 4 + 3];
@@ -297,26 +378,13 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
         control.Down_arr[i] = control.Number_arr[12 + i];
     }
 
-    if (endless) {
-        button(w, "again", "ui/button_gold", "restart", {5.2f, -3.3f, 0}, kHud,
-               [&control] { control.again(); })
-            .gameObject()
-            .localScale = {0.8f, 0.8f, 1};
-    } else {
-        button(w, "retry", "ui/button_gold", "retry", {5.2f, -3.3f, 0}, kHud,
-               [&w] { restartScreen(w); })
-            .gameObject()
-            .localScale = {0.8f, 0.8f, 1};
-    }
-    button(w, "back_main", "ui/button_red", "back_to_map", {5.2f, -4.2f, 0}, kHud,
-           [&score] { score.back_main(); })
-        .gameObject()
-        .localScale = {0.8f, 0.8f, 1};
+    buildWaysOut(w, endless, control, score, *pages.confirm);
     if (!settings.address.empty()) buildMakerButton(w, level, settings);
     Item_Display& items = buildItems(w, control);
     control.item = &items;
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
+    buildNews(w, stage, control, fly, items, watch);
     if (portrait(w)) arrangePlayForPortrait(w);
     coverView(w, "background");
 }

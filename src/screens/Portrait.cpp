@@ -235,14 +235,25 @@ void arrangePlayForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
     regroup(w,
             {"side_plate", "Level_title", "Step_caption", "Step_text", "Goal_text", "Stars_hint",
-             "Stars_need", "Best_caption", "Best_Score_text"},
+             "Stars_need", "Best_caption", "Best_Score_text", "Cap_caption", "Cap_row"},
             {-4.75f, 2.2f, 0}, {-2.15f, 4.45f, 0}, 0.5f);
+    // The cap's warning on the board's lower edge, where the eyes are, and large enough to read.
+    place(w, "Cap_warning", {0, -3.0f, 0});
+    redraw(w, "Cap_warning", "", {3.4f, 0.42f});
+    resizeText(w, "Cap_warning_text", 0.2f);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {2.1f, 5.3f, 0}, 0.62f);
     // Two ways out side by side, or three with the maker's page between them.
     const float out = w.find("maker_page") ? 2.1f : 1.5f;
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-out, -5.15f, 0}, 1);
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
+    // The question before a way out, its buttons a fingertip tall.
+    regroup(w, {"Confirm_page"}, {}, {}, 1.15f);
+    // The new things' cards fill the width; their buttons a fingertip tall.
+    for (const char* card :
+         {"News_target", "News_walls", "News_crates", "News_stars", "News_items", "News_cap"})
+        if (mt::GameObject* root = w.find(card))
+            root->findChild("News_ok")->localScale = {0.92f, 0.92f, 1};
     // An item's picture shows beside the board rather than off the narrow screen.
     regroup(w, numbered("ItemShow_arr_", 4), {-4.75f, -1.9f, 0}, {-2.2f, 2.3f, 0}, 0.6f);
 }

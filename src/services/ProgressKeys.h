@@ -3,6 +3,7 @@
 
 #include "platform/Text.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,10 @@ inline constexpr std::string_view kSparedPrefix = "Story_spared_";
 inline std::string sparedKey(std::string_view series, int section, int line) {
     return key(mt::cat({kSparedPrefix, series}), section, mt::cat({"_", std::to_string(line)}));
 }
+
+// Set to 1 once the card that tells of a new thing on a stage has been shown, one key a thing in
+// the order of News_Control's cards; the new-game reset clears them.
+inline constexpr std::array<const char*, 6> kNewsKeys = {"News_target", "News_walls", "News_crates",
+                                                         "News_stars",  "News_items", "News_cap"};
 
 } // namespace game

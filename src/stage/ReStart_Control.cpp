@@ -59,6 +59,9 @@ void ReStart_Control::RestartGame() {
     for (int n = 0; n <= 8; ++n)
         store.setInt(key("Stars_", n), 0);
     forgetSparedChoices(store);
+    // A new game tells each new thing again.
+    for (const char* k : kNewsKeys)
+        store.setInt(k, 0);
     world().loadScreen("Logo");
 }
 

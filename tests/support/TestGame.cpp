@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "screens/Screens.h"
+#include "services/ProgressKeys.h"
 
 namespace test {
 
@@ -21,6 +22,15 @@ TestGame::TestGame(uint32_t seed, const std::string& storePath)
 
 TestGame::TestGame(const mt::EngineConfig& config) : engine_(config) {
     game::registerScreens(engine_.world());
+    // A player who has met every new thing: their cards would hold the boards the suites play.
+    // The cards' own cases forget them again.
+    for (const char* k : game::kNewsKeys)
+        store().setInt(k, 1);
+}
+
+void forgetNews(mt::Store& store) {
+    for (const char* k : game::kNewsKeys)
+        store.setInt(k, 0);
 }
 
 void TestGame::open(const std::string& screen) {

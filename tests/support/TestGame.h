@@ -39,4 +39,7 @@ class TestGame {
 
 mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath);
 
+// As a new player: every card of a new thing is still to be shown.
+void forgetNews(mt::Store& store);
+
 } // namespace test

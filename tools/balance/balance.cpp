@@ -171,6 +171,9 @@ GameResult playGame(const Job& job, uint32_t seed) {
     mt::Store& store = g.world().store();
     store.setInt("Stars", job.stars);
     store.setInt("Limit_game", 0);
+    // A player who has met every new thing: a card would hold the board the bot plays.
+    for (const char* k : game::kNewsKeys)
+        store.setInt(k, 1);
     g.open(job.stage.Screen);
 
     auto* board = g.world().findObjectOfType<game::GameControl>();

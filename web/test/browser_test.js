@@ -233,6 +233,9 @@ async function main() {
     ({ page, errors } = await open(browser, '?screen=Play_1&seed=11'));
     await waitForScreen(page, 'Play_1');
     await sleep(800);
+    // The first target stage: its card holds the board until it is tapped away.
+    await tapObject(page, 'News_ok');
+    await sleep(200);
     const before = await ask(page, 'monstile_board');
     let after = before;
     for (const [dx, dy] of [[-1, 0], [0, 1], [1, 0], [0, -1]]) {
