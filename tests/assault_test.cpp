@@ -567,6 +567,70 @@ TEST_F(Assault, TheFallWinsOnce) {
     }
 }
 
+// ---------------------------------------------------------------- layout
+
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box boxOf(const mt::World& w, const std::string& name) {
+    const mt::GameObject* obj = w.find(name);
+    EXPECT_NE(obj, nullptr) << name;
+    if (!obj) return {};
+    const auto* sprite = obj->get<mt::Sprite>();
+    mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
+    mt::Vec2 size = sprite->size();
+    float hw = size.x * std::abs(s.x) / 2, hh = size.y * std::abs(s.y) / 2;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// The monsters need a road they can be seen on: the board's top edge stays well below the town,
+// the road's picture joins the two, and the town and its bar stand whole in the view, clear of
+// the stage's figures and the purse, however the window is shaped.
+TEST(AssaultLayout, TheBoardLeavesARoadBelowTheTownInEveryArrangement) {
+    constexpr float kRoad = 0.8f; // world units, about 60 pixels on a 720-pixel-high screen
+    struct Shape {
+        const char* name;
+        mt::Vec2 screen;
+    };
+    const Shape shapes[] = {{"16:9", {1280, 720}},
+                            {"4:3", {1024, 768}},
+                            {"upright phone", {390, 844}},
+                            {"short upright phone", {360, 640}}};
+    for (const Shape& shape : shapes)
+        for (const char* screen : {"Play_5", "Play_2", "Play_limit"}) {
+            SCOPED_TRACE(std::string(shape.name) + " " + screen);
+            test::TestGame g;
+            g.world().camera().screenSize = shape.screen;
+            g.open(screen);
+            g.frames(2);
+            const mt::World& w = g.world();
+            const mt::Camera& cam = w.camera();
+            float halfH = cam.orthographicSize;
+            float halfW = halfH * cam.screenSize.x / cam.screenSize.y;
+            Box board = boxOf(w, "board"), town = boxOf(w, "town_image"), road = boxOf(w, "road");
+            Box bar = boxOf(w, "town_HP");
+            EXPECT_GE(town.bottom - board.top, kRoad);
+            EXPECT_LE(road.bottom, board.top) << "the road starts under the board";
+            EXPECT_GE(road.top, town.bottom) << "and ends under the town";
+            for (const Box& b : {town, bar}) {
+                EXPECT_GE(b.left, -halfW);
+                EXPECT_LE(b.right, halfW);
+                EXPECT_GE(b.bottom, -halfH);
+                EXPECT_LE(b.top, halfH);
+            }
+            for (const char* other : {"side_plate", "Coin_plate"}) {
+                EXPECT_FALSE(overlap(town, boxOf(w, other))) << other;
+                EXPECT_FALSE(overlap(bar, boxOf(w, other))) << other;
+            }
+            EXPECT_GE(board.bottom, boxOf(w, "item").top) << "the board clear of the item bar";
+        }
+}
+
 // ---------------------------------------------------------------- hub gallery
 
 // The hub does not exist yet: a screen with just the gallery and its objects.

@@ -14,8 +14,9 @@ class Town_effect;
 
 class tower_control : public mt::Component<tower_control> {
   public:
-    // Where the town rests; every strike puts it back here before it shakes.
-    static constexpr mt::Vec3 kRestPosition{0.71f, 1.67f, -0.29f};
+    // Where the town rests, a road's length above the board; every strike puts it back here
+    // before it shakes.
+    static constexpr mt::Vec3 kRestPosition{0.71f, 2.14f, -0.29f};
 
     float MaxHP = 100;
     float nowHP = 0;

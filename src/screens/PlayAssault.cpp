@@ -30,13 +30,18 @@ constexpr int kMonsterOrder = 30;
 constexpr int kNumberOrder = 40;
 
 // Where a march ends: the town's gate, in world units.
-constexpr mt::Vec3 kGate{0.71f, 2.05f, 0};
+constexpr mt::Vec3 kGate{0.71f, 2.57f, 0};
 // Half the road's width before the town: every lane ends in front of the gate.
 constexpr float kRoadSpread = 0.4f;
 
 // The town's picture on its object: where it stands and its scale.
-constexpr mt::Vec3 kTownImage{0, 1.45f, 0};
-constexpr float kTownScale = 0.95f;
+constexpr mt::Vec3 kTownImage{0, 1.4f, 0};
+constexpr float kTownScale = 0.82f;
+// The road's picture: its foot under the board's top edge, its head under the town's hill.
+constexpr mt::Vec3 kRoad{0.45f, 1.96f, 0};
+// The health bar over the town, large enough to watch it drain.
+constexpr mt::Vec3 kBar{0.71f, 4.77f, 0};
+constexpr float kBarScale = 1.1f;
 
 enum class Gait { Hop, Glide, Stomp, Dash };
 
@@ -151,13 +156,13 @@ struct Puff {
 
 // Where the dust bursts out, on the town's object: along the foot of the walls and off the towers.
 constexpr Puff kPuffs[] = {
-    {{-1.1f, 0.55f, 0}, {-0.35f, 0.3f, 0}, 0, 0.8f},
-    {{-0.55f, 0.5f, 0}, {-0.2f, 0.45f, 0}, 0.05f, 1},
-    {{0, 0.45f, 0}, {0, 0.5f, 0}, 0.02f, 1.15f},
-    {{0.55f, 0.5f, 0}, {0.2f, 0.45f, 0}, 0.06f, 1},
-    {{1.1f, 0.55f, 0}, {0.35f, 0.3f, 0}, 0.01f, 0.8f},
-    {{-1.0f, 1.5f, 0}, {-0.3f, 0.25f, 0}, 0.1f, 0.6f},
-    {{1.0f, 1.5f, 0}, {0.3f, 0.25f, 0}, 0.12f, 0.6f},
+    {{-1.0f, 0.65f, 0}, {-0.35f, 0.3f, 0}, 0, 0.8f},
+    {{-0.5f, 0.6f, 0}, {-0.2f, 0.45f, 0}, 0.05f, 1},
+    {{0, 0.55f, 0}, {0, 0.5f, 0}, 0.02f, 1.15f},
+    {{0.5f, 0.6f, 0}, {0.2f, 0.45f, 0}, 0.06f, 1},
+    {{1.0f, 0.65f, 0}, {0.35f, 0.3f, 0}, 0.01f, 0.8f},
+    {{-0.9f, 1.5f, 0}, {-0.3f, 0.25f, 0}, 0.1f, 0.6f},
+    {{0.9f, 1.5f, 0}, {0.3f, 0.25f, 0}, 0.12f, 0.6f},
 };
 
 std::shared_ptr<const mt::AnimClip> puffClip(const Puff& p) {
@@ -215,6 +220,8 @@ std::string monsterPicture(int id) {
 }
 
 tower_control& buildTown(mt::World& w, const StageRecord& stage) {
+    // From under the board's top edge to under the town's hill, behind both.
+    pictureObject(w, "road", "town/road", kRoad, kBoard - 1);
     mt::GameObject& townObj = w.create("town");
     townObj.localPosition = tower_control::kRestPosition;
     auto& town = townObj.add<tower_control>();
@@ -224,7 +231,8 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     image.localScale = {kTownScale, kTownScale, 1};
     town.Effect = &buildTownEffect(w, townObj, image);
 
-    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.72f, 0}, kHud);
+    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", kBar, kHud);
+    bar.localScale = {kBarScale, kBarScale, 1};
     auto& hp = bar.add<HP_control>();
     hp.HPbar =
         pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();

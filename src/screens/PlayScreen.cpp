@@ -41,7 +41,7 @@ namespace {
 using namespace layout;
 
 // The board: centred in the swipe area, cells 1.1 units apart.
-constexpr mt::Vec3 kBoardCentre{0, -0.6f, 0};
+constexpr mt::Vec3 kBoardCentre = GameControl::kCentre;
 constexpr float kPitch = 1.1f;
 constexpr float kSideX = -4.75f;
 // Long enough to see the killing blow land and the town crumble before the page covers it.
