@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -259,18 +260,26 @@ TEST_F(Assault, PausedMarchesWaitAndAClosedMonsterLeavesTheList) {
     EXPECT_TRUE(board().enemy_list.empty());
 }
 
-// A march keeps to the road: its lane lies within the spread, set off from the kind's own start.
-void expectInRoad(const Monster_attack& m) {
+// A march keeps to the road: it sets off from `from` and ends at the gate in its own lane, within
+// the spread, at its own pace.
+void expectInRoad(const Monster_attack& m, mt::Vec3 from) {
     const auto& march = *m.gameObject().get<game::Monster_march>();
     mt::Vec3 p = m.gameObject().localPosition;
+    EXPECT_FLOAT_EQ(p.x, from.x);
+    EXPECT_FLOAT_EQ(p.y, from.y);
     EXPECT_GT(march.Spread, 0);
     EXPECT_LE(std::abs(march.Lateral), march.Spread);
-    EXPECT_FLOAT_EQ(p.x, march.Start.x + march.Lateral);
     EXPECT_LE(std::abs(march.Ahead), game::Monster_march::kStagger);
-    EXPECT_FLOAT_EQ(p.y, march.Start.y + march.Ahead);
+    mt::Vec3 end = march.at(march.Arrival);
+    EXPECT_FLOAT_EQ(end.x, march.Gate.x + march.Lateral);
+    EXPECT_FLOAT_EQ(end.y, march.Gate.y + march.Ahead);
     float jitter = game::Monster_march::kPaceJitter;
     EXPECT_LE(std::abs(march.Pace - 1), jitter + 1e-6f);
     EXPECT_FLOAT_EQ(m.gameObject().getInChildren<mt::Animator>()->speed, march.Pace);
+}
+
+mt::Vec3 bodyOf(const Monster_attack* m) {
+    return m->gameObject().getInChildren<mt::Animator>()->gameObject().worldPosition();
 }
 
 TEST_F(Assault, MonstersSummonedTogetherMarchInLanesOfTheirOwn) {
@@ -279,17 +288,62 @@ TEST_F(Assault, MonstersSummonedTogetherMarchInLanesOfTheirOwn) {
     g.swipe(1, 0);
     auto copies = copiesOf(1);
     ASSERT_EQ(copies.size(), 2u);
-    for (auto* m : copies)
-        expectInRoad(*m);
+    // The two merges land in cells 3 and 2, in that order.
+    expectInRoad(*copies[0], board().Number_arr[3]->gameObject().worldPosition());
+    expectInRoad(*copies[1], board().Number_arr[2]->gameObject().worldPosition());
     const auto& a = *copies[0]->gameObject().get<game::Monster_march>();
     const auto& b = *copies[1]->gameObject().get<game::Monster_march>();
     EXPECT_GT(std::abs(a.Lateral - b.Lateral), a.Spread / 2) << "lanes too close to tell apart";
-    g.frames(20);
-    auto bodyX = [](const Monster_attack* m) {
-        return m->gameObject().getInChildren<mt::Animator>()->gameObject().worldPosition().x;
+    for (int f = 1; f <= 40; ++f) {
+        g.frames(1);
+        mt::Vec3 p = bodyOf(copies[0]), q = bodyOf(copies[1]);
+        EXPECT_GT(std::hypot(p.x - q.x, p.y - q.y), 0.15f)
+            << "two monsters of one kind marching as one, frame " << f;
+    }
+}
+
+// From the tile that sent it, over the board and up the road: a march is seen on its way, and it
+// reaches the gate as it strikes.
+TEST_F(Assault, AMonsterFliesFromItsTileUpTheRoadToTheGate) {
+    open();
+    const float boardTop = game::GameControl::kCentre.y + 2.35f;
+    struct Case {
+        int cell, partner;
+        float dx, dy; // the swipe that merges the partner into the cell
     };
-    EXPECT_GT(std::abs(bodyX(copies[0]) - bodyX(copies[1])), 0.1f)
-        << "two monsters of one kind marching as one";
+    for (const Case& c : {Case{12, 13, -1, 0}, Case{3, 2, 1, 0}, Case{1, 9, 0, 1}}) {
+        const int cell = c.cell;
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        g.seconds(1.2f);
+        std::array<int32_t, 16> tiles{};
+        tiles[static_cast<size_t>(cell)] = 8;
+        tiles[static_cast<size_t>(c.partner)] = 8;
+        test::setTiles(g.world(), tiles);
+        g.swipe(c.dx, c.dy);
+        auto copies = copiesOf(3);
+        Monster_attack* m = nullptr;
+        for (auto* c : copies)
+            if (c->gameObject().activeSelf()) m = c;
+        ASSERT_NE(m, nullptr);
+        mt::Vec3 from = board().Number_arr[cell]->gameObject().worldPosition();
+        mt::Vec3 p = m->gameObject().localPosition;
+        EXPECT_NEAR(p.x, from.x, 1e-4);
+        EXPECT_NEAR(p.y, from.y, 1e-4);
+        const auto& march = *m->gameObject().get<game::Monster_march>();
+        float hp = town().nowHP, lastY = p.y;
+        int onTheRoad = 0;
+        for (int f = 0; f < 60 && town().nowHP == hp; ++f) {
+            g.frames(1);
+            p = m->gameObject().localPosition;
+            EXPECT_GE(p.y, lastY - 1e-4f) << "a march never turns back";
+            lastY = p.y;
+            if (p.y > boardTop) ++onTheRoad;
+        }
+        ASSERT_LT(town().nowHP, hp) << "no strike";
+        EXPECT_NEAR(p.x, march.Gate.x + march.Lateral, 0.05f);
+        EXPECT_NEAR(p.y, march.Gate.y + march.Ahead, 0.05f);
+        EXPECT_GE(onTheRoad, 9) << "a march seen on the road for at least 0.15 s";
+    }
 }
 
 TEST_F(Assault, ACopyBackFromThePoolTakesAFreshLaneFromTheKindsStart) {
@@ -302,7 +356,7 @@ TEST_F(Assault, ACopyBackFromThePoolTakesAFreshLaneFromTheKindsStart) {
         ASSERT_NE(m, nullptr);
         if (!first) first = m;
         EXPECT_EQ(m, first);
-        expectInRoad(*m);
+        expectInRoad(*m, m->gameObject().get<game::Monster_march>()->Start);
         lanes.insert(m->gameObject().get<game::Monster_march>()->Lateral);
         m->M_close();
     }

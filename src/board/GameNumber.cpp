@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assault/Monster_attack.h"
+#include "assault/Monster_march.h"
 #include "assault/PoolMonster.h"
 #include "board/GameControl.h"
 #include "board/NumberDisplay.h"
@@ -62,10 +63,14 @@ void GameNumber::resetFlags() {
     Buff = false;
 }
 
-// Every new tile sends the monster of its value at this cell's town.
+// Every new tile sends the monster of its value at this cell's town, out of this cell.
 void GameNumber::summon(int32_t value) {
     if (!Pool_Monster) return;
-    if (Monster_attack* m = Pool_Monster->getobj(monsterId(value))) m->tower_shake = town;
+    Monster_attack* m = Pool_Monster->getobj(monsterId(value));
+    if (!m) return;
+    m->tower_shake = town;
+    if (auto* march = m->gameObject().get<Monster_march>())
+        march->leave(gameObject().worldPosition());
 }
 
 // The summon tasks count every monster the board sends: one a merge, one a new tile.

@@ -31,6 +31,8 @@ constexpr int kNumberOrder = 40;
 
 // Where a march ends: the town's gate, in world units.
 constexpr mt::Vec3 kGate{0.71f, 2.57f, 0};
+// The foot of the road, where it leaves the board's top edge.
+constexpr mt::Vec3 kRoadFoot{0.2f, 1.45f, 0};
 // Half the road's width before the town: every lane ends in front of the gate.
 constexpr float kRoadSpread = 0.4f;
 
@@ -66,37 +68,47 @@ Gait gaitOf(int id) {
     }
 }
 
-// About one second: out of the board, along to the gate, a strike, then gone.
-std::shared_ptr<const mt::AnimClip> marchClip(int id, mt::Vec3 start) {
+// When a kind of this gait strikes, in clip seconds.
+float strikeTime(Gait gait) {
+    return gait == Gait::Stomp ? 0.78f : gait == Gait::Dash ? 0.55f : 0.68f;
+}
+
+// The share of the time to the strike spent on the way: the rest is the wind-up at the gate.
+constexpr float kApproach = 0.92f;
+
+// About one second: the body's own motion on its way (the way itself is Monster_march's), a
+// strike at the gate, then gone.
+std::shared_ptr<const mt::AnimClip> marchClip(int id) {
     auto clip = std::make_shared<mt::AnimClip>();
     clip->name = "march";
     Gait gait = gaitOf(id);
-    float strike = gait == Gait::Stomp ? 0.78f : gait == Gait::Dash ? 0.55f : 0.68f;
-    float dx = kGate.x - start.x, dy = kGate.y - start.y;
+    float strike = strikeTime(gait);
     mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, y{"", mt::AnimProperty::PosY, {}};
     mt::AnimTrack scale{"", mt::AnimProperty::Scale, {}}, rot{"", mt::AnimProperty::Rotation, {}};
     const int steps = 10;
     for (int i = 0; i <= steps; ++i) {
-        float u = static_cast<float>(i) / steps, t = u * strike * 0.92f;
+        float u = static_cast<float>(i) / steps, t = u * strike * kApproach;
         float lift = 0;
         if (gait == Gait::Hop) lift = 0.28f * std::abs(std::sin(u * 3.14159f * 3));
-        if (gait == Gait::Glide) lift = 0.7f * std::sin(u * 3.14159f) + 0.08f * std::sin(u * 18);
+        if (gait == Gait::Glide) lift = 0.5f * std::sin(u * 3.14159f) + 0.08f * std::sin(u * 18);
         if (gait == Gait::Stomp) lift = 0.1f * std::abs(std::sin(u * 3.14159f * 2));
         if (gait == Gait::Dash) lift = 0.12f * std::abs(std::sin(u * 3.14159f * 5));
-        x.keys.push_back({t, dx * u});
-        y.keys.push_back({t, dy * u + lift});
+        x.keys.push_back({t, 0});
+        y.keys.push_back({t, lift});
         float pulse = gait == Gait::Stomp ? 1 + 0.08f * std::sin(u * 12.57f) : 1;
-        scale.keys.push_back({t, (0.55f + 0.45f * std::min(1.0f, u * 4)) * pulse});
+        // Out of the tile it grows to full size; over the board it flies a little larger.
+        float grow = std::min(1.0f, u * 4), flight = u < 0.4f ? 0.15f * std::sin(u * 7.85f) : 0;
+        scale.keys.push_back({t, (0.55f + 0.45f * grow + flight) * pulse});
         float wobble = gait == Gait::Glide ? 6 : gait == Gait::Dash ? -12 : 9;
         rot.keys.push_back({t, wobble * std::sin(u * 3.14159f * 4)});
     }
     // The strike: a lunge into the gate and a bounce back.
-    x.keys.push_back({strike, dx});
-    y.keys.push_back({strike, dy + 0.18f});
+    x.keys.push_back({strike, 0});
+    y.keys.push_back({strike, 0.18f});
     scale.keys.push_back({strike, 1.25f});
     rot.keys.push_back({strike, -14});
-    x.keys.push_back({strike + 0.12f, dx - 0.1f});
-    y.keys.push_back({strike + 0.12f, dy - 0.08f});
+    x.keys.push_back({strike + 0.12f, -0.1f});
+    y.keys.push_back({strike + 0.12f, -0.08f});
     scale.keys.push_back({strike + 0.12f, 1.0f});
     rot.keys.push_back({strike + 0.12f, 6});
     clip->length = 1.0f;
@@ -265,18 +277,21 @@ PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, 16>& kinds)
         char name[32];
         std::snprintf(name, sizeof name, "Enemy_array_%d", id);
         mt::GameObject& root = w.create(name);
-        // Kinds leave the board from the column of their tier, so a burst fans out.
-        root.localPosition = {-1.65f + static_cast<float>(id % 4) * 1.1f, 1.25f, 0};
+        // A kind no tile sends leaves the board's top edge from the column of its tier.
+        root.localPosition = {-1.65f + static_cast<float>(id % 4) * 1.1f, kRoadFoot.y, 0};
         auto& kind = root.add<Monster_attack>();
         kind.id = id;
         auto& march = root.add<Monster_march>();
         march.Start = root.localPosition;
+        march.Foot = kRoadFoot;
+        march.Gate = kGate;
+        march.Arrival = strikeTime(gaitOf(id)) * kApproach;
         march.Spread = kRoadSpread;
         char pic[32];
         std::snprintf(pic, sizeof pic, "monsters/walk_%02d", id);
         mt::GameObject& body = pictureObject(w, "body", pic, {}, kMonsterOrder + id % 4, &root);
         body.add<Monster_plus>().MA = &kind;
-        body.add<mt::Animator>().addClip(marchClip(id, root.localPosition));
+        body.add<mt::Animator>().addClip(marchClip(id));
         root.setActive(false);
         kinds[id] = &root;
         pool.Monster_list.push_back(&kind);
