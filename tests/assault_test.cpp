@@ -9,7 +9,9 @@
 #include "assault/PoolDisAtk.h"
 #include "assault/PoolMonster.h"
 #include "assault/Town_dis_text.h"
+#include "assault/Town_effect.h"
 #include "assault/tower_control.h"
+#include "board/PoolBoxEffect.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
@@ -597,6 +599,106 @@ TEST_F(Assault, AStrikeFlashesTheTownAndTheFlashLeavesNoTint) {
         EXPECT_NEAR(c.b, 1, 1e-5);
         EXPECT_NEAR(c.a, 1, 1e-5);
     }
+}
+
+TEST_F(Assault, ABlowLeavesAChunkOnTheBarThatDrainsAfterAMoment) {
+    open(assaultStage(100));
+    fullHealth(100);
+    g.seconds(1);
+    mt::GameObject* chunkObj = g.world().find("HPchunk");
+    ASSERT_NE(chunkObj, nullptr);
+    mt::Sprite& chunk = *chunkObj->get<mt::Sprite>();
+    mt::GameObject& bar = *g.world().find("town_HP");
+    const mt::Vec3 rest = bar.localScale;
+    EXPECT_FLOAT_EQ(chunk.fillAmount, 1);
+    town().Town_hurt(20);
+    g.frames(6);
+    town().Town_hurt(10); // a second blow before the first chunk drains joins it
+    EXPECT_NEAR(fill(), 0.7f, 1e-5) << "the bar itself drops at once";
+    EXPECT_GT(bar.localScale.x, rest.x) << "and jolts";
+    g.seconds(0.25f);
+    EXPECT_FLOAT_EQ(chunk.fillAmount, 1) << "the chunk stays a moment";
+    g.seconds(0.2f);
+    EXPECT_GT(chunk.fillAmount, 0.7f);
+    EXPECT_LT(chunk.fillAmount, 1) << "then drains";
+    g.seconds(0.5f);
+    EXPECT_NEAR(chunk.fillAmount, 0.7f, 1e-5);
+    EXPECT_EQ(bar.localScale, rest);
+    // The killing blow drains the chunk to an empty bar, not past it.
+    town().Town_hurt(500);
+    g.seconds(1.5f);
+    EXPECT_FLOAT_EQ(chunk.fillAmount, 0);
+}
+
+TEST_F(Assault, EveryBlowThrowsASparkAtTheGateFromAPool) {
+    open();
+    g.seconds(1);
+    auto sparks = [&] {
+        std::vector<mt::GameObject*> out;
+        for (auto* fx : g.world().findObjectOfType<game::Town_effect>()->Sparks->BoxEffect_Pool)
+            if (fx->activeSelf()) out.push_back(fx);
+        return out;
+    };
+    for (int i = 0; i < 3; ++i)
+        town().Town_hurt(1);
+    auto shown = sparks();
+    ASSERT_EQ(shown.size(), 3u);
+    mt::Vec3 gate = tower_control::kRestPosition + game::Town_effect::kSparkAt;
+    for (auto* fx : shown) {
+        mt::Vec3 p = fx->worldPosition();
+        EXPECT_LE(std::abs(p.x - gate.x), game::Town_effect::kSparkSpread.x + 0.3f);
+        EXPECT_LE(std::abs(p.y - gate.y), game::Town_effect::kSparkSpread.y + 0.3f);
+    }
+    g.seconds(0.4f);
+    EXPECT_TRUE(sparks().empty()) << "a spark flares and dies";
+    town().Town_hurt(1);
+    EXPECT_EQ(g.world().findObjectOfType<game::Town_effect>()->Sparks->BoxEffect_Pool.size(), 3u);
+}
+
+TEST_F(Assault, AHeavierBlowShakesTheTownHarder) {
+    open(assaultStage(100));
+    auto farthest = [&](int blow) {
+        fullHealth(100);
+        g.seconds(0.5f);
+        town().Town_hurt(blow);
+        float most = 0;
+        for (int f = 0; f < 15; ++f) {
+            g.frames(1);
+            mt::Vec3 p = town().gameObject().worldPosition(), rest = tower_control::kRestPosition;
+            most = std::max(most, std::hypot(p.x - rest.x, p.y - rest.y));
+        }
+        return most;
+    };
+    float light = farthest(1), heavy = farthest(40);
+    EXPECT_GE(light, 0.08f) << "every blow is seen";
+    EXPECT_GT(heavy, light * 1.8f);
+}
+
+// Blows draw their looks (lanes, sparks, shakes, numbers) from a generator play never uses: the
+// same seed lays the same tiles however many blows were struck in between.
+TEST(AssaultLooks, BlowsNeverChangeWhereTheNextTileLands) {
+    auto boardAfter = [](int blows) {
+        test::TestGame g(5);
+        g.store().setInt("Stars", 24);
+        test::openStage(g, assaultStage());
+        auto& town = *g.world().findObjectOfType<tower_control>();
+        auto& pool = *g.world().findObjectOfType<game::PoolMonster>();
+        for (int i = 0; i < blows; ++i) {
+            town.Town_hurt(1);
+            pool.getobj(i % 16)->tower_shake = &town;
+        }
+        g.seconds(1.5f);
+        test::setTiles(g.world(), {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8});
+        for (int i = 0; i < 6; ++i) {
+            g.swipe(i % 2 ? 1.0f : -1.0f, 0);
+            g.seconds(0.3f);
+        }
+        std::vector<int32_t> tiles;
+        for (auto* cell : g.world().findObjectOfType<game::GameControl>()->Number_arr)
+            tiles.push_back(cell->Num);
+        return tiles;
+    };
+    EXPECT_EQ(boardAfter(0), boardAfter(12));
 }
 
 // The fall both wins and reports its 0 to the judge: one victory, one jingle, with or without a

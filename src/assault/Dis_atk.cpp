@@ -22,7 +22,7 @@ void Dis_atk::Display_Mattack(int value) {
     if (!New_text) return;
     // Across, the start and the landing lean the same way; up and down they stray at random.
     float across = nextAcross();
-    mt::Random& r = world().random();
+    mt::Random& r = world().effectRandom();
     New_text->Jump_end = Town_dis_text::kJumpEnd +
                          mt::Vec3{kLandingSpread.x * across, r.spread(kLandingSpread.y), 0};
     New_text->Jump_height = Town_dis_text::kJumpHeight + r.spread(kHeightSpread);
@@ -33,7 +33,7 @@ void Dis_atk::Display_Mattack(int value) {
 }
 
 float Dis_atk::nextAcross() {
-    float share = Last_throw + kThrowStep + world().random().spread(kThrowJitter);
+    float share = Last_throw + kThrowStep + world().effectRandom().spread(kThrowJitter);
     Last_throw = share - std::floor(share);
     return Last_throw * 2 - 1;
 }

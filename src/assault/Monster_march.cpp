@@ -23,7 +23,7 @@ void Monster_march::awake() {
 }
 
 void Monster_march::onEnable() {
-    mt::Random& random = world().random();
+    mt::Random& random = world().effectRandom();
     float last = Pool ? Pool->Last_lane : 0.5f;
     float share = last + kLaneStep + random.spread(kLaneJitter);
     share -= std::floor(share);

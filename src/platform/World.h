@@ -96,6 +96,9 @@ class World {
     AudioDevice& audio() const { return *services_.audio; }
     Log& log() const { return *services_.log; }
     Random& random() const { return *services_.random; }
+    // What only looks random (a march's lane, a damage number's place, a shake) draws from this
+    // one: play never does, so how an effect looks never moves a tile or changes a prize.
+    Random& effectRandom() { return effects_; }
     PictureLibrary& pictures() const { return *services_.pictures; }
     const Services& services() const { return services_; }
     void openUrl(const std::string& url) const;
@@ -137,6 +140,7 @@ class World {
     Services services_;
     Input input_;
     Camera camera_;
+    Random effects_;
     TweenManager tweens_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;

@@ -27,6 +27,8 @@ namespace {
 using namespace layout;
 
 constexpr int kMonsterOrder = 30;
+// Over the monsters at the gate, under the numbers.
+constexpr int kSparkOrder = 36;
 constexpr int kNumberOrder = 40;
 
 // Where a march ends: the town's gate, in world units.
@@ -196,6 +198,18 @@ std::shared_ptr<const mt::AnimClip> puffClip(const Puff& p) {
     return clip;
 }
 
+// The spark where a blow lands: a burst that flares and dies in a quarter of a second.
+std::shared_ptr<const mt::AnimClip> sparkClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Hit_spark";
+    clip->tracks = {
+        {"", mt::AnimProperty::Scale, {{0, 0.25f}, {0.06f, 0.8f}, {0.26f, 0.95f}}},
+        {"", mt::AnimProperty::Alpha, {{0, 1}, {0.1f, 1}, {0.26f, 0}}},
+    };
+    endsAt(*clip, 0.26f);
+    return clip;
+}
+
 // The flash of every strike and the crumble of the fall, on the town and its picture.
 Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObject& image) {
     auto& effect = townObj.add<Town_effect>();
@@ -205,6 +219,7 @@ Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObje
     anim.enabled = false;
     anim.addClip(townFallClip(effect.Town_image->size().y));
     effect.Fall_anim = &anim;
+    effect.Sparks = &effectPool(w, "Hit_spark", "town/hit_spark", sparkClip(), kSparkOrder);
     for (const Puff& p : kPuffs) {
         mt::GameObject& puff =
             pictureObject(w, "Town_dust", "town/dust_puff", p.from, kBoard + 2, &townObj);
@@ -217,7 +232,7 @@ Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObje
 
 // The health in points on the bar, light on dark so it reads over the fill and the empty slot.
 void buildHPText(mt::GameObject& bar, mt::World& w, HP_control& hp, bool shown) {
-    auto& text = label(w, "HP_text", "", {0.11f, -0.01f, 0}, 0.16f, kHud + 2, &bar);
+    auto& text = label(w, "HP_text", "", {0.11f, -0.01f, 0}, 0.16f, kHud + 3, &bar);
     text.outline = 0.24f;
     hp.HP_text = &text;
     text.gameObject().setActive(shown);
@@ -246,8 +261,11 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", kBar, kHud);
     bar.localScale = {kBarScale, kBarScale, 1};
     auto& hp = bar.add<HP_control>();
+    // The chunk a blow takes shows pale behind the fill until it drains.
+    hp.HPchunk = pictureObject(w, "HPchunk", "town/hp_chunk", {0.1f, 0, 0}, kHud + 1, &bar)
+                     .get<mt::Sprite>();
     hp.HPbar =
-        pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
+        pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 2, &bar).get<mt::Sprite>();
     town.town_HP = &hp;
     // The endless mode's town is not worn down by numbers: its health goes unwritten.
     buildHPText(bar, w, hp, stage.Screen != "Play_limit");
