@@ -121,6 +121,25 @@ TEST(Roster, TryunlockReadiesOnlyALockedKindWithEnoughStars) {
 
 // ---------------------------------------------------------------- play screen
 
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box boxOf(const mt::World& w, const std::string& name) {
+    const mt::GameObject* obj = w.find(name);
+    EXPECT_NE(obj, nullptr) << name;
+    if (!obj) return {};
+    const auto* sprite = obj->get<mt::Sprite>();
+    mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
+    mt::Vec2 size = sprite->size();
+    float hw = size.x * std::abs(s.x) / 2, hh = size.y * std::abs(s.y) / 2;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
 // A stage without a target whose town does not fall by accident; float health keeps whole
 // strikes exact at this size.
 game::StageRecord assaultStage(float maxHP = 1e6f) {
@@ -153,11 +172,14 @@ class Assault : public ::testing::Test {
     std::string lastNumber() { return town().DisATK->New_text->text_create->text(); }
     mt::Sprite& townImage() { return *g.world().find("town_image")->get<mt::Sprite>(); }
     std::string hpText() { return g.world().find("HP_text")->get<mt::TextLabel>()->text(); }
-    // A number starts at the town's throwing point, strayed by at most the spread.
-    static void expectNearStart(const game::Town_dis_text& n) {
-        mt::Vec3 local = n.gameObject().localPosition, start = game::Dis_atk::kNumberStart;
-        EXPECT_LE(std::abs(local.x - start.x), game::Dis_atk::kStartSpread.x + 1e-5f);
-        EXPECT_LE(std::abs(local.y - start.y), game::Dis_atk::kStartSpread.y + 1e-5f);
+    // A number starts at one of the town's places for numbers, strayed by at most the jitter.
+    static void expectAtAPlace(const game::Town_dis_text& n) {
+        mt::Vec3 at = n.gameObject().localPosition;
+        bool placed = false;
+        for (mt::Vec3 place : game::Dis_atk::kPlaces)
+            placed = placed || (std::abs(at.x - place.x) <= game::Dis_atk::kJitter.x + 1e-5f &&
+                                std::abs(at.y - place.y) <= game::Dis_atk::kJitter.y + 1e-5f);
+        EXPECT_TRUE(placed) << at.x << ", " << at.y;
     }
 
     std::vector<Monster_attack*> copiesOf(int id) {
@@ -439,56 +461,131 @@ TEST_F(Assault, EndlessModeShowsOneForEveryStrike) {
 
 TEST_F(Assault, DamageNumbersComeFromAPoolThatReusesTheFirstFadedOne) {
     open();
-    g.seconds(3.5f); // the opening strikes' numbers fade
+    g.seconds(1.5f); // the opening strikes' numbers fade
     for (auto* n : numbers().DisAtk_Pool)
         ASSERT_FALSE(n->gameObject().activeSelf());
     for (int i = 0; i < 10; ++i) {
         town().Town_hurt(5);
-        g.seconds(0.2f);
+        g.seconds(0.1f);
     }
     ASSERT_EQ(numbers().DisAtk_Pool.size(), 10u);
     for (auto* n : numbers().DisAtk_Pool)
         EXPECT_TRUE(n->gameObject().activeSelf());
-    g.seconds(3.2f);
+    g.seconds(1.4f);
     for (auto* n : numbers().DisAtk_Pool)
         EXPECT_FALSE(n->gameObject().activeSelf());
     town().Town_hurt(5);
     EXPECT_EQ(numbers().DisAtk_Pool.size(), 10u);
     EXPECT_EQ(town().DisATK->New_text, numbers().DisAtk_Pool[0]);
     EXPECT_TRUE(numbers().DisAtk_Pool[0]->gameObject().activeSelf());
-    expectNearStart(*numbers().DisAtk_Pool[0]);
+    expectAtAPlace(*numbers().DisAtk_Pool[0]);
 }
 
-TEST_F(Assault, NumbersThrownTogetherStartAndLandApart) {
-    open();
-    g.seconds(3.5f);
-    std::vector<game::Town_dis_text*> thrown;
-    for (int value : {5, 6, 7}) {
-        town().Town_hurt(value);
-        thrown.push_back(town().DisATK->New_text);
-    }
-    ASSERT_EQ(std::set<game::Town_dis_text*>(thrown.begin(), thrown.end()).size(), 3u);
-    auto apart = [&](const char* when) {
-        SCOPED_TRACE(when);
-        for (size_t i = 0; i < thrown.size(); ++i)
-            for (size_t j = i + 1; j < thrown.size(); ++j) {
-                mt::Vec3 a = thrown[i]->gameObject().localPosition;
-                mt::Vec3 b = thrown[j]->gameObject().localPosition;
-                EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 0.05f) << i << " and " << j;
+// What a number covers as drawn: the game's digits are about 0.58 of the font size wide with
+// their outline, and 0.9 of it high.
+struct Drawn {
+    float left, bottom, right, top;
+};
+
+Drawn drawnOf(const game::Town_dis_text& n) {
+    const mt::TextLabel& l = *n.text_create;
+    mt::Vec3 p = n.gameObject().worldPosition(), s = n.gameObject().worldScale();
+    float hw = 0.58f * l.fontSize * s.x * static_cast<float>(l.text().size()) / 2;
+    float hh = 0.9f * l.fontSize * s.y / 2;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+// Blows that land together (a swipe's merges, a spawn) each get a number of their own to read.
+TEST_F(Assault, NumbersThrownTogetherNeverOverlap) {
+    const std::vector<std::vector<int>> bursts = {{5, 6, 7},
+                                                  {5, 32, 100, 7, 1000, 2},
+                                                  {1, 1, 1, 1, 1, 1, 1},
+                                                  {100, 120, 500},
+                                                  {5, 6, 7, 250000, 300000}};
+    for (mt::Vec2 screen : {mt::Vec2{1024, 768}, mt::Vec2{390, 844}})
+        for (const auto& burst : bursts) {
+            SCOPED_TRACE(testing::PrintToString(burst) + " on " + std::to_string(screen.x));
+            g.world().camera().screenSize = screen;
+            open();
+            g.seconds(1.5f);
+            const mt::Camera& cam = g.world().camera();
+            float halfH = cam.orthographicSize, halfW = halfH * screen.x / screen.y;
+            std::vector<game::Town_dis_text*> thrown;
+            for (int value : burst) {
+                town().Town_hurt(value);
+                thrown.push_back(town().DisATK->New_text);
+                expectAtAPlace(*thrown.back());
             }
-    };
-    for (auto* n : thrown)
-        expectNearStart(*n);
-    apart("at the start");
+            ASSERT_EQ(std::set<game::Town_dis_text*>(thrown.begin(), thrown.end()).size(),
+                      burst.size());
+            float now = 0;
+            for (float at : {0.3f, 0.5f, 0.8f, 1.1f}) {
+                g.seconds(at - now);
+                now = at;
+                for (auto* n : thrown) {
+                    Drawn d = drawnOf(*n);
+                    EXPECT_TRUE(d.left >= -halfW && d.right <= halfW && d.top <= halfH)
+                        << n->text_create->text() << " leaves the view at " << at << " s";
+                    if (at > 0.8f) continue; // read by now: it may fade under the bar
+                    for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
+                        EXPECT_FALSE(
+                            overlap({d.left, d.bottom, d.right, d.top}, boxOf(g.world(), over)))
+                            << n->text_create->text() << " under " << over << " at " << at;
+                }
+                for (size_t i = 0; i < thrown.size(); ++i)
+                    for (size_t j = i + 1; j < thrown.size(); ++j) {
+                        Drawn a = drawnOf(*thrown[i]), b = drawnOf(*thrown[j]);
+                        bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom ||
+                                     b.top <= a.bottom;
+                        EXPECT_TRUE(apart)
+                            << thrown[i]->text_create->text() << " and "
+                            << thrown[j]->text_create->text() << " at " << at << " s";
+                    }
+            }
+        }
+}
+
+// A number is read at a glance: it pops up past its size, settles large, rises and fades.
+TEST_F(Assault, ANumberPopsUpLargeThenRisesAndFades) {
+    open(assaultStage(100));
+    fullHealth(100);
     g.seconds(1.5f);
-    apart("mid-jump");
-    for (auto* n : thrown) {
-        mt::Vec3 end = n->Jump_end, usual = game::Town_dis_text::kJumpEnd;
-        EXPECT_LE(std::abs(end.x - usual.x), game::Dis_atk::kLandingSpread.x + 1e-5f);
-        EXPECT_LE(std::abs(end.y - usual.y), game::Dis_atk::kLandingSpread.y + 1e-5f);
-        EXPECT_LE(std::abs(n->Jump_height - game::Town_dis_text::kJumpHeight),
-                  game::Dis_atk::kHeightSpread + 1e-5f);
+    town().Town_hurt(5);
+    game::Town_dis_text& n = *town().DisATK->New_text;
+    const mt::GameObject& obj = n.gameObject();
+    const mt::Vec3 start = obj.localPosition;
+    const float size = n.Size;
+    float peak = 0;
+    for (int f = 0; f < 12; ++f) {
+        g.frames(1);
+        peak = std::max(peak, obj.localScale.x);
     }
+    EXPECT_GT(peak, size * 1.25f) << "it pops";
+    g.seconds(0.1f);
+    EXPECT_FLOAT_EQ(obj.localScale.x, size) << "and settles";
+    EXPECT_GE(n.text_create->fontSize * obj.worldScale().y, 0.45f) << "large enough to read";
+    EXPECT_GT(obj.localPosition.y, start.y + 0.1f) << "it rises";
+    EXPECT_FLOAT_EQ(obj.localPosition.x, start.x) << "straight up, keeping its place apart";
+    EXPECT_FLOAT_EQ(n.text_create->color.a, 1);
+    g.seconds(0.7f);
+    EXPECT_LT(n.text_create->color.a, 1) << "it fades";
+    EXPECT_GT(n.text_create->color.a, 0);
+    g.seconds(0.35f);
+    EXPECT_FALSE(obj.activeSelf()) << "and goes back";
+}
+
+// A blow of a quarter of the town's health or more shows larger, in a hotter colour.
+TEST_F(Assault, AHeavyBlowShowsAHeavyNumber) {
+    open(assaultStage(100));
+    fullHealth(100);
+    g.seconds(1.5f);
+    town().Town_hurt(24);
+    game::Town_dis_text& light = *town().DisATK->New_text;
+    town().Town_hurt(25);
+    game::Town_dis_text& heavy = *town().DisATK->New_text;
+    EXPECT_GT(heavy.Size, light.Size);
+    EXPECT_EQ(heavy.text_create->color, game::Town_dis_text::kHeavyColor);
+    EXPECT_EQ(light.text_create->color, game::Town_dis_text::kColor);
 }
 
 // Gaps in frames between strikes; the shake lasts 0.1 s (6 frames).
@@ -724,25 +821,6 @@ TEST_F(Assault, TheFallWinsOnce) {
 }
 
 // ---------------------------------------------------------------- layout
-
-struct Box {
-    float left, bottom, right, top;
-};
-
-Box boxOf(const mt::World& w, const std::string& name) {
-    const mt::GameObject* obj = w.find(name);
-    EXPECT_NE(obj, nullptr) << name;
-    if (!obj) return {};
-    const auto* sprite = obj->get<mt::Sprite>();
-    mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
-    mt::Vec2 size = sprite->size();
-    float hw = size.x * std::abs(s.x) / 2, hh = size.y * std::abs(s.y) / 2;
-    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
-}
-
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
 
 // The monsters need a road they can be seen on: the board's top edge stays well below the town,
 // the road's picture joins the two, and the town and its bar stand whole in the view, clear of

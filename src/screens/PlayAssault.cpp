@@ -274,10 +274,10 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     auto& dis = disObj.add<Dis_atk>();
     dis.TwonParent = &townObj;
     mt::GameObject& tmpl = w.create("Atk_txt", &townObj);
-    tmpl.localPosition = Dis_atk::kNumberStart;
     auto& label = tmpl.add<mt::TextLabel>();
     label.fontSize = 0.62f;
-    label.outline = 0.1f;
+    label.outline = 0.16f;
+    label.outlineColor = {0.3f, 0.05f, 0.06f, 1};
     label.order = kNumberOrder;
     label.numeric = true;
     auto& number = tmpl.add<Town_dis_text>();

@@ -1,6 +1,7 @@
 #include "screens/PlayScreen.h"
 
 #include "assault/Animatk_control.h"
+#include "assault/Dis_atk.h"
 #include "assault/PoolMonster.h"
 #include "assault/tower_control.h"
 #include "board/GameControl.h"
@@ -334,6 +335,8 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
     if (portrait(w)) arrangePlayForPortrait(w);
+    for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
+        town.DisATK->Keep_clear.push_back(w.find(over)->get<mt::Sprite>());
     coverView(w, "background");
 }
 
