@@ -586,6 +586,14 @@ TEST_F(Assault, AHeavyBlowShowsAHeavyNumber) {
     EXPECT_GT(heavy.Size, light.Size);
     EXPECT_EQ(heavy.text_create->color, game::Town_dis_text::kHeavyColor);
     EXPECT_EQ(light.text_create->color, game::Town_dis_text::kColor);
+    // The blow that fells the town reads heavy, however light.
+    for (int blow : {20, 20}) {
+        town().Town_hurt(blow);
+        EXPECT_EQ(town().DisATK->New_text->Size, game::Town_dis_text::kSize);
+    }
+    town().Town_hurt(11);
+    EXPECT_LE(town().nowHP, 0);
+    EXPECT_EQ(town().DisATK->New_text->Size, game::Town_dis_text::kHeavySize);
 }
 
 // Gaps in frames between strikes; the shake lasts 0.1 s (6 frames).
@@ -662,6 +670,8 @@ TEST_F(Assault, TheFallenTownCrumblesToItsRuinsAndSettles) {
     g.seconds(0.5f);
     EXPECT_EQ(townImage().picture(), ruins);
     EXPECT_TRUE(test::shown(g.world(), "Town_dust"));
+    EXPECT_TRUE(test::shown(g.world(), "Town_debris")) << "stones fly";
+    EXPECT_TRUE(test::shown(g.world(), "Town_shock")) << "a ring spreads";
     // The ruins come to rest where the town stood, the dust has settled.
     g.seconds(0.7f);
     EXPECT_EQ(townImage().picture(), ruins);
@@ -669,6 +679,9 @@ TEST_F(Assault, TheFallenTownCrumblesToItsRuinsAndSettles) {
     EXPECT_EQ(image.localScale, scale);
     EXPECT_FLOAT_EQ(image.localRotation, 0);
     EXPECT_FALSE(test::shown(g.world(), "Town_dust"));
+    g.frames(2);
+    EXPECT_FALSE(test::shown(g.world(), "Town_debris"));
+    EXPECT_FALSE(test::shown(g.world(), "Town_shock"));
     EXPECT_FALSE(image.get<mt::Animator>()->enabled);
     // A strike on the ruins flashes them, and they stay ruins.
     town().Town_hurt(5);

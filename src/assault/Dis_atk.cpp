@@ -38,7 +38,10 @@ void Dis_atk::Display_Mattack(int value) {
     if (!m_dis) return;
     // The endless mode's town is not worn down by numbers: every strike reads -1 there.
     int shown = LimitGameMode == 1 ? 1 : value;
-    bool heavy = Town && Town->MaxHP > 0 && static_cast<float>(value) * 4 >= Town->MaxHP;
+    // A quarter of the town's health or more is a heavy blow, and so is the blow that fells it.
+    bool heavy = Town && Town->MaxHP > 0 &&
+                 (static_cast<float>(value) * 4 >= Town->MaxHP ||
+                  (Town->nowHP > 0 && static_cast<float>(value) >= Town->nowHP));
     mt::Vec2 half =
         halfExtent(charactersOf(shown), heavy ? Town_dis_text::kHeavySize : Town_dis_text::kSize);
     mt::Vec3 at = placeFor(half);

@@ -37,6 +37,8 @@ void Town_effect::collapse() {
     if (Town_image && Fallen_image) Town_image->setPicture(Fallen_image);
     for (auto* puff : Dust)
         mt::setShown(puff, true);
+    for (int i = 0; i < kFallSparks; ++i)
+        spark();
 }
 
 } // namespace game

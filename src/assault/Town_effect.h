@@ -31,8 +31,11 @@ class Town_effect : public mt::Component<Town_effect> {
     const mt::Picture* Fallen_image = nullptr;
     // Plays the crumble on the town's picture; switched off until the fall.
     mt::Animator* Fall_anim = nullptr;
-    // Puffs that burst from the base as the walls come down; each plays itself when shown.
+    // The dust, stones and ring that burst out as the walls come down; each plays itself when
+    // shown, and hides at its end.
     std::vector<mt::GameObject*> Dust;
+    // How many sparks fly at the fall.
+    static constexpr int kFallSparks = 5;
     // The sparks of the blows, each playing itself out when handed out.
     PoolBoxEffect* Sparks = nullptr;
 

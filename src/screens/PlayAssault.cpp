@@ -198,6 +198,55 @@ std::shared_ptr<const mt::AnimClip> puffClip(const Puff& p) {
     return clip;
 }
 
+// Where the fall's ring spreads from, on the town's object: the foot of the walls.
+constexpr mt::Vec3 kShockAt{0, 0.6f, 0};
+
+struct Stone {
+    mt::Vec3 from, velocity;
+    float spin, size;
+};
+
+// Stones thrown from the walls as they give, on the town's object: up and out, then down.
+constexpr Stone kStones[] = {
+    {{-0.8f, 1.0f, 0}, {-1.6f, 2.4f, 0}, 400, 1},
+    {{-0.3f, 1.3f, 0}, {-0.7f, 3.0f, 0}, -300, 0.8f},
+    {{0.2f, 1.2f, 0}, {0.5f, 3.2f, 0}, 350, 0.9f},
+    {{0.7f, 1.0f, 0}, {1.5f, 2.6f, 0}, -420, 1},
+    {{-1.0f, 0.7f, 0}, {-2.1f, 1.4f, 0}, -250, 0.7f},
+    {{1.0f, 0.7f, 0}, {2.0f, 1.6f, 0}, 280, 0.75f},
+};
+
+// A stone's flight: 0.8 s under gravity, turning, faded at the end.
+std::shared_ptr<const mt::AnimClip> stoneClip(const Stone& s) {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Town_debris";
+    const float length = 0.8f, gravity = -7.5f;
+    mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, y{"", mt::AnimProperty::PosY, {}};
+    for (int i = 0; i <= 8; ++i) {
+        float t = length * static_cast<float>(i) / 8;
+        x.keys.push_back({t, s.from.x + s.velocity.x * t});
+        y.keys.push_back({t, s.from.y + s.velocity.y * t + gravity * t * t / 2});
+    }
+    clip->tracks = {x,
+                    y,
+                    {"", mt::AnimProperty::Rotation, {{0, 0}, {length, s.spin}}},
+                    {"", mt::AnimProperty::Scale, {{0, s.size}, {length, s.size}}},
+                    {"", mt::AnimProperty::Alpha, {{0, 1}, {0.55f, 1}, {length, 0}}}};
+    endsAt(*clip, length);
+    return clip;
+}
+
+// The ring the fall throws out from the foot of the walls.
+std::shared_ptr<const mt::AnimClip> shockClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Town_shock";
+    clip->tracks = {{"", mt::AnimProperty::ScaleX, {{0, 0.4f}, {0.5f, 3.4f}}},
+                    {"", mt::AnimProperty::ScaleY, {{0, 0.25f}, {0.5f, 1.6f}}},
+                    {"", mt::AnimProperty::Alpha, {{0, 1}, {0.15f, 0.9f}, {0.5f, 0}}}};
+    endsAt(*clip, 0.5f);
+    return clip;
+}
+
 // The spark where a blow lands: a burst that flares and dies in a quarter of a second.
 std::shared_ptr<const mt::AnimClip> sparkClip() {
     auto clip = std::make_shared<mt::AnimClip>();
@@ -227,6 +276,18 @@ Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObje
         puff.setActive(false);
         effect.Dust.push_back(&puff);
     }
+    for (const Stone& st : kStones) {
+        mt::GameObject& stone =
+            pictureObject(w, "Town_debris", "town/debris", st.from, kBoard + 3, &townObj);
+        stone.add<mt::Animator>().addClip(stoneClip(st));
+        stone.setActive(false);
+        effect.Dust.push_back(&stone);
+    }
+    mt::GameObject& shock =
+        pictureObject(w, "Town_shock", "town/shockwave", kShockAt, kBoard + 2, &townObj);
+    shock.add<mt::Animator>().addClip(shockClip());
+    shock.setActive(false);
+    effect.Dust.push_back(&shock);
     return effect;
 }
 
