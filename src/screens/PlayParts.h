@@ -4,12 +4,10 @@
 #include "platform/Math.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace mt {
-struct AnimClip;
 class GameObject;
 class TextLabel;
 class World;
@@ -25,7 +23,6 @@ class Item_Display;
 class Monster_attack;
 class PassControl;
 class Play_Score_Control;
-class PoolBoxEffect;
 class PoolMonster;
 class tower_control;
 struct StageRecord;
@@ -51,12 +48,5 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
                        Coin_Control& coins, const std::vector<struct RandomObject>& weights);
 
 std::string monsterPicture(int id);
-
-// A pool of one effect: its template shows `picture` at `order` and plays `clip` whenever it is
-// handed out; the clip's last event hides it, which gives it back.
-PoolBoxEffect& effectPool(mt::World& w, const std::string& name, const std::string& picture,
-                          std::shared_ptr<const mt::AnimClip> clip, int order);
-// The event that ends a one-shot effect's clip at `time`: the effect goes back to its pool.
-void endsAt(mt::AnimClip& clip, float time);
 
 } // namespace game

@@ -210,22 +210,6 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
 
 } // namespace
 
-PoolBoxEffect& effectPool(mt::World& w, const std::string& name, const std::string& picture,
-                          std::shared_ptr<const mt::AnimClip> clip, int order) {
-    mt::GameObject& poolObj = w.create("Pool_" + name);
-    auto& pool = poolObj.add<PoolBoxEffect>();
-    mt::GameObject& fx = pictureObject(w, name, picture, {}, order, &poolObj);
-    fx.add<mt::Animator>().addClip(std::move(clip));
-    fx.setActive(false);
-    pool.Box_effect = &fx;
-    return pool;
-}
-
-void endsAt(mt::AnimClip& clip, float time) {
-    clip.length = time;
-    clip.events.push_back({time, [](mt::GameObject& o) { o.setActive(false); }});
-}
-
 void buildPlayScreen(mt::World& w, const StageRecord& stage,
                      const std::vector<RandomObject>& roulette,
                      const std::vector<LanguageData>& texts, const SettingsData& settings) {
