@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/Coin_Control.h"
+#include "services/Coin_flight.h"
 #include "stage/PassControl.h"
 
 namespace game {
@@ -61,6 +62,12 @@ void GameNumber::resetFlags() {
     CanMove = true;
     CanCombie = true;
     Buff = false;
+}
+
+// The coins go into the purse at once; the ones seen flying there are for the eye.
+void GameNumber::pay(int32_t amount) {
+    if (Coins) Coins->AddCoins(amount);
+    if (Coin_fly) Coin_fly->send(gameObject().worldPosition(), amount);
 }
 
 // Every new tile sends the monster of its value at this cell's town, out of this cell.
@@ -145,7 +152,7 @@ void GameNumber::Double(GameNumber* _Target) {
     }
     resetFlags();
     Num = value;
-    if (Coins) Coins->AddCoins(clamped(int64_t(value) * 10));
+    pay(clamped(int64_t(value) * 10));
     summon(value);
     countSummon();
     if (Pass) Pass->GetWin_value(value);
@@ -155,7 +162,7 @@ void GameNumber::LevelUp() {
     resetFlags();
     int32_t old = Num;
     Num = clamped(int64_t(old) * 2);
-    if (Coins) Coins->AddCoins(clamped(int64_t(old) * 60));
+    pay(clamped(int64_t(old) * 60));
     summon(Num);
     if (Pass) Pass->GetWin_value(Num);
 }
