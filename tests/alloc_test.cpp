@@ -51,6 +51,21 @@ TEST(Allocation, ASteadyFrameOfThePlayScreenAllocatesNothing) {
     EXPECT_EQ(allocationsOf(p.g, 120), 0);
 }
 
+// Blows, numbers, sparks, marches and flying coins all come from pools: once a round of them
+// has grown the pools, a second round in flight allocates nothing, frame after frame.
+TEST(Allocation, EffectsInFlightAllocateNothingOnceTheirPoolsHaveGrown) {
+    test::PlayBoard p({{"Stars", 24}}, "Play_5");
+    const test::Tiles round = {2, 2, 4, 4, 0, 0, 0, 0, 8, 8, 0, 0, 2, 2, 0, 0};
+    p.setTiles(round);
+    p.swipe(test::Dir::Right);
+    p.g.seconds(2);
+    p.setTiles(round);
+    p.swipe(test::Dir::Right);
+    // The move itself may allocate (its spawn's task); what follows is the effects' flight.
+    p.g.frames(8);
+    EXPECT_EQ(allocationsOf(p.g, 70), 0);
+}
+
 TEST(Allocation, ASteadyFrameOfEveryScreenAllocatesNothing) {
     struct ScreenCase {
         const char* screen;

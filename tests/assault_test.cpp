@@ -9,7 +9,9 @@
 #include "assault/PoolDisAtk.h"
 #include "assault/PoolMonster.h"
 #include "assault/Town_dis_text.h"
+#include "assault/Town_effect.h"
 #include "assault/tower_control.h"
+#include "board/PoolBoxEffect.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -119,6 +122,25 @@ TEST(Roster, TryunlockReadiesOnlyALockedKindWithEnoughStars) {
 
 // ---------------------------------------------------------------- play screen
 
+struct Box {
+    float left, bottom, right, top;
+};
+
+Box boxOf(const mt::World& w, const std::string& name) {
+    const mt::GameObject* obj = w.find(name);
+    EXPECT_NE(obj, nullptr) << name;
+    if (!obj) return {};
+    const auto* sprite = obj->get<mt::Sprite>();
+    mt::Vec3 p = obj->worldPosition(), s = obj->worldScale();
+    mt::Vec2 size = sprite->size();
+    float hw = size.x * std::abs(s.x) / 2, hh = size.y * std::abs(s.y) / 2;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
 // A stage without a target whose town does not fall by accident; float health keeps whole
 // strikes exact at this size.
 game::StageRecord assaultStage(float maxHP = 1e6f) {
@@ -151,11 +173,14 @@ class Assault : public ::testing::Test {
     std::string lastNumber() { return town().DisATK->New_text->text_create->text(); }
     mt::Sprite& townImage() { return *g.world().find("town_image")->get<mt::Sprite>(); }
     std::string hpText() { return g.world().find("HP_text")->get<mt::TextLabel>()->text(); }
-    // A number starts at the town's throwing point, strayed by at most the spread.
-    static void expectNearStart(const game::Town_dis_text& n) {
-        mt::Vec3 local = n.gameObject().localPosition, start = game::Dis_atk::kNumberStart;
-        EXPECT_LE(std::abs(local.x - start.x), game::Dis_atk::kStartSpread.x + 1e-5f);
-        EXPECT_LE(std::abs(local.y - start.y), game::Dis_atk::kStartSpread.y + 1e-5f);
+    // A number starts at one of the town's places for numbers, strayed by at most the jitter.
+    static void expectAtAPlace(const game::Town_dis_text& n) {
+        mt::Vec3 at = n.gameObject().localPosition;
+        bool placed = false;
+        for (mt::Vec3 place : game::Dis_atk::kPlaces)
+            placed = placed || (std::abs(at.x - place.x) <= game::Dis_atk::kJitter.x + 1e-5f &&
+                                std::abs(at.y - place.y) <= game::Dis_atk::kJitter.y + 1e-5f);
+        EXPECT_TRUE(placed) << at.x << ", " << at.y;
     }
 
     std::vector<Monster_attack*> copiesOf(int id) {
@@ -260,18 +285,26 @@ TEST_F(Assault, PausedMarchesWaitAndAClosedMonsterLeavesTheList) {
     EXPECT_TRUE(board().enemy_list.empty());
 }
 
-// A march keeps to the road: its lane lies within the spread, set off from the kind's own start.
-void expectInRoad(const Monster_attack& m) {
+// A march keeps to the road: it sets off from `from` and ends at the gate in its own lane, within
+// the spread, at its own pace.
+void expectInRoad(const Monster_attack& m, mt::Vec3 from) {
     const auto& march = *m.gameObject().get<game::Monster_march>();
     mt::Vec3 p = m.gameObject().localPosition;
+    EXPECT_FLOAT_EQ(p.x, from.x);
+    EXPECT_FLOAT_EQ(p.y, from.y);
     EXPECT_GT(march.Spread, 0);
     EXPECT_LE(std::abs(march.Lateral), march.Spread);
-    EXPECT_FLOAT_EQ(p.x, march.Start.x + march.Lateral);
     EXPECT_LE(std::abs(march.Ahead), game::Monster_march::kStagger);
-    EXPECT_FLOAT_EQ(p.y, march.Start.y + march.Ahead);
+    mt::Vec3 end = march.at(march.Arrival);
+    EXPECT_FLOAT_EQ(end.x, march.Gate.x + march.Lateral);
+    EXPECT_FLOAT_EQ(end.y, march.Gate.y + march.Ahead);
     float jitter = game::Monster_march::kPaceJitter;
     EXPECT_LE(std::abs(march.Pace - 1), jitter + 1e-6f);
     EXPECT_FLOAT_EQ(m.gameObject().getInChildren<mt::Animator>()->speed, march.Pace);
+}
+
+mt::Vec3 bodyOf(const Monster_attack* m) {
+    return m->gameObject().getInChildren<mt::Animator>()->gameObject().worldPosition();
 }
 
 TEST_F(Assault, MonstersSummonedTogetherMarchInLanesOfTheirOwn) {
@@ -280,17 +313,62 @@ TEST_F(Assault, MonstersSummonedTogetherMarchInLanesOfTheirOwn) {
     g.swipe(1, 0);
     auto copies = copiesOf(1);
     ASSERT_EQ(copies.size(), 2u);
-    for (auto* m : copies)
-        expectInRoad(*m);
+    // The two merges land in cells 3 and 2, in that order.
+    expectInRoad(*copies[0], board().Number_arr[3]->gameObject().worldPosition());
+    expectInRoad(*copies[1], board().Number_arr[2]->gameObject().worldPosition());
     const auto& a = *copies[0]->gameObject().get<game::Monster_march>();
     const auto& b = *copies[1]->gameObject().get<game::Monster_march>();
     EXPECT_GT(std::abs(a.Lateral - b.Lateral), a.Spread / 2) << "lanes too close to tell apart";
-    g.frames(20);
-    auto bodyX = [](const Monster_attack* m) {
-        return m->gameObject().getInChildren<mt::Animator>()->gameObject().worldPosition().x;
+    for (int f = 1; f <= 40; ++f) {
+        g.frames(1);
+        mt::Vec3 p = bodyOf(copies[0]), q = bodyOf(copies[1]);
+        EXPECT_GT(std::hypot(p.x - q.x, p.y - q.y), 0.15f)
+            << "two monsters of one kind marching as one, frame " << f;
+    }
+}
+
+// From the tile that sent it, over the board and up the road: a march is seen on its way, and it
+// reaches the gate as it strikes.
+TEST_F(Assault, AMonsterFliesFromItsTileUpTheRoadToTheGate) {
+    open();
+    const float boardTop = game::GameControl::kCentre.y + 2.35f;
+    struct Case {
+        int cell, partner;
+        float dx, dy; // the swipe that merges the partner into the cell
     };
-    EXPECT_GT(std::abs(bodyX(copies[0]) - bodyX(copies[1])), 0.1f)
-        << "two monsters of one kind marching as one";
+    for (const Case& c : {Case{12, 13, -1, 0}, Case{3, 2, 1, 0}, Case{1, 9, 0, 1}}) {
+        const int cell = c.cell;
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        g.seconds(1.2f);
+        std::array<int32_t, 16> tiles{};
+        tiles[static_cast<size_t>(cell)] = 8;
+        tiles[static_cast<size_t>(c.partner)] = 8;
+        test::setTiles(g.world(), tiles);
+        g.swipe(c.dx, c.dy);
+        auto copies = copiesOf(3);
+        Monster_attack* m = nullptr;
+        for (auto* c : copies)
+            if (c->gameObject().activeSelf()) m = c;
+        ASSERT_NE(m, nullptr);
+        mt::Vec3 from = board().Number_arr[cell]->gameObject().worldPosition();
+        mt::Vec3 p = m->gameObject().localPosition;
+        EXPECT_NEAR(p.x, from.x, 1e-4);
+        EXPECT_NEAR(p.y, from.y, 1e-4);
+        const auto& march = *m->gameObject().get<game::Monster_march>();
+        float hp = town().nowHP, lastY = p.y;
+        int onTheRoad = 0;
+        for (int f = 0; f < 60 && town().nowHP == hp; ++f) {
+            g.frames(1);
+            p = m->gameObject().localPosition;
+            EXPECT_GE(p.y, lastY - 1e-4f) << "a march never turns back";
+            lastY = p.y;
+            if (p.y > boardTop) ++onTheRoad;
+        }
+        ASSERT_LT(town().nowHP, hp) << "no strike";
+        EXPECT_NEAR(p.x, march.Gate.x + march.Lateral, 0.05f);
+        EXPECT_NEAR(p.y, march.Gate.y + march.Ahead, 0.05f);
+        EXPECT_GE(onTheRoad, 9) << "a march seen on the road for at least 0.15 s";
+    }
 }
 
 TEST_F(Assault, ACopyBackFromThePoolTakesAFreshLaneFromTheKindsStart) {
@@ -303,7 +381,7 @@ TEST_F(Assault, ACopyBackFromThePoolTakesAFreshLaneFromTheKindsStart) {
         ASSERT_NE(m, nullptr);
         if (!first) first = m;
         EXPECT_EQ(m, first);
-        expectInRoad(*m);
+        expectInRoad(*m, m->gameObject().get<game::Monster_march>()->Start);
         lanes.insert(m->gameObject().get<game::Monster_march>()->Lateral);
         m->M_close();
     }
@@ -384,56 +462,139 @@ TEST_F(Assault, EndlessModeShowsOneForEveryStrike) {
 
 TEST_F(Assault, DamageNumbersComeFromAPoolThatReusesTheFirstFadedOne) {
     open();
-    g.seconds(3.5f); // the opening strikes' numbers fade
+    g.seconds(1.5f); // the opening strikes' numbers fade
     for (auto* n : numbers().DisAtk_Pool)
         ASSERT_FALSE(n->gameObject().activeSelf());
     for (int i = 0; i < 10; ++i) {
         town().Town_hurt(5);
-        g.seconds(0.2f);
+        g.seconds(0.1f);
     }
     ASSERT_EQ(numbers().DisAtk_Pool.size(), 10u);
     for (auto* n : numbers().DisAtk_Pool)
         EXPECT_TRUE(n->gameObject().activeSelf());
-    g.seconds(3.2f);
+    g.seconds(1.4f);
     for (auto* n : numbers().DisAtk_Pool)
         EXPECT_FALSE(n->gameObject().activeSelf());
     town().Town_hurt(5);
     EXPECT_EQ(numbers().DisAtk_Pool.size(), 10u);
     EXPECT_EQ(town().DisATK->New_text, numbers().DisAtk_Pool[0]);
     EXPECT_TRUE(numbers().DisAtk_Pool[0]->gameObject().activeSelf());
-    expectNearStart(*numbers().DisAtk_Pool[0]);
+    expectAtAPlace(*numbers().DisAtk_Pool[0]);
 }
 
-TEST_F(Assault, NumbersThrownTogetherStartAndLandApart) {
-    open();
-    g.seconds(3.5f);
-    std::vector<game::Town_dis_text*> thrown;
-    for (int value : {5, 6, 7}) {
-        town().Town_hurt(value);
-        thrown.push_back(town().DisATK->New_text);
-    }
-    ASSERT_EQ(std::set<game::Town_dis_text*>(thrown.begin(), thrown.end()).size(), 3u);
-    auto apart = [&](const char* when) {
-        SCOPED_TRACE(when);
-        for (size_t i = 0; i < thrown.size(); ++i)
-            for (size_t j = i + 1; j < thrown.size(); ++j) {
-                mt::Vec3 a = thrown[i]->gameObject().localPosition;
-                mt::Vec3 b = thrown[j]->gameObject().localPosition;
-                EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 0.05f) << i << " and " << j;
+// What a number covers as drawn: the game's digits are about 0.58 of the font size wide with
+// their outline, and 0.9 of it high.
+struct Drawn {
+    float left, bottom, right, top;
+};
+
+Drawn drawnOf(const game::Town_dis_text& n) {
+    const mt::TextLabel& l = *n.text_create;
+    mt::Vec3 p = n.gameObject().worldPosition(), s = n.gameObject().worldScale();
+    float hw = 0.58f * l.fontSize * s.x * static_cast<float>(l.text().size()) / 2;
+    float hh = 0.9f * l.fontSize * s.y / 2;
+    return {p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+}
+
+// Blows that land together (a swipe's merges, a spawn) each get a number of their own to read.
+TEST_F(Assault, NumbersThrownTogetherNeverOverlap) {
+    const std::vector<std::vector<int>> bursts = {{5, 6, 7},
+                                                  {5, 32, 100, 7, 1000, 2},
+                                                  {1, 1, 1, 1, 1, 1, 1},
+                                                  {100, 120, 500},
+                                                  {5, 6, 7, 250000, 300000}};
+    for (mt::Vec2 screen : {mt::Vec2{1024, 768}, mt::Vec2{390, 844}})
+        for (const auto& burst : bursts) {
+            SCOPED_TRACE(testing::PrintToString(burst) + " on " + std::to_string(screen.x));
+            g.world().camera().screenSize = screen;
+            open();
+            g.seconds(1.5f);
+            const mt::Camera& cam = g.world().camera();
+            float halfH = cam.orthographicSize, halfW = halfH * screen.x / screen.y;
+            std::vector<game::Town_dis_text*> thrown;
+            for (int value : burst) {
+                town().Town_hurt(value);
+                thrown.push_back(town().DisATK->New_text);
+                expectAtAPlace(*thrown.back());
             }
-    };
-    for (auto* n : thrown)
-        expectNearStart(*n);
-    apart("at the start");
+            ASSERT_EQ(std::set<game::Town_dis_text*>(thrown.begin(), thrown.end()).size(),
+                      burst.size());
+            float now = 0;
+            for (float at : {0.3f, 0.5f, 0.8f, 1.1f}) {
+                g.seconds(at - now);
+                now = at;
+                for (auto* n : thrown) {
+                    Drawn d = drawnOf(*n);
+                    EXPECT_TRUE(d.left >= -halfW && d.right <= halfW && d.top <= halfH)
+                        << n->text_create->text() << " leaves the view at " << at << " s";
+                    if (at > 0.8f) continue; // read by now: it may fade under the bar
+                    for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
+                        EXPECT_FALSE(
+                            overlap({d.left, d.bottom, d.right, d.top}, boxOf(g.world(), over)))
+                            << n->text_create->text() << " under " << over << " at " << at;
+                }
+                for (size_t i = 0; i < thrown.size(); ++i)
+                    for (size_t j = i + 1; j < thrown.size(); ++j) {
+                        Drawn a = drawnOf(*thrown[i]), b = drawnOf(*thrown[j]);
+                        bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom ||
+                                     b.top <= a.bottom;
+                        EXPECT_TRUE(apart)
+                            << thrown[i]->text_create->text() << " and "
+                            << thrown[j]->text_create->text() << " at " << at << " s";
+                    }
+            }
+        }
+}
+
+// A number is read at a glance: it pops up past its size, settles large, rises and fades.
+TEST_F(Assault, ANumberPopsUpLargeThenRisesAndFades) {
+    open(assaultStage(100));
+    fullHealth(100);
     g.seconds(1.5f);
-    apart("mid-jump");
-    for (auto* n : thrown) {
-        mt::Vec3 end = n->Jump_end, usual = game::Town_dis_text::kJumpEnd;
-        EXPECT_LE(std::abs(end.x - usual.x), game::Dis_atk::kLandingSpread.x + 1e-5f);
-        EXPECT_LE(std::abs(end.y - usual.y), game::Dis_atk::kLandingSpread.y + 1e-5f);
-        EXPECT_LE(std::abs(n->Jump_height - game::Town_dis_text::kJumpHeight),
-                  game::Dis_atk::kHeightSpread + 1e-5f);
+    town().Town_hurt(5);
+    game::Town_dis_text& n = *town().DisATK->New_text;
+    const mt::GameObject& obj = n.gameObject();
+    const mt::Vec3 start = obj.localPosition;
+    const float size = n.Size;
+    float peak = 0;
+    for (int f = 0; f < 12; ++f) {
+        g.frames(1);
+        peak = std::max(peak, obj.localScale.x);
     }
+    EXPECT_GT(peak, size * 1.25f) << "it pops";
+    g.seconds(0.1f);
+    EXPECT_FLOAT_EQ(obj.localScale.x, size) << "and settles";
+    EXPECT_GE(n.text_create->fontSize * obj.worldScale().y, 0.45f) << "large enough to read";
+    EXPECT_GT(obj.localPosition.y, start.y + 0.1f) << "it rises";
+    EXPECT_FLOAT_EQ(obj.localPosition.x, start.x) << "straight up, keeping its place apart";
+    EXPECT_FLOAT_EQ(n.text_create->color.a, 1);
+    g.seconds(0.7f);
+    EXPECT_LT(n.text_create->color.a, 1) << "it fades";
+    EXPECT_GT(n.text_create->color.a, 0);
+    g.seconds(0.35f);
+    EXPECT_FALSE(obj.activeSelf()) << "and goes back";
+}
+
+// A blow of a quarter of the town's health or more shows larger, in a hotter colour.
+TEST_F(Assault, AHeavyBlowShowsAHeavyNumber) {
+    open(assaultStage(100));
+    fullHealth(100);
+    g.seconds(1.5f);
+    town().Town_hurt(24);
+    game::Town_dis_text& light = *town().DisATK->New_text;
+    town().Town_hurt(25);
+    game::Town_dis_text& heavy = *town().DisATK->New_text;
+    EXPECT_GT(heavy.Size, light.Size);
+    EXPECT_EQ(heavy.text_create->color, game::Town_dis_text::kHeavyColor);
+    EXPECT_EQ(light.text_create->color, game::Town_dis_text::kColor);
+    // The blow that fells the town reads heavy, however light.
+    for (int blow : {20, 20}) {
+        town().Town_hurt(blow);
+        EXPECT_EQ(town().DisATK->New_text->Size, game::Town_dis_text::kSize);
+    }
+    town().Town_hurt(11);
+    EXPECT_LE(town().nowHP, 0);
+    EXPECT_EQ(town().DisATK->New_text->Size, game::Town_dis_text::kHeavySize);
 }
 
 // Gaps in frames between strikes; the shake lasts 0.1 s (6 frames).
@@ -510,6 +671,8 @@ TEST_F(Assault, TheFallenTownCrumblesToItsRuinsAndSettles) {
     g.seconds(0.5f);
     EXPECT_EQ(townImage().picture(), ruins);
     EXPECT_TRUE(test::shown(g.world(), "Town_dust"));
+    EXPECT_TRUE(test::shown(g.world(), "Town_debris")) << "stones fly";
+    EXPECT_TRUE(test::shown(g.world(), "Town_shock")) << "a ring spreads";
     // The ruins come to rest where the town stood, the dust has settled.
     g.seconds(0.7f);
     EXPECT_EQ(townImage().picture(), ruins);
@@ -517,6 +680,9 @@ TEST_F(Assault, TheFallenTownCrumblesToItsRuinsAndSettles) {
     EXPECT_EQ(image.localScale, scale);
     EXPECT_FLOAT_EQ(image.localRotation, 0);
     EXPECT_FALSE(test::shown(g.world(), "Town_dust"));
+    g.frames(2);
+    EXPECT_FALSE(test::shown(g.world(), "Town_debris"));
+    EXPECT_FALSE(test::shown(g.world(), "Town_shock"));
     EXPECT_FALSE(image.get<mt::Animator>()->enabled);
     // A strike on the ruins flashes them, and they stay ruins.
     town().Town_hurt(5);
@@ -546,6 +712,106 @@ TEST_F(Assault, AStrikeFlashesTheTownAndTheFlashLeavesNoTint) {
     }
 }
 
+TEST_F(Assault, ABlowLeavesAChunkOnTheBarThatDrainsAfterAMoment) {
+    open(assaultStage(100));
+    fullHealth(100);
+    g.seconds(1);
+    mt::GameObject* chunkObj = g.world().find("HPchunk");
+    ASSERT_NE(chunkObj, nullptr);
+    mt::Sprite& chunk = *chunkObj->get<mt::Sprite>();
+    mt::GameObject& bar = *g.world().find("town_HP");
+    const mt::Vec3 rest = bar.localScale;
+    EXPECT_FLOAT_EQ(chunk.fillAmount, 1);
+    town().Town_hurt(20);
+    g.frames(6);
+    town().Town_hurt(10); // a second blow before the first chunk drains joins it
+    EXPECT_NEAR(fill(), 0.7f, 1e-5) << "the bar itself drops at once";
+    EXPECT_GT(bar.localScale.x, rest.x) << "and jolts";
+    g.seconds(0.25f);
+    EXPECT_FLOAT_EQ(chunk.fillAmount, 1) << "the chunk stays a moment";
+    g.seconds(0.2f);
+    EXPECT_GT(chunk.fillAmount, 0.7f);
+    EXPECT_LT(chunk.fillAmount, 1) << "then drains";
+    g.seconds(0.5f);
+    EXPECT_NEAR(chunk.fillAmount, 0.7f, 1e-5);
+    EXPECT_EQ(bar.localScale, rest);
+    // The killing blow drains the chunk to an empty bar, not past it.
+    town().Town_hurt(500);
+    g.seconds(1.5f);
+    EXPECT_FLOAT_EQ(chunk.fillAmount, 0);
+}
+
+TEST_F(Assault, EveryBlowThrowsASparkAtTheGateFromAPool) {
+    open();
+    g.seconds(1);
+    auto sparks = [&] {
+        std::vector<mt::GameObject*> out;
+        for (auto* fx : g.world().findObjectOfType<game::Town_effect>()->Sparks->BoxEffect_Pool)
+            if (fx->activeSelf()) out.push_back(fx);
+        return out;
+    };
+    for (int i = 0; i < 3; ++i)
+        town().Town_hurt(1);
+    auto shown = sparks();
+    ASSERT_EQ(shown.size(), 3u);
+    mt::Vec3 gate = tower_control::kRestPosition + game::Town_effect::kSparkAt;
+    for (auto* fx : shown) {
+        mt::Vec3 p = fx->worldPosition();
+        EXPECT_LE(std::abs(p.x - gate.x), game::Town_effect::kSparkSpread.x + 0.3f);
+        EXPECT_LE(std::abs(p.y - gate.y), game::Town_effect::kSparkSpread.y + 0.3f);
+    }
+    g.seconds(0.4f);
+    EXPECT_TRUE(sparks().empty()) << "a spark flares and dies";
+    town().Town_hurt(1);
+    EXPECT_EQ(g.world().findObjectOfType<game::Town_effect>()->Sparks->BoxEffect_Pool.size(), 3u);
+}
+
+TEST_F(Assault, AHeavierBlowShakesTheTownHarder) {
+    open(assaultStage(100));
+    auto farthest = [&](int blow) {
+        fullHealth(100);
+        g.seconds(0.5f);
+        town().Town_hurt(blow);
+        float most = 0;
+        for (int f = 0; f < 15; ++f) {
+            g.frames(1);
+            mt::Vec3 p = town().gameObject().worldPosition(), rest = tower_control::kRestPosition;
+            most = std::max(most, std::hypot(p.x - rest.x, p.y - rest.y));
+        }
+        return most;
+    };
+    float light = farthest(1), heavy = farthest(40);
+    EXPECT_GE(light, 0.08f) << "every blow is seen";
+    EXPECT_GT(heavy, light * 1.8f);
+}
+
+// Blows draw their looks (lanes, sparks, shakes, numbers) from a generator play never uses: the
+// same seed lays the same tiles however many blows were struck in between.
+TEST(AssaultLooks, BlowsNeverChangeWhereTheNextTileLands) {
+    auto boardAfter = [](int blows) {
+        test::TestGame g(5);
+        g.store().setInt("Stars", 24);
+        test::openStage(g, assaultStage());
+        auto& town = *g.world().findObjectOfType<tower_control>();
+        auto& pool = *g.world().findObjectOfType<game::PoolMonster>();
+        for (int i = 0; i < blows; ++i) {
+            town.Town_hurt(1);
+            pool.getobj(i % 16)->tower_shake = &town;
+        }
+        g.seconds(1.5f);
+        test::setTiles(g.world(), {2, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8});
+        for (int i = 0; i < 6; ++i) {
+            g.swipe(i % 2 ? 1.0f : -1.0f, 0);
+            g.seconds(0.3f);
+        }
+        std::vector<int32_t> tiles;
+        for (auto* cell : g.world().findObjectOfType<game::GameControl>()->Number_arr)
+            tiles.push_back(cell->Num);
+        return tiles;
+    };
+    EXPECT_EQ(boardAfter(0), boardAfter(12));
+}
+
 // The fall both wins and reports its 0 to the judge: one victory, one jingle, with or without a
 // target.
 TEST_F(Assault, TheFallWinsOnce) {
@@ -566,6 +832,51 @@ TEST_F(Assault, TheFallWinsOnce) {
         game.seconds(1.25f);
         EXPECT_TRUE(test::shown(game.world(), "Win_page"));
     }
+}
+
+// ---------------------------------------------------------------- layout
+
+// The monsters need a road they can be seen on: the board's top edge stays well below the town,
+// the road's picture joins the two, and the town and its bar stand whole in the view, clear of
+// the stage's figures and the purse, however the window is shaped.
+TEST(AssaultLayout, TheBoardLeavesARoadBelowTheTownInEveryArrangement) {
+    constexpr float kRoad = 0.8f; // world units, about 60 pixels on a 720-pixel-high screen
+    struct Shape {
+        const char* name;
+        mt::Vec2 screen;
+    };
+    const Shape shapes[] = {{"16:9", {1280, 720}},
+                            {"4:3", {1024, 768}},
+                            {"upright phone", {390, 844}},
+                            {"short upright phone", {360, 640}}};
+    for (const Shape& shape : shapes)
+        for (const char* screen : {"Play_5", "Play_2", "Play_limit"}) {
+            SCOPED_TRACE(std::string(shape.name) + " " + screen);
+            test::TestGame g;
+            g.world().camera().screenSize = shape.screen;
+            g.open(screen);
+            g.frames(2);
+            const mt::World& w = g.world();
+            const mt::Camera& cam = w.camera();
+            float halfH = cam.orthographicSize;
+            float halfW = halfH * cam.screenSize.x / cam.screenSize.y;
+            Box board = boxOf(w, "board"), town = boxOf(w, "town_image"), road = boxOf(w, "road");
+            Box bar = boxOf(w, "town_HP");
+            EXPECT_GE(town.bottom - board.top, kRoad);
+            EXPECT_LE(road.bottom, board.top) << "the road starts under the board";
+            EXPECT_GE(road.top, town.bottom) << "and ends under the town";
+            for (const Box& b : {town, bar}) {
+                EXPECT_GE(b.left, -halfW);
+                EXPECT_LE(b.right, halfW);
+                EXPECT_GE(b.bottom, -halfH);
+                EXPECT_LE(b.top, halfH);
+            }
+            for (const char* other : {"side_plate", "Coin_plate"}) {
+                EXPECT_FALSE(overlap(town, boxOf(w, other))) << other;
+                EXPECT_FALSE(overlap(bar, boxOf(w, other))) << other;
+            }
+            EXPECT_GE(board.bottom, boxOf(w, "item").top) << "the board clear of the item bar";
+        }
 }
 
 // ---------------------------------------------------------------- hub gallery

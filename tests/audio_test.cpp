@@ -537,7 +537,7 @@ TEST(HeadlessRecord, KeepsTheLatestEffectsAndCountsTheDropped) {
         for (size_t i = 0; i < c.played; ++i)
             voice->playOneShot(clip, static_cast<float>(i), 0, 1);
         size_t kept = std::min(c.played, kKept);
-        EXPECT_EQ(device.effects().size(), kept);
+        EXPECT_EQ(device.effectCount(), kept);
         EXPECT_EQ(device.droppedEffects(), c.played - kept);
         auto played = device.takeEffects();
         ASSERT_EQ(played.size(), kept);

@@ -7,6 +7,8 @@
 #include "platform/Input.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "services/Coin_flight.h"
+#include "services/Flying_coin.h"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +282,8 @@ TEST(Marker, StaysWhileTheTileStays) {
 
 TEST(MergeEffects, ThePoolGrowsOnlyToTheMostPlayingAtOnce) {
     PlayBoard p;
-    auto& pool = *p.g.world().findObjectOfType<game::PoolBoxEffect>();
+    // The board's own pool of merge effects, not the screen's other effect pools.
+    auto& pool = *p.board().Pool_Box_Effect;
     ASSERT_TRUE(pool.BoxEffect_Pool.empty());
 
     p.setTiles({2, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -307,6 +310,63 @@ TEST(MergeEffects, ThePoolGrowsOnlyToTheMostPlayingAtOnce) {
     EXPECT_FALSE(second->activeSelf());
     EXPECT_EQ(first->worldPosition(), p.cell(11).gameObject().worldPosition());
     EXPECT_FALSE(pool.Box_effect->activeSelf());
+}
+
+// A merge's coins are seen going into the purse: they spring out of the merged cell, fly to the
+// purse's coin, and it swells as each arrives. A spawn's coins fly nowhere.
+TEST(MergeEffects, AMergesCoinsFlyFromItsCellToThePurse) {
+    for (mt::Vec2 screen : {mt::Vec2{1280, 720}, mt::Vec2{390, 844}}) {
+        SCOPED_TRACE(screen.x);
+        test::TestGame g;
+        g.store().setInt("Stars", 24);
+        g.world().camera().screenSize = screen;
+        g.open("Play_5");
+        g.seconds(1);
+        auto& flight = *g.world().findObjectOfType<game::Coin_flight>();
+        const auto& coins = flight.Coins->BoxEffect_Pool;
+        auto flying = [&] {
+            std::vector<mt::GameObject*> out;
+            for (auto* c : coins)
+                if (c->activeSelf()) out.push_back(c);
+            return out;
+        };
+        EXPECT_TRUE(flying().empty()) << "the opening spawns pay no flight";
+        auto* board = g.world().findObjectOfType<game::GameControl>();
+        for (int k = 0; k < 16; ++k)
+            board->Number_arr[k]->SetNum(k < 2 ? 64 : 0);
+        for (auto* d : board->NumberDisplay_arr)
+            d->ShowNum();
+        g.swipe(1, 0);
+        auto sent = flying();
+        ASSERT_EQ(static_cast<int>(sent.size()), game::Coin_flight::coinsFor(1280));
+        const mt::Vec3 cell = board->Number_arr[3]->gameObject().worldPosition();
+        for (auto* c : sent) {
+            // Out of the cell, springing no farther than the spread.
+            EXPECT_NEAR(c->worldPosition().x, cell.x, game::Coin_flight::kSpread);
+            EXPECT_NEAR(c->worldPosition().y, cell.y, game::Coin_flight::kSpread + 0.2f);
+        }
+        mt::GameObject& purse = *flight.Purse;
+        const mt::Vec3 rest = purse.localScale, to = purse.worldPosition();
+        float swell = 0, nearest = 1e9f;
+        for (int f = 0; f < 60; ++f) {
+            for (auto* c : flying())
+                nearest = std::min(
+                    nearest, std::hypot(c->worldPosition().x - to.x, c->worldPosition().y - to.y));
+            g.frames(1);
+            swell = std::max(swell, purse.localScale.x / rest.x);
+        }
+        EXPECT_LT(nearest, 0.3f) << "they reach the purse";
+        EXPECT_GT(swell, 1.2f) << "and it swells";
+        EXPECT_TRUE(flying().empty());
+        EXPECT_EQ(purse.localScale, rest);
+        // The next merge's coins come from the same pool.
+        const size_t made = coins.size();
+        board->Number_arr[0]->SetNum(4);
+        board->Number_arr[1]->SetNum(4);
+        g.swipe(1, 0);
+        EXPECT_EQ(static_cast<int>(flying().size()), game::Coin_flight::coinsFor(80));
+        EXPECT_EQ(coins.size(), made);
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // The item shop, the item bar of a play screen, the question panel and the four item effects.
+#include "board/PoolBoxEffect.h"
+#include "board/size_anim.h"
 #include "items/item_control.h"
 #include "platform/Picture.h"
 #include "screens/Common.h"
@@ -671,6 +673,94 @@ TEST(ItemEffects, Bomb) {
         EXPECT_FALSE(p.overlay->gameObject().activeSelf());
         EXPECT_TRUE(p.board->enabled);
     }
+}
+
+// The bomb is seen: a blast flares over its cell, the tile's own picture bursts in it, and the
+// tiles beside it jolt. The blast comes from a pool and goes back when it has played.
+TEST(ItemEffects, TheBombBlowsItsTileAwayWithABlast) {
+    const Board tiles{8, 4, 0, 0, 0, -1, 0, 0, 0, 0, 0, 32, 0, 0, 2, 32};
+    struct Case {
+        const char* what;
+        int cell;
+        bool tile;
+        std::vector<int> jolted;
+    };
+    const std::vector<Case> cases = {{"a tile", 15, true, {11, 14}},
+                                     {"an empty cell", 7, false, {11}},
+                                     {"a special tile", 5, true, {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemScreen p({{"ItemC", 2}});
+        p.changingMove();
+        p.setTiles(tiles);
+        const mt::Picture* picture = p.board->NumberDisplay_arr[c.cell]->box_image->picture();
+        p.useItem(2);
+        p.tapCell(c.cell);
+        ASSERT_NE(p.overlay->Blast, nullptr);
+        const auto& made = p.overlay->Blast->BoxEffect_Pool;
+        ASSERT_EQ(made.size(), 1u);
+        mt::GameObject& fx = *made[0];
+        EXPECT_TRUE(fx.activeSelf());
+        mt::Vec3 at = p.board->Number_arr[c.cell]->gameObject().worldPosition();
+        EXPECT_NEAR(fx.worldPosition().x, at.x, 1e-4);
+        EXPECT_NEAR(fx.worldPosition().y, at.y, 1e-4);
+        mt::GameObject* tile = fx.findChild(game::Item_features::kBlastTile);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->activeSelf(), c.tile);
+        if (c.tile) {
+            EXPECT_EQ(tile->get<mt::Sprite>()->picture(), picture);
+        }
+        p.g.frames(1);
+        for (int k : c.jolted) {
+            EXPECT_GT(p.board->NumberDisplay_arr[k]->box_scale->gameObject().localScale.x, 1)
+                << "cell " << k;
+        }
+        p.g.seconds(0.7f);
+        EXPECT_FALSE(fx.activeSelf());
+        // A second bomb blows from the same blast.
+        p.useItem(2);
+        p.tapCell(0);
+        EXPECT_EQ(made.size(), 1u);
+        EXPECT_TRUE(fx.activeSelf());
+    }
+}
+
+// The undo is seen going back: a swirl turns back over the board, and every tile it changed
+// spins back into its cell; the tiles it left alone stay still.
+TEST(ItemEffects, TheUndoRewindsTheBoard) {
+    ItemScreen p({{"ItemA", 1}});
+    p.changingMove();
+    p.setTiles({2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4});
+    p.g.swipe(1, 0);
+    p.g.frames(20);
+    const Board after = p.tiles();
+    p.useItem(0);
+    const Board back = p.tiles();
+    ASSERT_NE(p.overlay->Rewind, nullptr);
+    ASSERT_EQ(p.overlay->Rewind->BoxEffect_Pool.size(), 1u);
+    mt::GameObject& swirl = *p.overlay->Rewind->BoxEffect_Pool[0];
+    EXPECT_TRUE(swirl.activeSelf());
+    EXPECT_NEAR(swirl.worldPosition().y, game::GameControl::kCentre.y, 1e-4);
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const game::NumberDisplay& d = *p.board->NumberDisplay_arr[k];
+        bool changed = back[k] != after[k] && back[k] != 0;
+        EXPECT_EQ(d.enabled && d.Status == 2, changed);
+        if (changed) {
+            EXPECT_NE(d.gameObject().localRotation, 0);
+            EXPECT_LT(d.gameObject().localScale.x, 1);
+        }
+    }
+    p.g.seconds(0.4f);
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const game::NumberDisplay& d = *p.board->NumberDisplay_arr[k];
+        EXPECT_EQ(d.gameObject().activeSelf(), back[k] != 0);
+        EXPECT_FLOAT_EQ(d.gameObject().localRotation, 0);
+        EXPECT_FLOAT_EQ(d.gameObject().localScale.x, 1);
+    }
+    p.g.seconds(0.2f);
+    EXPECT_FALSE(swirl.activeSelf());
 }
 
 TEST(ItemEffects, ReshuffleDealsTheSameValuesAnywhere) {

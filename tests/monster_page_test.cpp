@@ -2,6 +2,7 @@
 // the rank badge.
 #include "assault/MonsterArr.h"
 #include "assault/Monster_attack.h"
+#include "board/PoolBoxEffect.h"
 #include "hub/Button_Control.h"
 #include "hub/M_button.h"
 #include "hub/M_star_level.h"
@@ -401,6 +402,39 @@ TEST_F(MonsterPage, TheCardFollowsTheUpgradeIntoTheNextRank) {
     EXPECT_EQ(text("MonsterNeedCoins"), "2100");
     EXPECT_EQ(shownOf("Star_level_arr_", 3), std::vector<int>{1});
     EXPECT_EQ(key("Coins"), 100000 - 2000);
+}
+
+// A level gained is seen: a burst flares out of the kind's picture and the level's figure pops;
+// an upgrade refused shows neither.
+TEST_F(MonsterPage, AnUpgradeBurstsOutOfThePictureAndPopsTheLevel) {
+    open({{"MonsterUnlock_0", 1}, {"Monster0_level", 3}, {"Coins", 100000}});
+    ASSERT_NE(card().Level_burst, nullptr);
+    const auto& bursts = card().Level_burst->BoxEffect_Pool;
+    mt::GameObject& figure = *g.world().find("MonsterLevel");
+    auto burning = [&] {
+        int n = 0;
+        for (auto* b : bursts)
+            n += b->activeSelf();
+        return n;
+    };
+    g.click("Level_button");
+    ASSERT_EQ(burning(), 1);
+    mt::Vec3 at = bursts[0]->worldPosition(), picture = card().Burst_at->worldPosition();
+    EXPECT_NEAR(at.x, picture.x, 1e-4);
+    EXPECT_NEAR(at.y, picture.y, 1e-4);
+    EXPECT_GT(figure.localScale.x, 1.2f);
+    g.click("Level_button"); // a second upgrade at once bursts again from the pool
+    EXPECT_EQ(burning(), 2);
+    g.seconds(1);
+    EXPECT_EQ(burning(), 0);
+    EXPECT_FLOAT_EQ(figure.localScale.x, 1);
+    EXPECT_EQ(key("Monster0_level"), 5);
+    g.store().setInt("Coins", 0);
+    g.click("Level_button");
+    EXPECT_TRUE(shown("No_money"));
+    EXPECT_EQ(burning(), 0);
+    EXPECT_FLOAT_EQ(figure.localScale.x, 1);
+    EXPECT_EQ(bursts.size(), 2u);
 }
 
 TEST_F(MonsterPage, TheMessagePanelsSayWhatIsMissingAndClose) {

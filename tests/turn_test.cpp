@@ -49,9 +49,9 @@ struct PressCase {
 
 TEST(Swipe, OnlyPressesInsideTheBoardAreaCount) {
     const std::vector<PressCase> cases = {
-        {-2.5f, 0, true},  {2.5f, 0, true},    {0, -2.9f, true},
-        {0, 1.7f, true},   {3.0f, 0, false},   {-2.51f, 0, false},
-        {2.51f, 0, false}, {0, -2.91f, false}, {0, 1.71f, false},
+        {-2.5f, 0, true},  {2.5f, 0, true},    {0, -3.2f, true},
+        {0, 1.4f, true},   {3.0f, 0, false},   {-2.51f, 0, false},
+        {2.51f, 0, false}, {0, -3.21f, false}, {0, 1.41f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));

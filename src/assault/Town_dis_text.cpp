@@ -3,46 +3,52 @@
 #include "platform/GameObject.h"
 #include "platform/Text.h"
 #include "platform/Widgets.h"
-#include "platform/World.h"
 
 #include <string>
 
 namespace game {
 
-void Town_dis_text::Text_init(int _value) {
-    if (text_create) text_create->color = {1, 0.0828f, 0, 1};
+namespace {
+
+// From nothing past its size to its size: a quick swell, then a settle.
+float popScale(float age) {
+    float t = age / Town_dis_text::kPopTime;
+    if (t >= 1) return 1;
+    if (t < 0.4f) return Town_dis_text::kPopPeak * t / 0.4f;
+    return mt::lerp(Town_dis_text::kPopPeak, 1, (t - 0.4f) / 0.6f);
+}
+
+} // namespace
+
+void Town_dis_text::Text_init(int _value, mt::Vec3 start, bool heavy) {
+    Size = heavy ? kHeavySize : kSize;
+    if (text_create) text_create->color = heavy ? kHeavyColor : kColor;
     text_hurt(_value);
-    text_scale();
-    text_dispoint();
-    text_jump();
+    Start = start;
+    Age = 0;
+    gameObject().localPosition = start;
+    gameObject().localScale = {0, 0, 1};
+    enabled = true;
 }
 
 void Town_dis_text::text_hurt(int _value) {
     if (text_create) text_create->setText(mt::cat({"-", std::to_string(_value)}));
 }
 
-void Town_dis_text::text_dispoint() {
-    if (!text_create) return;
-    world().tweens().colorTo(gameObject(), text_create->color, {1, 0, 0.547f, 0}, 3.0f);
-}
-
-void Town_dis_text::text_jump() {
-    world().tweens().localJump(gameObject(), Jump_end, Jump_height, 1, 3.0f).onComplete([this] {
+void Town_dis_text::update(float dt) {
+    Age += dt;
+    if (Age >= kLife) {
         clean();
-    });
-}
-
-void Town_dis_text::text_scale() {
-    world().tweens().scaleTo(gameObject(), {0.5f, 0.5f, 0.5f}, 0.5f);
+        return;
+    }
+    float s = Size * popScale(Age);
+    gameObject().localScale = {s, s, 1};
+    gameObject().localPosition = Start + mt::Vec3{0, kRise * Age, 0};
+    if (text_create) text_create->color.a = mt::clamp01((kLife - Age) / (kLife - kFadeFrom));
 }
 
 void Town_dis_text::clean() {
-    world().tweens().kill(&gameObject());
     gameObject().setActive(false);
-}
-
-Town_dis_text::~Town_dis_text() {
-    world().tweens().kill(&gameObject());
 }
 
 } // namespace game

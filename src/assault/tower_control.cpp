@@ -8,6 +8,8 @@
 #include "platform/World.h"
 #include "stage/PassControl.h"
 
+#include <algorithm>
+
 namespace game {
 
 void tower_control::awake() {
@@ -16,7 +18,7 @@ void tower_control::awake() {
 }
 
 void tower_control::Town_hurt(int value) {
-    shake();
+    shake(MaxHP > 0 ? std::min(1.0f, static_cast<float>(value) * 4 / MaxHP) : 1);
     if (Effect) Effect->flash();
     if (DisATK) DisATK->Display_Mattack(value);
     // A fallen town still shakes and shows numbers, and nothing else happens.
@@ -31,9 +33,10 @@ void tower_control::Town_hurt(int value) {
     if (local_2048) local_2048->enabled = false;
 }
 
-void tower_control::shake() {
+void tower_control::shake(float weight) {
     gameObject().setWorldPosition(kRestPosition);
-    world().tweens().shakePosition(gameObject(), 0.1f, 0.2f, 0, 0, true);
+    float strength = kShakeLight + (kShakeHeavy - kShakeLight) * std::max(0.0f, weight);
+    world().tweens().shakePosition(gameObject(), kShakeTime, strength, 40, 60, true);
 }
 
 void tower_control::DisplayHP() {

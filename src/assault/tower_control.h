@@ -14,8 +14,14 @@ class Town_effect;
 
 class tower_control : public mt::Component<tower_control> {
   public:
-    // Where the town rests; every strike puts it back here before it shakes.
-    static constexpr mt::Vec3 kRestPosition{0.71f, 1.67f, -0.29f};
+    // Where the town rests, a road's length above the board; every strike puts it back here
+    // before it shakes.
+    static constexpr mt::Vec3 kRestPosition{0.71f, 2.14f, -0.29f};
+
+    // A shake's length, and its strength for the lightest blow and for a blow of a quarter of
+    // the town's health or more.
+    static constexpr float kShakeTime = 0.25f;
+    static constexpr float kShakeLight = 0.15f, kShakeHeavy = 0.36f;
 
     float MaxHP = 100;
     float nowHP = 0;
@@ -27,7 +33,8 @@ class tower_control : public mt::Component<tower_control> {
 
     void awake() override;
     void Town_hurt(int value);
-    void shake();
+    // Shakes the town from its resting position, the harder the heavier the blow (0 to 1).
+    void shake(float weight);
     void DisplayHP();
 };
 

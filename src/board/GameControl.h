@@ -28,9 +28,12 @@ class Step_control;
 
 class GameControl : public mt::Component<GameControl> {
   public:
-    // The swipe area: a press outside it is not a swipe on the board.
+    // The board's centre: low enough on the screen to leave the monsters a road up to the town.
+    static constexpr mt::Vec3 kCentre{0, -0.9f, 0};
+    // The swipe area, 2.3 units above and below the centre: a press outside it is not a swipe
+    // on the board.
     static constexpr float kAreaLeft = -2.5f, kAreaRight = 2.5f;
-    static constexpr float kAreaBottom = -2.9f, kAreaTop = 1.7f;
+    static constexpr float kAreaBottom = -3.2f, kAreaTop = 1.4f;
     // A release this close to its press is a tap, a finger's wobble, not a swipe.
     static constexpr float kTapDistance = 0.3f;
 

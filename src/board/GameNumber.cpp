@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assault/Monster_attack.h"
+#include "assault/Monster_march.h"
 #include "assault/PoolMonster.h"
 #include "board/GameControl.h"
 #include "board/NumberDisplay.h"
@@ -11,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/Coin_Control.h"
+#include "services/Coin_flight.h"
 #include "stage/PassControl.h"
 
 namespace game {
@@ -65,10 +67,20 @@ void GameNumber::resetFlags() {
     Buff = false;
 }
 
-// Every new tile sends the monster of its value at this cell's town.
+// The coins go into the purse at once; the ones seen flying there are for the eye.
+void GameNumber::pay(int32_t amount) {
+    if (Coins) Coins->AddCoins(amount);
+    if (Coin_fly) Coin_fly->send(gameObject().worldPosition(), amount);
+}
+
+// Every new tile sends the monster of its value at this cell's town, out of this cell.
 void GameNumber::summon(int32_t value) {
     if (!Pool_Monster) return;
-    if (Monster_attack* m = Pool_Monster->getobj(monsterId(value))) m->tower_shake = town;
+    Monster_attack* m = Pool_Monster->getobj(monsterId(value));
+    if (!m) return;
+    m->tower_shake = town;
+    if (auto* march = m->gameObject().get<Monster_march>())
+        march->leave(gameObject().worldPosition());
 }
 
 // The summon tasks count every monster the board sends: one a merge, one a new tile.
@@ -143,7 +155,7 @@ void GameNumber::Double(GameNumber* _Target) {
     }
     resetFlags();
     Num = value;
-    if (Coins) Coins->AddCoins(clamped(int64_t(value) * 10));
+    pay(clamped(int64_t(value) * 10));
     summon(value);
     countSummon();
     if (Pass) Pass->GetWin_value(value);
@@ -153,7 +165,7 @@ void GameNumber::LevelUp() {
     resetFlags();
     int32_t old = Num;
     Num = clamped(int64_t(old) * 2);
-    if (Coins) Coins->AddCoins(clamped(int64_t(old) * 60));
+    pay(clamped(int64_t(old) * 60));
     summon(Num);
     if (Pass) Pass->GetWin_value(Num);
 }

@@ -9,6 +9,7 @@
 namespace game {
 
 class Coin_Control;
+class Coin_flight;
 class GameControl;
 class NumberDisplay;
 class PassControl;
@@ -31,6 +32,8 @@ class GameNumber : public mt::Component<GameNumber> {
     bool CanCombie = true;
     bool Buff = false;
     Coin_Control* Coins = nullptr;
+    // Shows a merge's coins flying from this cell to the purse.
+    Coin_flight* Coin_fly = nullptr;
     Task_control* Task = nullptr;
     int32_t star = 0;
     int32_t M_id = 0;
@@ -60,6 +63,7 @@ class GameNumber : public mt::Component<GameNumber> {
 
   private:
     void resetFlags();
+    void pay(int32_t amount);
     void summon(int32_t value);
     void countSummon();
 };

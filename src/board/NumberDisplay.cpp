@@ -82,13 +82,28 @@ void NumberDisplay::Move(GameNumber* _Target) {
     enabled = true;
 }
 
+void NumberDisplay::Rewind() {
+    ShowNum();
+    Status = 2;
+    Target = Cur;
+    timer = 0;
+    enabled = true;
+    update(0);
+}
+
 void NumberDisplay::update(float dt) {
-    timer += dt * 10;
+    timer += Status == 2 ? dt / kRewindTime : dt * 10;
     float t = mt::clamp01(timer);
-    if (Status == 1)
+    if (Status == 1) {
         gameObject().localScale = {t, t, t};
-    else if (Status == 0)
+    } else if (Status == 0) {
         gameObject().setWorldPosition(mt::lerp(StartPos, EndPos, t));
+    } else {
+        float eased = 1 - (1 - t) * (1 - t);
+        float s = mt::lerp(0.45f, 1, eased);
+        gameObject().localScale = {s, s, 1};
+        gameObject().localRotation = -kRewindTurn * (1 - eased);
+    }
     if (timer >= 1) finish();
 }
 
@@ -98,6 +113,7 @@ void NumberDisplay::finish() {
     bool redrawn = shownInFrame_ == world().frameCount();
     gameObject().setActive(false);
     gameObject().localScale = {1, 1, 1};
+    gameObject().localRotation = 0;
     if (redrawn) ShowNum();
     Target->Number_Display->ShowNum();
     if (Status == 0 && Target->IsCombin && Target->Number_Display->box_scale)

@@ -32,7 +32,9 @@ class NumberDisplay : public mt::Component<NumberDisplay> {
     mt::GameObject* box_cap = nullptr;
     mt::GameObject* box_warn = nullptr;
     float timer = 0;
-    int32_t Status = 0; // 0 slide, 1 spawn pop
+    int32_t Status = 0; // 0 slide, 1 spawn pop, 2 rewind
+    // The rewind: how long it lasts, and how far the tile turns back as it comes.
+    static constexpr float kRewindTime = 0.35f, kRewindTurn = 240;
     IconControl* Icon_Control = nullptr;
     mt::Sprite* box_image = nullptr;
 
@@ -40,6 +42,8 @@ class NumberDisplay : public mt::Component<NumberDisplay> {
     void ShowNum();
     void Spawn();
     void Move(GameNumber* _Target);
+    // The tile an undo brought back spins back into its cell, anticlockwise, growing.
+    void Rewind();
     void buff_open();
     void buff_close();
     // Ends a running animation at once, as if its last frame had come.

@@ -1,4 +1,5 @@
-// The pool of merge effects: reuses finished ones, copies the template when all are playing.
+// A pool of one effect (the merge burst, and each other effect a screen plays): reuses finished
+// ones, copies the template when all are playing.
 #pragma once
 
 #include "platform/Behaviour.h"

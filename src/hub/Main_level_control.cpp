@@ -2,6 +2,7 @@
 
 #include "assault/MonsterArr.h"
 #include "assault/Monster_attack.h"
+#include "board/PoolBoxEffect.h"
 #include "hub/M_star_level.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
@@ -92,6 +93,17 @@ void Main_level_control::Level_M() {
     Monster_data->setlevel(temp);
     setdata(Monster_data);
     store.setInt(key("Monster", Monster_data->id, "_level"), temp);
+    celebrate();
+}
+
+void Main_level_control::celebrate() {
+    if (Level_burst && Burst_at)
+        Level_burst->Box_pool()->setWorldPosition(Burst_at->worldPosition());
+    if (!MonsterLevel) return;
+    // Every pop ends at the figure's own size, however quickly the upgrades come.
+    mt::GameObject& figure = MonsterLevel->gameObject();
+    figure.localScale = {kLevelPop, kLevelPop, 1};
+    world().tweens().scaleTo(figure, {1, 1, 1}, kLevelPopTime);
 }
 
 } // namespace game

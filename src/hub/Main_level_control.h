@@ -19,6 +19,7 @@ namespace game {
 
 class Coin_Control;
 class M_star_level;
+class PoolBoxEffect;
 class MonsterArr;
 class Monster_attack;
 
@@ -45,6 +46,11 @@ class Main_level_control : public mt::Component<Main_level_control> {
     mt::GameObject* Full_level = nullptr;
     int32_t level = 0;
     int32_t temp = 0;
+    // A level gained bursts out of the kind's picture (from this pool, over this object) and
+    // the level's figure pops.
+    PoolBoxEffect* Level_burst = nullptr;
+    mt::GameObject* Burst_at = nullptr;
+    static constexpr float kLevelPop = 1.45f, kLevelPopTime = 0.35f;
 
     void awake() override;
     void setdata(Monster_attack* _data);
@@ -53,6 +59,7 @@ class Main_level_control : public mt::Component<Main_level_control> {
 
   private:
     void questionCard();
+    void celebrate();
 };
 
 } // namespace game

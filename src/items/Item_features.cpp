@@ -3,10 +3,13 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "board/PoolBoxEffect.h"
+#include "board/size_anim.h"
 #include "items/Item_Display.h"
 #include "items/Item_banner.h"
 #include "items/Item_button.h"
 #include "platform/GameObject.h"
+#include "platform/Widgets.h"
 #include "platform/World.h"
 
 #include <string>
@@ -75,6 +78,7 @@ void Item_features::click(Item_button* _btn) {
         close();
         break;
     case 1:
+        blast(*_btn);
         _btn->Number_Destroy();
         close();
         break;
@@ -83,9 +87,39 @@ void Item_features::click(Item_button* _btn) {
     }
 }
 
+void Item_features::blast(const Item_button& btn) {
+    if (!Blast || !btn.m_Num) return;
+    mt::GameObject* fx = Blast->Box_pool();
+    mt::Vec3 at = btn.m_Num->gameObject().worldPosition();
+    fx->setWorldPosition({at.x, at.y, 0});
+    // The tile's own picture bursts with it; an empty cell's blast has nothing to throw.
+    if (mt::GameObject* tile = fx->findChild(kBlastTile)) {
+        bool full = btn.m_Num->Num != 0 && btn.m_Display && btn.m_Display->box_image;
+        tile->setActive(full);
+        if (full) tile->get<mt::Sprite>()->setPicture(btn.m_Display->box_image->picture());
+    }
+    for (GameNumber* n : btn.m_Num->Dir_Target)
+        if (n && n->Num != 0 && n->Number_Display && n->Number_Display->box_scale)
+            n->Number_Display->box_scale->sizeaction();
+}
+
 void Item_features::Item_Undo() {
-    if (Game_contrl) Game_contrl->undotimes();
+    if (Game_contrl) {
+        std::array<int32_t, 16> before{};
+        for (size_t i = 0; i < before.size(); ++i)
+            before[i] = Game_contrl->Number_arr[i]->Num;
+        Game_contrl->undotimes();
+        rewind(before);
+    }
     Game_Continue();
+}
+
+void Item_features::rewind(const std::array<int32_t, 16>& before) {
+    if (Rewind) Rewind->Box_pool()->setWorldPosition(GameControl::kCentre);
+    for (size_t i = 0; i < before.size(); ++i) {
+        GameNumber* cell = Game_contrl->Number_arr[i];
+        if (cell->Num != before[i] && cell->Num != 0) Game_contrl->NumberDisplay_arr[i]->Rewind();
+    }
 }
 
 bool Item_features::anyMonster() const {

@@ -3,6 +3,7 @@
 
 #include "platform/Behaviour.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace game {
 
 class GameControl;
 class Item_Display;
+class PoolBoxEffect;
 class Item_banner;
 class Item_button;
 
@@ -23,6 +25,11 @@ class Item_features : public mt::Component<Item_features> {
     Item_banner* Pandora_text = nullptr;
     // The item bar: a pick given up gives its item back.
     Item_Display* item = nullptr;
+    // The bomb's blast on its cell, and the undo's swirl over the board.
+    PoolBoxEffect* Blast = nullptr;
+    PoolBoxEffect* Rewind = nullptr;
+    // The part of the blast that shows the tile blown away.
+    static constexpr const char* kBlastTile = "Bomb_blast_tile";
 
     // The IDs of the banner's two lines in the language table.
     static constexpr const char* kPandoraLevelUp = "pandora_level_up";
@@ -48,6 +55,10 @@ class Item_features : public mt::Component<Item_features> {
     void Number_random();
 
   private:
+    // The blast over a bombed cell: its tile bursts, its neighbours jolt.
+    void blast(const Item_button& btn);
+    // The swirl over the board, and every cell the undo changed spins back into place.
+    void rewind(const std::array<int32_t, 16>& before);
     bool anyMonster() const;
     bool boardEmpty() const;
     // In the level-up only monster cells take a tap; the other modes take every cell.

@@ -9,7 +9,7 @@ Engine::Engine(const EngineConfig& config) {
     log_.setEcho(config.logEcho);
     if (config.seed) {
         random_.reseed(*config.seed);
-        flourish_.reseed(*config.seed + 1);
+        effects_.reseed(*config.seed + 1);
     }
     if (config.storePath.empty())
         store_ = std::make_unique<MemoryStore>();
@@ -31,7 +31,7 @@ Engine::Engine(const EngineConfig& config) {
     s.audio = &backend_->audio();
     s.log = &log_;
     s.random = &random_;
-    s.flourish = &flourish_;
+    s.effects = &effects_;
     s.pictures = pictures_.get();
     s.dataRoot = config.assetRoot;
     s.generatedDataRoot = config.generatedDataRoot;

@@ -55,7 +55,7 @@ class Engine {
   private:
     Log log_;
     Random random_;
-    Random flourish_;
+    Random effects_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Backend> backend_;
     HeadlessAudio* headlessAudio_ = nullptr;

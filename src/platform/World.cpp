@@ -7,7 +7,10 @@
 
 namespace mt {
 
-World::World(Services services) : services_(std::move(services)), tweens_(*services_.random) {}
+// The effects' generator is seeded from play's, so a seeded run repeats its looks too.
+World::World(Services services)
+    : services_(std::move(services)),
+      effects_(services_.effects ? services_.effects : &ownEffects_), tweens_(*effects_) {}
 
 World::~World() {
     for (auto& t : tasks_)

@@ -28,9 +28,8 @@ struct Services {
     AudioDevice* audio = nullptr;
     Log* log = nullptr;
     Random* random = nullptr;
-    // For what only flavours a moment (a sound's pitch): drawing from it never changes the
-    // game's own draws, so a seeded game deals the same tiles whatever it sounds like.
-    Random* flourish = nullptr;
+    // For looks and sounds only (see World::effectRandom); absent, the world keeps its own.
+    Random* effects = nullptr;
     PictureLibrary* pictures = nullptr;
     std::string dataRoot; // assets/ with art/ and data/
     // The data files the build makes from those in dataRoot's data/ (the simplified Chinese
@@ -99,9 +98,10 @@ class World {
     AudioDevice& audio() const { return *services_.audio; }
     Log& log() const { return *services_.log; }
     Random& random() const { return *services_.random; }
-    Random& flourish() const {
-        return services_.flourish ? *services_.flourish : *services_.random;
-    }
+    // What only looks or sounds random (a march's lane, a damage number's place, a shake, a
+    // strike's pitch) draws from this one: play never does, so how an effect looks or sounds
+    // never moves a tile or changes a prize.
+    Random& effectRandom() const { return *effects_; }
     PictureLibrary& pictures() const { return *services_.pictures; }
     const Services& services() const { return services_; }
     void openUrl(const std::string& url) const;
@@ -143,6 +143,8 @@ class World {
     Services services_;
     Input input_;
     Camera camera_;
+    Random ownEffects_{1};
+    Random* effects_;
     TweenManager tweens_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;

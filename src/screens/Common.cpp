@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "board/PoolBoxEffect.h"
+#include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -279,6 +282,22 @@ void ensureAudioPlayers(mt::World& w) {
         // Per-frame work only while a fade runs.
         bgm.add<BGMControl>().enabled = false;
     }
+}
+
+PoolBoxEffect& effectPool(mt::World& w, const std::string& name, const std::string& picture,
+                          std::shared_ptr<const mt::AnimClip> clip, int order) {
+    mt::GameObject& poolObj = w.create("Pool_" + name);
+    auto& pool = poolObj.add<PoolBoxEffect>();
+    mt::GameObject& fx = pictureObject(w, name, picture, {}, order, &poolObj);
+    fx.add<mt::Animator>().addClip(std::move(clip));
+    fx.setActive(false);
+    pool.Box_effect = &fx;
+    return pool;
+}
+
+void endsAt(mt::AnimClip& clip, float time) {
+    clip.length = time;
+    clip.events.push_back({time, [](mt::GameObject& o) { o.setActive(false); }});
 }
 
 } // namespace game::layout

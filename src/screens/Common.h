@@ -5,10 +5,12 @@
 #include "services/UILanguage.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace mt {
+struct AnimClip;
 class Button;
 class GameObject;
 class Sprite;
@@ -18,6 +20,7 @@ class World;
 
 namespace game {
 class LanguageManager;
+class PoolBoxEffect;
 struct LanguageData;
 struct SettingsData;
 } // namespace game
@@ -72,6 +75,13 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
 std::string makerPageAddress(const mt::World& w, const SettingsData& settings);
 // Where button i (0 to 2) of a language row around `centre` at `scale` stands.
 mt::Vec3 languageButtonAt(mt::Vec3 centre, int i, float scale);
+
+// A pool of one effect: its template shows `picture` at `order` and plays `clip` whenever it is
+// handed out; the clip's last event hides it, which gives it back.
+PoolBoxEffect& effectPool(mt::World& w, const std::string& name, const std::string& picture,
+                          std::shared_ptr<const mt::AnimClip> clip, int order);
+// The event that ends a one-shot effect's clip at `time`: the effect goes back to its pool.
+void endsAt(mt::AnimClip& clip, float time);
 
 // A dimmed veil over the whole screen that takes every press: the back of a panel.
 mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);

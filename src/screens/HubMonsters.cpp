@@ -201,6 +201,19 @@ Monster_attack* firstCard(const mt::World& w, const MonsterArr& arr) {
     return nullptr;
 }
 
+// A level gained: rays flare out of the kind's picture, turning, and fade.
+std::shared_ptr<const mt::AnimClip> levelBurstClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Level_burst";
+    clip->tracks = {
+        {"", mt::AnimProperty::Scale, {{0, 0.3f}, {0.18f, 1.1f}, {0.8f, 1.3f}}},
+        {"", mt::AnimProperty::Rotation, {{0, 0}, {0.8f, 50}}},
+        {"", mt::AnimProperty::Alpha, {{0, 1}, {0.35f, 1}, {0.8f, 0}}},
+    };
+    endsAt(*clip, 0.8f);
+    return clip;
+}
+
 Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& arr,
                               Coin_Control& coins, const std::vector<HubRank>& ranks, int o) {
     mt::GameObject& card = w.create("InfoDisplay", &page);
@@ -211,9 +224,9 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
 
     // A question mark under the standing pictures: a locked kind pressed after a known one
     // leaves MonsterImage hidden, and the card must not show an empty frame then.
-    pictureObject(w, "MonsterImage_back", "hub/question", {0, kPictureY, 0}, o, &card)
-        .get<mt::Sprite>()
-        ->setSize({1.8f, 1.8f});
+    mt::GameObject& back =
+        pictureObject(w, "MonsterImage_back", "hub/question", {0, kPictureY, 0}, o, &card);
+    back.get<mt::Sprite>()->setSize({1.8f, 1.8f});
     for (int i = 0; i < 16; ++i) {
         mt::GameObject& stand = pictureObject(w, "M_stay_array_" + std::to_string(i),
                                               monsterPicture(i), {0, kPictureY, 0}, o + 1, &card);
@@ -235,6 +248,8 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     info.MonsterInfo->bold = false;
 
     buildKnownPart(w, card, info, ranks, o + 1);
+    info.Level_burst = &effectPool(w, "Level_burst", "hub/level_burst", levelBurstClip(), o + 3);
+    info.Burst_at = &back;
     info.Monster_data = firstCard(w, arr);
     info.Coins = &coins;
     info.Question = w.pictures().get("hub/question");

@@ -27,16 +27,25 @@ namespace {
 using namespace layout;
 
 constexpr int kMonsterOrder = 30;
+// Over the monsters at the gate, under the numbers.
+constexpr int kSparkOrder = 36;
 constexpr int kNumberOrder = 40;
 
 // Where a march ends: the town's gate, in world units.
-constexpr mt::Vec3 kGate{0.71f, 2.05f, 0};
+constexpr mt::Vec3 kGate{0.71f, 2.57f, 0};
+// The foot of the road, where it leaves the board's top edge.
+constexpr mt::Vec3 kRoadFoot{0.2f, 1.45f, 0};
 // Half the road's width before the town: every lane ends in front of the gate.
 constexpr float kRoadSpread = 0.4f;
 
 // The town's picture on its object: where it stands and its scale.
-constexpr mt::Vec3 kTownImage{0, 1.45f, 0};
-constexpr float kTownScale = 0.95f;
+constexpr mt::Vec3 kTownImage{0, 1.4f, 0};
+constexpr float kTownScale = 0.82f;
+// The road's picture: its foot under the board's top edge, its head under the town's hill.
+constexpr mt::Vec3 kRoad{0.45f, 1.96f, 0};
+// The health bar over the town, large enough to watch it drain.
+constexpr mt::Vec3 kBar{0.71f, 4.77f, 0};
+constexpr float kBarScale = 1.1f;
 
 enum class Gait { Hop, Glide, Stomp, Dash };
 
@@ -61,37 +70,47 @@ Gait gaitOf(int id) {
     }
 }
 
-// About one second: out of the board, along to the gate, a strike, then gone.
-std::shared_ptr<const mt::AnimClip> marchClip(int id, mt::Vec3 start) {
+// When a kind of this gait strikes, in clip seconds.
+float strikeTime(Gait gait) {
+    return gait == Gait::Stomp ? 0.78f : gait == Gait::Dash ? 0.55f : 0.68f;
+}
+
+// The share of the time to the strike spent on the way: the rest is the wind-up at the gate.
+constexpr float kApproach = 0.92f;
+
+// About one second: the body's own motion on its way (the way itself is Monster_march's), a
+// strike at the gate, then gone.
+std::shared_ptr<const mt::AnimClip> marchClip(int id) {
     auto clip = std::make_shared<mt::AnimClip>();
     clip->name = "march";
     Gait gait = gaitOf(id);
-    float strike = gait == Gait::Stomp ? 0.78f : gait == Gait::Dash ? 0.55f : 0.68f;
-    float dx = kGate.x - start.x, dy = kGate.y - start.y;
+    float strike = strikeTime(gait);
     mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, y{"", mt::AnimProperty::PosY, {}};
     mt::AnimTrack scale{"", mt::AnimProperty::Scale, {}}, rot{"", mt::AnimProperty::Rotation, {}};
     const int steps = 10;
     for (int i = 0; i <= steps; ++i) {
-        float u = static_cast<float>(i) / steps, t = u * strike * 0.92f;
+        float u = static_cast<float>(i) / steps, t = u * strike * kApproach;
         float lift = 0;
         if (gait == Gait::Hop) lift = 0.28f * std::abs(std::sin(u * 3.14159f * 3));
-        if (gait == Gait::Glide) lift = 0.7f * std::sin(u * 3.14159f) + 0.08f * std::sin(u * 18);
+        if (gait == Gait::Glide) lift = 0.5f * std::sin(u * 3.14159f) + 0.08f * std::sin(u * 18);
         if (gait == Gait::Stomp) lift = 0.1f * std::abs(std::sin(u * 3.14159f * 2));
         if (gait == Gait::Dash) lift = 0.12f * std::abs(std::sin(u * 3.14159f * 5));
-        x.keys.push_back({t, dx * u});
-        y.keys.push_back({t, dy * u + lift});
+        x.keys.push_back({t, 0});
+        y.keys.push_back({t, lift});
         float pulse = gait == Gait::Stomp ? 1 + 0.08f * std::sin(u * 12.57f) : 1;
-        scale.keys.push_back({t, (0.55f + 0.45f * std::min(1.0f, u * 4)) * pulse});
+        // Out of the tile it grows to full size; over the board it flies a little larger.
+        float grow = std::min(1.0f, u * 4), flight = u < 0.4f ? 0.15f * std::sin(u * 7.85f) : 0;
+        scale.keys.push_back({t, (0.55f + 0.45f * grow + flight) * pulse});
         float wobble = gait == Gait::Glide ? 6 : gait == Gait::Dash ? -12 : 9;
         rot.keys.push_back({t, wobble * std::sin(u * 3.14159f * 4)});
     }
     // The strike: a lunge into the gate and a bounce back.
-    x.keys.push_back({strike, dx});
-    y.keys.push_back({strike, dy + 0.18f});
+    x.keys.push_back({strike, 0});
+    y.keys.push_back({strike, 0.18f});
     scale.keys.push_back({strike, 1.25f});
     rot.keys.push_back({strike, -14});
-    x.keys.push_back({strike + 0.12f, dx - 0.1f});
-    y.keys.push_back({strike + 0.12f, dy - 0.08f});
+    x.keys.push_back({strike + 0.12f, -0.1f});
+    y.keys.push_back({strike + 0.12f, -0.08f});
     scale.keys.push_back({strike + 0.12f, 1.0f});
     rot.keys.push_back({strike + 0.12f, 6});
     clip->length = 1.0f;
@@ -151,13 +170,13 @@ struct Puff {
 
 // Where the dust bursts out, on the town's object: along the foot of the walls and off the towers.
 constexpr Puff kPuffs[] = {
-    {{-1.1f, 0.55f, 0}, {-0.35f, 0.3f, 0}, 0, 0.8f},
-    {{-0.55f, 0.5f, 0}, {-0.2f, 0.45f, 0}, 0.05f, 1},
-    {{0, 0.45f, 0}, {0, 0.5f, 0}, 0.02f, 1.15f},
-    {{0.55f, 0.5f, 0}, {0.2f, 0.45f, 0}, 0.06f, 1},
-    {{1.1f, 0.55f, 0}, {0.35f, 0.3f, 0}, 0.01f, 0.8f},
-    {{-1.0f, 1.5f, 0}, {-0.3f, 0.25f, 0}, 0.1f, 0.6f},
-    {{1.0f, 1.5f, 0}, {0.3f, 0.25f, 0}, 0.12f, 0.6f},
+    {{-1.0f, 0.65f, 0}, {-0.35f, 0.3f, 0}, 0, 0.8f},
+    {{-0.5f, 0.6f, 0}, {-0.2f, 0.45f, 0}, 0.05f, 1},
+    {{0, 0.55f, 0}, {0, 0.5f, 0}, 0.02f, 1.15f},
+    {{0.5f, 0.6f, 0}, {0.2f, 0.45f, 0}, 0.06f, 1},
+    {{1.0f, 0.65f, 0}, {0.35f, 0.3f, 0}, 0.01f, 0.8f},
+    {{-0.9f, 1.5f, 0}, {-0.3f, 0.25f, 0}, 0.1f, 0.6f},
+    {{0.9f, 1.5f, 0}, {0.3f, 0.25f, 0}, 0.12f, 0.6f},
 };
 
 std::shared_ptr<const mt::AnimClip> puffClip(const Puff& p) {
@@ -179,6 +198,67 @@ std::shared_ptr<const mt::AnimClip> puffClip(const Puff& p) {
     return clip;
 }
 
+// Where the fall's ring spreads from, on the town's object: the foot of the walls.
+constexpr mt::Vec3 kShockAt{0, 0.6f, 0};
+
+struct Stone {
+    mt::Vec3 from, velocity;
+    float spin, size;
+};
+
+// Stones thrown from the walls as they give, on the town's object: up and out, then down.
+constexpr Stone kStones[] = {
+    {{-0.8f, 1.0f, 0}, {-1.6f, 2.4f, 0}, 400, 1},
+    {{-0.3f, 1.3f, 0}, {-0.7f, 3.0f, 0}, -300, 0.8f},
+    {{0.2f, 1.2f, 0}, {0.5f, 3.2f, 0}, 350, 0.9f},
+    {{0.7f, 1.0f, 0}, {1.5f, 2.6f, 0}, -420, 1},
+    {{-1.0f, 0.7f, 0}, {-2.1f, 1.4f, 0}, -250, 0.7f},
+    {{1.0f, 0.7f, 0}, {2.0f, 1.6f, 0}, 280, 0.75f},
+};
+
+// A stone's flight: 0.8 s under gravity, turning, faded at the end.
+std::shared_ptr<const mt::AnimClip> stoneClip(const Stone& s) {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Town_debris";
+    const float length = 0.8f, gravity = -7.5f;
+    mt::AnimTrack x{"", mt::AnimProperty::PosX, {}}, y{"", mt::AnimProperty::PosY, {}};
+    for (int i = 0; i <= 8; ++i) {
+        float t = length * static_cast<float>(i) / 8;
+        x.keys.push_back({t, s.from.x + s.velocity.x * t});
+        y.keys.push_back({t, s.from.y + s.velocity.y * t + gravity * t * t / 2});
+    }
+    clip->tracks = {x,
+                    y,
+                    {"", mt::AnimProperty::Rotation, {{0, 0}, {length, s.spin}}},
+                    {"", mt::AnimProperty::Scale, {{0, s.size}, {length, s.size}}},
+                    {"", mt::AnimProperty::Alpha, {{0, 1}, {0.55f, 1}, {length, 0}}}};
+    endsAt(*clip, length);
+    return clip;
+}
+
+// The ring the fall throws out from the foot of the walls.
+std::shared_ptr<const mt::AnimClip> shockClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Town_shock";
+    clip->tracks = {{"", mt::AnimProperty::ScaleX, {{0, 0.4f}, {0.5f, 3.4f}}},
+                    {"", mt::AnimProperty::ScaleY, {{0, 0.25f}, {0.5f, 1.6f}}},
+                    {"", mt::AnimProperty::Alpha, {{0, 1}, {0.15f, 0.9f}, {0.5f, 0}}}};
+    endsAt(*clip, 0.5f);
+    return clip;
+}
+
+// The spark where a blow lands: a burst that flares and dies in a quarter of a second.
+std::shared_ptr<const mt::AnimClip> sparkClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Hit_spark";
+    clip->tracks = {
+        {"", mt::AnimProperty::Scale, {{0, 0.25f}, {0.06f, 0.8f}, {0.26f, 0.95f}}},
+        {"", mt::AnimProperty::Alpha, {{0, 1}, {0.1f, 1}, {0.26f, 0}}},
+    };
+    endsAt(*clip, 0.26f);
+    return clip;
+}
+
 // The flash of every strike and the crumble of the fall, on the town and its picture.
 Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObject& image) {
     auto& effect = townObj.add<Town_effect>();
@@ -188,6 +268,7 @@ Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObje
     anim.enabled = false;
     anim.addClip(townFallClip(effect.Town_image->size().y));
     effect.Fall_anim = &anim;
+    effect.Sparks = &effectPool(w, "Hit_spark", "town/hit_spark", sparkClip(), kSparkOrder);
     for (const Puff& p : kPuffs) {
         mt::GameObject& puff =
             pictureObject(w, "Town_dust", "town/dust_puff", p.from, kBoard + 2, &townObj);
@@ -195,12 +276,24 @@ Town_effect& buildTownEffect(mt::World& w, mt::GameObject& townObj, mt::GameObje
         puff.setActive(false);
         effect.Dust.push_back(&puff);
     }
+    for (const Stone& st : kStones) {
+        mt::GameObject& stone =
+            pictureObject(w, "Town_debris", "town/debris", st.from, kBoard + 3, &townObj);
+        stone.add<mt::Animator>().addClip(stoneClip(st));
+        stone.setActive(false);
+        effect.Dust.push_back(&stone);
+    }
+    mt::GameObject& shock =
+        pictureObject(w, "Town_shock", "town/shockwave", kShockAt, kBoard + 2, &townObj);
+    shock.add<mt::Animator>().addClip(shockClip());
+    shock.setActive(false);
+    effect.Dust.push_back(&shock);
     return effect;
 }
 
 // The health in points on the bar, light on dark so it reads over the fill and the empty slot.
 void buildHPText(mt::GameObject& bar, mt::World& w, HP_control& hp, bool shown) {
-    auto& text = label(w, "HP_text", "", {0.11f, -0.01f, 0}, 0.16f, kHud + 2, &bar);
+    auto& text = label(w, "HP_text", "", {0.11f, -0.01f, 0}, 0.16f, kHud + 3, &bar);
     text.outline = 0.24f;
     hp.HP_text = &text;
     text.gameObject().setActive(shown);
@@ -215,6 +308,8 @@ std::string monsterPicture(int id) {
 }
 
 tower_control& buildTown(mt::World& w, const StageRecord& stage) {
+    // From under the board's top edge to under the town's hill, behind both.
+    pictureObject(w, "road", "town/road", kRoad, kBoard - 1);
     mt::GameObject& townObj = w.create("town");
     townObj.localPosition = tower_control::kRestPosition;
     auto& town = townObj.add<tower_control>();
@@ -224,10 +319,14 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     image.localScale = {kTownScale, kTownScale, 1};
     town.Effect = &buildTownEffect(w, townObj, image);
 
-    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", {0.71f, 4.72f, 0}, kHud);
+    mt::GameObject& bar = pictureObject(w, "town_HP", "town/hp_frame", kBar, kHud);
+    bar.localScale = {kBarScale, kBarScale, 1};
     auto& hp = bar.add<HP_control>();
+    // The chunk a blow takes shows pale behind the fill until it drains.
+    hp.HPchunk = pictureObject(w, "HPchunk", "town/hp_chunk", {0.1f, 0, 0}, kHud + 1, &bar)
+                     .get<mt::Sprite>();
     hp.HPbar =
-        pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 1, &bar).get<mt::Sprite>();
+        pictureObject(w, "HPbar", "town/hp_fill", {0.1f, 0, 0}, kHud + 2, &bar).get<mt::Sprite>();
     town.town_HP = &hp;
     // The endless mode's town is not worn down by numbers: its health goes unwritten.
     buildHPText(bar, w, hp, stage.Screen != "Play_limit");
@@ -236,10 +335,10 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     auto& dis = disObj.add<Dis_atk>();
     dis.TwonParent = &townObj;
     mt::GameObject& tmpl = w.create("Atk_txt", &townObj);
-    tmpl.localPosition = Dis_atk::kNumberStart;
     auto& label = tmpl.add<mt::TextLabel>();
     label.fontSize = 0.62f;
-    label.outline = 0.1f;
+    label.outline = 0.16f;
+    label.outlineColor = {0.3f, 0.05f, 0.06f, 1};
     label.order = kNumberOrder;
     label.numeric = true;
     auto& number = tmpl.add<Town_dis_text>();
@@ -257,18 +356,21 @@ PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, 16>& kinds)
         char name[32];
         std::snprintf(name, sizeof name, "Enemy_array_%d", id);
         mt::GameObject& root = w.create(name);
-        // Kinds leave the board from the column of their tier, so a burst fans out.
-        root.localPosition = {-1.65f + static_cast<float>(id % 4) * 1.1f, 1.25f, 0};
+        // A kind no tile sends leaves the board's top edge from the column of its tier.
+        root.localPosition = {-1.65f + static_cast<float>(id % 4) * 1.1f, kRoadFoot.y, 0};
         auto& kind = root.add<Monster_attack>();
         kind.id = id;
         auto& march = root.add<Monster_march>();
         march.Start = root.localPosition;
+        march.Foot = kRoadFoot;
+        march.Gate = kGate;
+        march.Arrival = strikeTime(gaitOf(id)) * kApproach;
         march.Spread = kRoadSpread;
         char pic[32];
         std::snprintf(pic, sizeof pic, "monsters/walk_%02d", id);
         mt::GameObject& body = pictureObject(w, "body", pic, {}, kMonsterOrder + id % 4, &root);
         body.add<Monster_plus>().MA = &kind;
-        body.add<mt::Animator>().addClip(marchClip(id, root.localPosition));
+        body.add<mt::Animator>().addClip(marchClip(id));
         root.setActive(false);
         kinds[id] = &root;
         pool.Monster_list.push_back(&kind);

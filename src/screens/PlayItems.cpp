@@ -1,6 +1,7 @@
 // The item bar and its panels, the flying bonus and the roulette.
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
+#include "board/PoolBoxEffect.h"
 #include "items/FlyControl.h"
 #include "items/ItemNames.h"
 #include "items/Item_Display.h"
@@ -123,6 +124,45 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     pandora.setActive(false);
 }
 
+// The bomb's blast: the tile swells and goes as the burst flares over it and smoke spreads.
+std::shared_ptr<const mt::AnimClip> blastClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Bomb_blast";
+    clip->tracks = {
+        {"", mt::AnimProperty::Scale, {{0, 0.3f}, {0.1f, 1.35f}, {0.45f, 1.6f}}},
+        {"", mt::AnimProperty::Alpha, {{0, 1}, {0.18f, 1}, {0.45f, 0}}},
+        {"", mt::AnimProperty::Rotation, {{0, 0}, {0.45f, 25}}},
+        {Item_features::kBlastTile, mt::AnimProperty::Scale, {{0, 1}, {0.08f, 1.25f}, {0.3f, 0}}},
+        {Item_features::kBlastTile, mt::AnimProperty::Rotation, {{0, 0}, {0.3f, -70}}},
+        {"Bomb_blast_smoke", mt::AnimProperty::Scale, {{0, 0.6f}, {0.6f, 2.1f}}},
+        {"Bomb_blast_smoke", mt::AnimProperty::Alpha, {{0, 0}, {0.08f, 0.85f}, {0.6f, 0}}},
+    };
+    endsAt(*clip, 0.6f);
+    return clip;
+}
+
+// The undo's swirl: it turns back once over the board as it comes and goes.
+std::shared_ptr<const mt::AnimClip> rewindClip() {
+    auto clip = std::make_shared<mt::AnimClip>();
+    clip->name = "Undo_rewind";
+    clip->tracks = {
+        {"", mt::AnimProperty::Rotation, {{0, -200}, {0.5f, 160}}},
+        {"", mt::AnimProperty::Scale, {{0, 1.3f}, {0.5f, 1.05f}}},
+        {"", mt::AnimProperty::Alpha, {{0, 0}, {0.1f, 0.95f}, {0.3f, 0.9f}, {0.5f, 0}}},
+    };
+    endsAt(*clip, 0.5f);
+    return clip;
+}
+
+void buildItemEffects(mt::World& w, Item_features& overlay) {
+    PoolBoxEffect& blast = effectPool(w, "Bomb_blast", "items/blast", blastClip(), kEffect + 6);
+    mt::GameObject& fx = *blast.Box_effect;
+    pictureObject(w, "Bomb_blast_smoke", "town/dust_puff", {}, kEffect + 4, &fx);
+    pictureObject(w, Item_features::kBlastTile, monsterPicture(0), {}, kEffect + 5, &fx);
+    overlay.Blast = &blast;
+    overlay.Rewind = &effectPool(w, "Undo_rewind", "items/rewind", rewindClip(), kEffect + 6);
+}
+
 void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     mt::GameObject& root = w.create("Item_question");
     dimmer(w, root, kQuestionOrder);
@@ -198,6 +238,7 @@ Item_Display& buildItems(mt::World& w, GameControl& control) {
     buildShows(w, parts);
     buildOverlay(w, control, parts);
     parts.overlay->item = &bar;
+    buildItemEffects(w, *parts.overlay);
     buildQuestion(w, bar, parts);
     mt::TextLabel** counts[4] = {&bar.ItemA, &bar.ItemB, &bar.ItemC, &bar.ItemD};
     const char* names[4] = {"ItemA", "ItemB", "ItemC", "ItemD"};

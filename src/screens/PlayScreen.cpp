@@ -1,6 +1,7 @@
 #include "screens/PlayScreen.h"
 
 #include "assault/Animatk_control.h"
+#include "assault/Dis_atk.h"
 #include "assault/PoolMonster.h"
 #include "assault/tower_control.h"
 #include "board/CapWatch.h"
@@ -22,6 +23,8 @@
 #include "screens/Portrait.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
+#include "services/Coin_flight.h"
+#include "services/Flying_coin.h"
 #include "services/SettingsData.h"
 #include "services/UILanguage.h"
 #include "stage/Confirm_Control.h"
@@ -43,7 +46,7 @@ namespace {
 using namespace layout;
 
 // The board: centred in the swipe area, cells 1.1 units apart.
-constexpr mt::Vec3 kBoardCentre{0, -0.6f, 0};
+constexpr mt::Vec3 kBoardCentre = GameControl::kCentre;
 constexpr float kPitch = 1.1f;
 constexpr float kSideX = -4.75f;
 // Long enough to see the killing blow land and the town crumble before the page covers it.
@@ -219,12 +222,27 @@ Score_Control& buildScore(mt::World& w, Step_control& step) {
     return score;
 }
 
-void buildHud(mt::World& w, Coin_Control& coins) {
+// A merge's coins fly to the purse's coin, over everything but the panels.
+Coin_flight& buildCoinFlight(mt::World& w, mt::GameObject& purse) {
+    auto& flight = w.create("Coin_flight").add<Coin_flight>();
+    flight.Purse = &purse;
+    mt::GameObject& poolObj = w.create("Pool_Flying_coin");
+    auto& pool = poolObj.add<PoolBoxEffect>();
+    mt::GameObject& coin = pictureObject(w, "Flying_coin", "ui/coin", {}, kHud + 10, &poolObj);
+    coin.add<Flying_coin>().Sender = &flight;
+    coin.setActive(false);
+    pool.Box_effect = &coin;
+    flight.Coins = &pool;
+    return flight;
+}
+
+Coin_flight& buildHud(mt::World& w, Coin_Control& coins) {
     pictureObject(w, "Coin_plate", "ui/hud_plate", {4.9f, 4.3f, 0}, kHud);
-    pictureObject(w, "Coin_icon", "ui/coin", {3.85f, 4.3f, 0}, kHud + 1);
+    mt::GameObject& icon = pictureObject(w, "Coin_icon", "ui/coin", {3.85f, 4.3f, 0}, kHud + 1);
     auto& text = label(w, "Coin_text", "0", {5.2f, 4.28f, 0}, 0.42f, kHud + 1);
     text.outline = 0.1f;
     coins.Coin_text = &text;
+    return buildCoinFlight(w, icon);
 }
 
 // The way to the maker's page, under the stage's figures.
@@ -298,7 +316,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     pictureObject(w, "board", "board/board", kBoardCentre, kBoard);
 
     auto& coins = w.create("Coins").add<Coin_Control>();
-    buildHud(w, coins);
+    Coin_flight& flight = buildHud(w, coins);
     // The board only counts summons into the store; the hub shows and pays them.
     Task_control& tasks = buildTaskCounters(w, countingTaskSpecs());
     IconControl& icons = buildIcons(w);
@@ -363,6 +381,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
         cellObj.localPosition = cellPosition(k);
         auto& cell = cellObj.add<GameNumber>();
         cell.Coins = &coins;
+        cell.Coin_fly = &flight;
         cell.Task = &tasks;
         cell.town = &town;
         cell.Pass = &pass;
@@ -386,6 +405,8 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     if (stage.Tutorial) buildTutorial(w, control, fly);
     buildNews(w, stage, control, fly, items, watch);
     if (portrait(w)) arrangePlayForPortrait(w);
+    for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
+        town.DisATK->Keep_clear.push_back(w.find(over)->get<mt::Sprite>());
     coverView(w, "background");
 }
 

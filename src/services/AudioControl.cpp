@@ -72,7 +72,7 @@ void playSE(mt::World& world, std::string_view name, float volume, float pitch) 
 }
 
 void playVariedSE(mt::World& world, std::string_view name, float volume) {
-    mt::Random& random = world.flourish();
+    mt::Random& random = world.effectRandom();
     float pitch = 1 + random.spread(kPitchJitter);
     float scale = 1 + random.spread(kVolumeJitter);
     playSE(world, name, volume * scale, pitch);

@@ -45,7 +45,7 @@ inline constexpr float kPitchJitter = 0.06f;
 inline constexpr float kVolumeJitter = 0.15f;
 
 // Plays an effect heard over and over (a strike, a spawn) a little higher or lower and louder or
-// softer each time. Drawn from the world's flourish source, never the game's own: a seeded run
+// softer each time. Drawn from the world's effects source, never the game's own: a seeded run
 // deals the same tiles with or without it, muted or not.
 void playVariedSE(mt::World& world, std::string_view name, float volume);
 

@@ -12,7 +12,7 @@ class HeadlessVoice : public AudioVoice {
     HeadlessVoice(HeadlessAudio& device, bool music) : device_(&device), music_(music) {}
 
     void playOneShot(const AudioClip& clip, float volumeScale, float, float pitch) override {
-        device_->record({clip.name, volumeScale, mute_, pitch, clip.rungAt(pitch)});
+        device_->record(clip.name, volumeScale, mute_, pitch, clip.rungAt(pitch));
     }
     void play(const AudioClip* clip, bool) override {
         if (!music_) return;
@@ -49,18 +49,32 @@ std::unique_ptr<AudioVoice> HeadlessAudio::createVoice(bool music) {
     return std::make_unique<HeadlessVoice>(*this, music);
 }
 
-void HeadlessAudio::record(Played p) {
-    if (effects_.size() == kEffectRecord) {
-        effects_.pop_front();
+// A ring of slots that are written over in place: once its slots have held a name as long, a
+// record takes no memory, as a real mixer's play takes none.
+void HeadlessAudio::record(const std::string& name, float volume, bool muted, float pitch,
+                           int rung) {
+    size_t at = (first_ + count_) % kEffectRecord;
+    if (count_ == kEffectRecord) {
+        first_ = (first_ + 1) % kEffectRecord;
         ++dropped_;
+    } else {
+        ++count_;
     }
-    effects_.push_back(std::move(p));
+    if (at == slots_.size()) slots_.emplace_back();
+    Played& slot = slots_[at];
+    slot.name = name;
+    slot.volume = volume;
+    slot.muted = muted;
+    slot.pitch = pitch;
+    slot.rung = rung;
 }
 
 std::vector<HeadlessAudio::Played> HeadlessAudio::takeEffects() {
-    std::vector<Played> out(std::make_move_iterator(effects_.begin()),
-                            std::make_move_iterator(effects_.end()));
-    effects_.clear();
+    std::vector<Played> out;
+    out.reserve(count_);
+    for (size_t i = 0; i < count_; ++i)
+        out.push_back(slots_[(first_ + i) % kEffectRecord]);
+    first_ = count_ = 0;
     dropped_ = 0;
     return out;
 }

@@ -5,7 +5,6 @@
 #include "platform/Backend.h"
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +13,9 @@ namespace mt {
 
 class HeadlessAudio : public AudioDevice {
   public:
-    explicit HeadlessAudio(std::string root) : root_(std::move(root)) {}
+    explicit HeadlessAudio(std::string root) : root_(std::move(root)) {
+        slots_.reserve(kEffectRecord);
+    }
 
     std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
     std::unique_ptr<AudioVoice> createVoice(bool music) override;
@@ -31,7 +32,7 @@ class HeadlessAudio : public AudioDevice {
     // most: a long run that never takes them keeps a bounded record.
     static constexpr size_t kEffectRecord = 4096;
     std::vector<Played> takeEffects();
-    const std::deque<Played>& effects() const { return effects_; }
+    size_t effectCount() const { return count_; }
     // How many older effects fell out of the record since the last take.
     size_t droppedEffects() const { return dropped_; }
     // The music track playing, or "" when the music player is silent.
@@ -40,10 +41,11 @@ class HeadlessAudio : public AudioDevice {
 
   private:
     friend class HeadlessVoice;
-    void record(Played p);
+    void record(const std::string& name, float volume, bool muted, float pitch, int rung);
 
     std::string root_;
-    std::deque<Played> effects_;
+    std::vector<Played> slots_;
+    size_t first_ = 0, count_ = 0;
     size_t dropped_ = 0;
     std::string music_;
     int musicStarts_ = 0;
