@@ -261,16 +261,18 @@ void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
         pauseObj->setActive(false);
         if (pass.Game_control) pass.Game_control->Wake();
     };
-    const float y = -0.86f;
-    button(w, "Pause_resume", "ui/button_gold", "resume", {-1.75f, y, 0}, o + 3, resume, &pause);
+    // Three buttons side by side want a wider card than the warning's two.
+    pause.findChild("Pause_page_card")->get<mt::Sprite>()->setSize({6.4f, 3.0f});
+    const float x = 2.0f, y = -0.86f;
+    button(w, "Pause_resume", "ui/button_gold", "resume", {-x, y, 0}, o + 3, resume, &pause);
     button(
         w, "Pause_retry", "ui/button", stage.Screen == "Play_limit" ? "restart" : "retry",
         {0, y, 0}, o + 3, [&w] { restartScreen(w); }, &pause);
     button(
-        w, "Pause_back_main", "ui/button_red", "back_to_map", {1.75f, y, 0}, o + 3,
+        w, "Pause_back_main", "ui/button_red", "back_to_map", {x, y, 0}, o + 3,
         [&score] { score.back_main(); }, &pause);
     for (const char* name : {"Pause_resume", "Pause_retry", "Pause_back_main"})
-        w.find(name)->localScale = {0.62f, 0.62f, 1};
+        w.find(name)->localScale = {0.75f, 0.75f, 1};
     auto& close = pause.add<mt::EscapeAction>();
     close.order = o;
     close.act = resume;

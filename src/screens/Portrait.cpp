@@ -247,6 +247,12 @@ void arrangePlayForPortrait(mt::World& w) {
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-out, -5.15f, 0}, 1);
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
+    // The pause's three ways a column, each a fingertip tall, on a card as wide as a page.
+    redraw(w, "Pause_page_card", "", {5.6f, 5.2f});
+    place(w, "Pause_text", {0, 0.75f, 0});
+    const char* ways[] = {"Pause_resume", "Pause_retry", "Pause_back_main"};
+    for (int i = 0; i < 3; ++i)
+        place(w, ways[i], {0, -0.2f - 0.92f * static_cast<float>(i), 0}, 1);
     // The question before a way out, its buttons a fingertip tall.
     regroup(w, {"Confirm_page"}, {}, {}, 1.15f);
     // The new things' cards fill the width; their buttons a fingertip tall.
