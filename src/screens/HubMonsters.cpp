@@ -334,6 +334,9 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     auto& control = w.create("Monster_control").add<Button_Control>();
 
     mt::GameObject& page = w.create("Monster_page");
+    // Between the purse above and the bar's captions below; the dimmer still covers the view.
+    page.localPosition = {0, -0.3f, 0};
+    page.localScale = {0.86f, 0.86f, 1};
     dimmer(w, page, o);
     picture(w, w.create("Monster_page_panel", &page), "ui/panel", o + 1).setSize({12.9f, 9.5f});
     say(w, page, "Monster_page_title", "monster_book", {0, 3.95f, 0}, 0.55f, o + 2);

@@ -64,6 +64,7 @@ void tallPage(mt::World& w, const std::string& back, float height) {
 
 // The monster page: the sixteen kinds above, the card on its side below.
 void arrangeMonsterPage(mt::World& w) {
+    place(w, "Monster_page", {0, 0, 0}, 1);
     tallPage(w, "Monster_page_panel", 10.4f);
     place(w, "Monster_page_title", {0.6f, kHeaderY, 0}, 0.85f);
     place(w, "Monster_page_close", {-2.0f, kHeaderY, 0}, 0.75f);
