@@ -97,7 +97,7 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
     };
     // Inside the corner, under the purse that stays over every panel.
     auto& x = button(w, name + "_close", "hub/icon_close", "",
-                     {size.x / 2 - 0.45f, size.y / 2 - 0.85f, 0}, order + 4, close, &root);
+                     {size.x / 2 - 0.55f, size.y / 2 - 0.85f, 0}, order + 4, close, &root);
     x.gameObject().localScale = {layout::kCloseIcon, layout::kCloseIcon, 1};
     auto& esc = root.add<mt::EscapeAction>();
     esc.order = order;

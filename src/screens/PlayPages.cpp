@@ -266,7 +266,7 @@ void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
     };
     // Three buttons side by side want a wider card than the warning's two.
     pause.findChild("Pause_page_card")->get<mt::Sprite>()->setSize({6.4f, 3.0f});
-    const float x = 2.0f, y = -0.86f;
+    const float x = 1.95f, y = -0.86f;
     button(w, "Pause_resume", "ui/button_gold", "resume", {-x, y, 0}, o + 3, resume, &pause);
     button(
         w, "Pause_retry", "ui/button", stage.Screen == "Play_limit" ? "restart" : "retry",
