@@ -42,6 +42,8 @@ struct PanelCase {
     float rim;
     // Pictures of the panel its words must not cover.
     std::vector<std::string> pictures;
+    // What lies under the panel and must be hidden by its frame.
+    std::vector<std::string> covered = {};
 };
 
 void activate(mt::World& w, const std::string& name) {
@@ -114,6 +116,26 @@ const PanelCase kPanels[] = {
      false,
      0,
      {}},
+    {"Main",
+     "Task_panel",
+     "Task_panel_back",
+     [](mt::World& w) { activate(w, "Task_panel"); },
+     kHud,
+     false,
+     0,
+     {}},
+    {"Main",
+     "NewGame_confirm",
+     "NewGame_confirm_frame",
+     [](mt::World& w) {
+         activate(w, "Sound_panel");
+         activate(w, "NewGame_confirm");
+     },
+     {},
+     false,
+     0,
+     {},
+     {"Sound_panel_close"}},
 };
 
 Area areaOf(const mt::GameObject& obj) {
@@ -140,6 +162,8 @@ void expectFits(mt::World& w, const PanelCase& c) {
             EXPECT_FALSE(parts[i].area.meets(areaOf(*w.find(picture))))
                 << name << " covers " << picture;
     }
+    for (const std::string& under : c.covered)
+        EXPECT_TRUE(areaOf(*w.find(under)).inside(frame)) << under << " shows beside " << c.frame;
     for (const std::string& over : c.clear) {
         const mt::GameObject* obj = w.find(over);
         if (!obj || !obj->activeInHierarchy()) continue;

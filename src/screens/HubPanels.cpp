@@ -169,8 +169,10 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, Item_banner& notice
 
 mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     const int o = kPanel + 40;
-    mt::GameObject& ask =
-        panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title", {0, 1.25f, 0}, o);
+    // Over the whole settings panel, so one close shows: Cancel or Escape, the title clear of it.
+    mt::GameObject& ask = panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title",
+                                {0, 1.25f, 0}, o, nullptr, {6.0f, 5.3f});
+    ask.findChild("NewGame_confirm_close")->setActive(false);
     say(w, ask, "NewGame_text", "new_game_text", {0, 0.2f, 0}, 0.26f, o + 3);
     mt::GameObject* askPtr = &ask;
     smallButton(

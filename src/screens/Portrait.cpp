@@ -214,6 +214,7 @@ void arrangeSettings(mt::World& w) {
     place(w, "Language_caption", {0, -0.8f + lift, 0});
     relayLanguages(w, {0, -1.5f + lift, 0}, kWideButton);
     if (maker) place(w, "maker_page", {0, -2.0f, 0}, kWideButton);
+    redraw(w, "NewGame_confirm_frame", "", {6.3f, maker ? 6.1f : 5.1f});
 }
 
 // Too narrow for the answers beside the question: they take a panel of their own under the
