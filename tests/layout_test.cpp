@@ -44,6 +44,8 @@ struct PanelCase {
     std::vector<std::string> pictures;
     // What lies under the panel and must be hidden by its frame.
     std::vector<std::string> covered = {};
+    // Arranged on its own only on an upright screen.
+    bool uprightOnly = false;
 };
 
 void activate(mt::World& w, const std::string& name) {
@@ -136,6 +138,17 @@ const PanelCase kPanels[] = {
      0,
      {},
      {"Sound_panel_close"}},
+    // The cap's warning pill, whose round ends take a little of each side.
+    {"Play_3",
+     "Cap_warning",
+     "Cap_warning",
+     [](mt::World& w) { activate(w, "Cap_warning"); },
+     {},
+     false,
+     0.06f,
+     {},
+     {},
+     true},
 };
 
 Area areaOf(const mt::GameObject& obj) {
@@ -151,7 +164,7 @@ void expectFits(mt::World& w, const PanelCase& c) {
     test::shownParts(*w.find(c.root), parts);
     // A frame that takes presses is the panel's ground, not a part of it.
     std::erase_if(parts, [&](const test::Part& p) { return p.obj->name == c.frame; });
-    ASSERT_GE(parts.size(), 2u);
+    ASSERT_FALSE(parts.empty());
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& name = parts[i].obj->name;
         EXPECT_TRUE(parts[i].area.inside(frame)) << name << " leaves " << c.frame;
@@ -180,6 +193,7 @@ TEST(PanelLayout, EveryPanelFitsItsFrameInEveryArrangementAndLanguage) {
     for (const Shape& shape : kShapes) {
         for (const Language& language : kLanguages) {
             for (const PanelCase& c : kPanels) {
+                if (c.uprightOnly && shape.screen.x > shape.screen.y) continue;
                 SCOPED_TRACE(std::string(shape.name) + ", " + language.name + ", " + c.root);
                 test::TestGame g;
                 g.store().setInt("Language", language.value);

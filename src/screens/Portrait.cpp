@@ -241,7 +241,7 @@ void arrangePlayForPortrait(mt::World& w) {
             {-4.75f, 2.2f, 0}, {-2.15f, 4.45f, 0}, 0.5f);
     // The cap's warning on the board's lower edge, where the eyes are, and large enough to read.
     place(w, "Cap_warning", {0, -3.0f, 0});
-    redraw(w, "Cap_warning", "", {3.4f, 0.42f});
+    redraw(w, "Cap_warning", "", {4.0f, 0.48f});
     resizeText(w, "Cap_warning_text", 0.2f);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {2.1f, 5.3f, 0}, 0.62f);
     // Two ways out side by side, or three with the maker's page between them.
@@ -327,6 +327,8 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     // The small panels keep their size, a little inside the width.
     for (const char* name : {"Fist_mask", "Dev_panel"})
         regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
+    // The welcome's lines a little smaller, clear of the narrowed card's edges.
+    resizeText(w, "Fist_mask_text", 0.215f, 5.5f);
     // Five buttons across the bottom, each still a fingertip wide.
     const char* bar[] = {"Monster_icon", "Task_button", "Gallery_button", "Shop_button",
                          "Sound_button"};
