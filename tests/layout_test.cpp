@@ -138,6 +138,17 @@ const PanelCase kPanels[] = {
      0,
      {},
      {"Sound_panel_close"}},
+    // Upright, a task's row holds its words, its bar and its Collect.
+    {"Main",
+     "Task_row_0",
+     "Task_row_0",
+     [](mt::World& w) { activate(w, "Task_panel"); },
+     {},
+     false,
+     0.02f,
+     {},
+     {},
+     true},
     // The cap's warning pill, whose round ends take a little of each side.
     {"Play_3",
      "Cap_warning",

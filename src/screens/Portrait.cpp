@@ -126,25 +126,26 @@ void arrangeTaskPanel(mt::World& w) {
     for (int g = 0; g < 4; ++g)
         place(w, "Task_tab_" + std::to_string(g), {g % 2 ? 1.45f : -1.45f, g < 2 ? 3.2f : 2.45f, 0},
               kWideButton);
-    constexpr float kRowY[] = {1.2f, -0.7f, -2.6f};
-    constexpr float kBarX = -0.35f, kLow = -0.3f, kHigh = 0.4f;
-    constexpr mt::Vec2 kBar{2.8f, 0.3f};
+    // The rows inside the panel's rim, each Collect inside its row, right of the bar.
+    constexpr float kRowY[] = {1.2f, -0.65f, -2.5f};
+    constexpr float kBarX = -0.6f, kLow = -0.3f, kHigh = 0.4f;
+    constexpr mt::Vec2 kBar{2.3f, 0.3f};
     for (int n = 0; n < 12; ++n) {
         const std::string i = std::to_string(n);
         place(w, "Task_row_" + i, {0, kRowY[n % 3], 0});
-        redraw(w, "Task_row_" + i, "hub/task_row_tall", {5.9f, 1.6f});
-        place(w, "Task_icon_" + i, {-2.37f, 0.03f, 0});
-        place(w, "info_" + i, {-1.75f, kHigh, 0});
-        resizeText(w, "info_" + i, 0.24f, 3.3f);
+        redraw(w, "Task_row_" + i, "hub/task_row_tall", {5.5f, 1.55f});
+        place(w, "Task_icon_" + i, {-2.2f, 0.03f, 0});
+        place(w, "info_" + i, {-1.7f, kHigh, 0});
+        resizeText(w, "info_" + i, 0.24f, 2.9f);
         place(w, "Slider_bar_" + i, {kBarX, kLow, 0});
         redraw(w, "Slider_bar_" + i, "", kBar);
         redraw(w, "Slider_bar_" + i + "_fill", "", kBar);
         place(w, "Rate_text_" + i, {kBarX, kLow - 0.01f, 0});
         place(w, "get_after_text_" + i, {kBarX, kLow - 0.01f, 0});
-        place(w, "Task_coin_" + i, {1.65f, kHigh, 0}, 0.45f);
-        place(w, "TaskCoins_" + i, {1.9f, kHigh, 0});
+        place(w, "Task_coin_" + i, {1.45f, kHigh, 0}, 0.45f);
+        place(w, "TaskCoins_" + i, {1.7f, kHigh, 0});
         resizeText(w, "TaskCoins_" + i, 0.26f);
-        place(w, "Get_TaskButton_" + i, {2.05f, kLow, 0}, kWideButton);
+        place(w, "Get_TaskButton_" + i, {1.7f, kLow, 0}, kWideButton);
     }
 }
 
