@@ -1,5 +1,6 @@
 // Every panel fits its arrangement: what it shows stays inside its frame, no two of its labels
 // or buttons lie on one another, and the purse and the bar that stay over it are left clear.
+#include "items/Item_Display.h"
 #include "platform/World.h"
 #include "services/UILanguage.h"
 #include "support/Layout.h"
@@ -149,6 +150,21 @@ const PanelCase kPanels[] = {
      {},
      {},
      true},
+    // The longest reason an item's lock gives, on its pill.
+    {"Play_5",
+     "item_reason_0",
+     "item_reason_0",
+     [](mt::World& w) {
+         // Right after an undo.
+         w.store().setInt("ItemA", 1);
+         auto* bar = w.findObjectOfType<game::Item_Display>();
+         bar->IsFirstStep = bar->IsNoUndo = true;
+         bar->Noitem_Ia();
+     },
+     {},
+     false,
+     0.02f,
+     {}},
     // The cap's warning pill, whose round ends take a little of each side.
     {"Play_3",
      "Cap_warning",
@@ -174,7 +190,9 @@ void expectFits(mt::World& w, const PanelCase& c) {
     std::vector<test::Part> parts;
     test::shownParts(*w.find(c.root), parts);
     // A frame that takes presses is the panel's ground, not a part of it.
-    std::erase_if(parts, [&](const test::Part& p) { return p.obj->name == c.frame; });
+    std::erase_if(parts, [&](const test::Part& p) {
+        return p.obj->name == c.frame && p.obj->get<mt::Button>();
+    });
     ASSERT_FALSE(parts.empty());
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& name = parts[i].obj->name;
@@ -214,7 +232,6 @@ TEST(PanelLayout, EveryPanelFitsItsFrameInEveryArrangementAndLanguage) {
                 g.world().camera().screenSize = shape.screen;
                 g.open(c.screen);
                 c.show(g.world());
-                g.frames(2);
                 expectFits(g.world(), c);
             }
         }
