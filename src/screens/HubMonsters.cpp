@@ -349,6 +349,10 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     auto& control = w.create("Monster_control").add<Button_Control>();
 
     mt::GameObject& page = w.create("Monster_page");
+    // Between the purse above and the bar's captions below; the dimmer still covers the view.
+    constexpr float kPageScale = 0.86f;
+    page.localPosition = {0, -0.3f, 0};
+    page.localScale = {kPageScale, kPageScale, 1};
     dimmer(w, page, o);
     picture(w, w.create("Monster_page_panel", &page), "ui/panel", o + 1).setSize({12.9f, 9.5f});
     say(w, page, "Monster_page_title", "monster_book", {0, 3.95f, 0}, 0.55f, o + 2);
@@ -358,7 +362,7 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
         w, "Monster_page_close", "ui/button_red", "close", {-5.05f, 3.95f, 0}, o + 2,
         [&stay] { stay.close(); }, &page)
         .gameObject()
-        .localScale = {kWideButton, kWideButton, 1};
+        .localScale = {kWideButton / kPageScale, kWideButton / kPageScale, 1};
     closeOnEscape(page, stay, o);
 
     // The gallery comes before the card: its kinds take their stored levels first.

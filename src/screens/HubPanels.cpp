@@ -95,8 +95,9 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
         rootPtr->setActive(false);
         if (onClose) onClose();
     };
+    // Inside the corner, under the purse that stays over every panel.
     auto& x = button(w, name + "_close", "hub/icon_close", "",
-                     {size.x / 2 - 0.45f, size.y / 2 - 0.45f, 0}, order + 4, close, &root);
+                     {size.x / 2 - 0.55f, size.y / 2 - 0.85f, 0}, order + 4, close, &root);
     x.gameObject().localScale = {layout::kCloseIcon, layout::kCloseIcon, 1};
     auto& esc = root.add<mt::EscapeAction>();
     esc.order = order;
@@ -168,8 +169,10 @@ mt::GameObject& buildShop(mt::World& w, Coin_Control& coins, Item_banner& notice
 
 mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     const int o = kPanel + 40;
-    mt::GameObject& ask =
-        panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title", {0, 1.25f, 0}, o);
+    // Over the whole settings panel, so one close shows: Cancel or Escape, the title clear of it.
+    mt::GameObject& ask = panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title",
+                                {0, 1.25f, 0}, o, nullptr, {6.0f, 5.3f});
+    ask.findChild("NewGame_confirm_close")->setActive(false);
     say(w, ask, "NewGame_text", "new_game_text", {0, 0.2f, 0}, 0.26f, o + 3);
     mt::GameObject* askPtr = &ask;
     smallButton(

@@ -169,7 +169,7 @@ mt::GameObject& buildGallery(mt::World& w, int pictures) {
         atlas.StoryImage_List.push_back(&thumb.gameObject());
     }
 
-    auto& count = words(w, "Gallery_count", "gallery_count", {0, -3.45f, 0}, 0.3f, o + 3, &gallery,
+    auto& count = words(w, "Gallery_count", "gallery_count", {0, -3.55f, 0}, 0.3f, o + 3, &gallery,
                         {seen, pictures});
     count.color = kInk;
 
@@ -180,7 +180,7 @@ mt::GameObject& buildGallery(mt::World& w, int pictures) {
     atlas.APi_pic = &picture(w, big, "story/1", o + 11);
     pictureObject(w, "APi_pic_frame", "storyui/frame", {}, o + 12, &big);
     auto& close = button(
-        w, "pic_close", "ui/button_red", "close", {0, -3.6f, 0}, o + 12,
+        w, "pic_close", "ui/button_red", "close", {0, -3.0f, 0}, o + 12,
         [&atlas] { atlas.close_pic(); }, &pic);
     close.gameObject().localScale = {0.8f, 0.8f, 1};
     auto& esc = pic.add<mt::EscapeAction>();

@@ -123,9 +123,11 @@ void buildWinBadges(mt::World& w, mt::GameObject& win, const StageRecord& stage,
     }
     mt::GameObject& fallen = w.create("Fallen_badge", &win);
     fallen.localPosition = at;
-    pictureObject(w, "Fallen_badge_town", "town/town_fallen", {-1.1f, 0, 0}, order, &fallen)
+    pictureObject(w, "Fallen_badge_town", "town/town_fallen", {-1.9f, 0, 0}, order, &fallen)
         .localScale = {0.27f, 0.27f, 1};
-    say(w, fallen, "Fallen_badge_text", "win_town_fallen", {0.45f, 0, 0}, 0.4f, order);
+    // The words start after the town, however long they run in a language.
+    say(w, fallen, "Fallen_badge_text", "win_town_fallen", {-1.3f, 0, 0}, 0.4f, order).align =
+        mt::Align::Left;
     fallen.setActive(false);
     pass.Fallen_badge = &fallen;
 }
@@ -178,10 +180,11 @@ mt::GameObject& buildWin(mt::World& w, const StageRecord& stage, PassControl& pa
 void loseContent(mt::World& w, mt::GameObject& lose, Play_Score_Control& score, int o) {
     say(w, lose, "Lose_title", "lose_title", {-0.1f, 1.34f, 0}, 0.55f, o + 3, {1, 1, 1, 1})
         .outline = 0.14f;
-    score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.22f, 0}, 0.32f, o + 3);
+    // The hint's first line stays under the ribbon's hanging ends.
+    score.Lose_hint = &text(w, lose, "Lose_hint", "", {0, 0.08f, 0}, 0.3f, o + 3);
     score.Lose_hint->gameObject().add<UILanguage>();
-    score.LosePaidText = &paidRow(w, lose, "Lose", -0.44f, o + 3);
-    score.LoseCoinsText = &rewardRow(w, lose, "Lose", "LoseCoinsText", -0.9f, o + 3);
+    score.LosePaidText = &paidRow(w, lose, "Lose", -0.52f, o + 3);
+    score.LoseCoinsText = &rewardRow(w, lose, "Lose", "LoseCoinsText", -0.95f, o + 3);
 }
 
 // The endless mode's end: the steps of this game against the best, and a new record.
@@ -261,16 +264,18 @@ void buildPause(mt::World& w, const StageRecord& stage, PassControl& pass,
         pauseObj->setActive(false);
         if (pass.Game_control) pass.Game_control->Wake();
     };
-    const float y = -0.86f;
-    button(w, "Pause_resume", "ui/button_gold", "resume", {-1.75f, y, 0}, o + 3, resume, &pause);
+    // Three buttons side by side want a wider card than the warning's two.
+    pause.findChild("Pause_page_card")->get<mt::Sprite>()->setSize({6.4f, 3.0f});
+    const float x = 1.95f, y = -0.86f;
+    button(w, "Pause_resume", "ui/button_gold", "resume", {-x, y, 0}, o + 3, resume, &pause);
     button(
         w, "Pause_retry", "ui/button", stage.Screen == "Play_limit" ? "restart" : "retry",
         {0, y, 0}, o + 3, [&w] { restartScreen(w); }, &pause);
     button(
-        w, "Pause_back_main", "ui/button_red", "back_to_map", {1.75f, y, 0}, o + 3,
+        w, "Pause_back_main", "ui/button_red", "back_to_map", {x, y, 0}, o + 3,
         [&score] { score.back_main(); }, &pause);
     for (const char* name : {"Pause_resume", "Pause_retry", "Pause_back_main"})
-        w.find(name)->localScale = {0.62f, 0.62f, 1};
+        w.find(name)->localScale = {0.75f, 0.75f, 1};
     auto& close = pause.add<mt::EscapeAction>();
     close.order = o;
     close.act = resume;

@@ -64,6 +64,7 @@ void tallPage(mt::World& w, const std::string& back, float height) {
 
 // The monster page: the sixteen kinds above, the card on its side below.
 void arrangeMonsterPage(mt::World& w) {
+    place(w, "Monster_page", {0, 0, 0}, 1);
     tallPage(w, "Monster_page_panel", 10.4f);
     place(w, "Monster_page_title", {0.6f, kHeaderY, 0}, 0.85f);
     place(w, "Monster_page_close", {-2.0f, kHeaderY, 0}, 0.75f);
@@ -125,25 +126,26 @@ void arrangeTaskPanel(mt::World& w) {
     for (int g = 0; g < 4; ++g)
         place(w, "Task_tab_" + std::to_string(g), {g % 2 ? 1.45f : -1.45f, g < 2 ? 3.2f : 2.45f, 0},
               kWideButton);
-    constexpr float kRowY[] = {1.2f, -0.7f, -2.6f};
-    constexpr float kBarX = -0.35f, kLow = -0.3f, kHigh = 0.4f;
-    constexpr mt::Vec2 kBar{2.8f, 0.3f};
+    // The rows inside the panel's rim, each Collect inside its row, right of the bar.
+    constexpr float kRowY[] = {1.2f, -0.65f, -2.5f};
+    constexpr float kBarX = -0.6f, kLow = -0.3f, kHigh = 0.4f;
+    constexpr mt::Vec2 kBar{2.3f, 0.3f};
     for (int n = 0; n < 12; ++n) {
         const std::string i = std::to_string(n);
         place(w, "Task_row_" + i, {0, kRowY[n % 3], 0});
-        redraw(w, "Task_row_" + i, "hub/task_row_tall", {5.9f, 1.6f});
-        place(w, "Task_icon_" + i, {-2.37f, 0.03f, 0});
-        place(w, "info_" + i, {-1.75f, kHigh, 0});
-        resizeText(w, "info_" + i, 0.24f, 3.3f);
+        redraw(w, "Task_row_" + i, "hub/task_row_tall", {5.5f, 1.55f});
+        place(w, "Task_icon_" + i, {-2.2f, 0.03f, 0});
+        place(w, "info_" + i, {-1.7f, kHigh, 0});
+        resizeText(w, "info_" + i, 0.24f, 2.9f);
         place(w, "Slider_bar_" + i, {kBarX, kLow, 0});
         redraw(w, "Slider_bar_" + i, "", kBar);
         redraw(w, "Slider_bar_" + i + "_fill", "", kBar);
         place(w, "Rate_text_" + i, {kBarX, kLow - 0.01f, 0});
         place(w, "get_after_text_" + i, {kBarX, kLow - 0.01f, 0});
-        place(w, "Task_coin_" + i, {1.65f, kHigh, 0}, 0.45f);
-        place(w, "TaskCoins_" + i, {1.9f, kHigh, 0});
+        place(w, "Task_coin_" + i, {1.45f, kHigh, 0}, 0.45f);
+        place(w, "TaskCoins_" + i, {1.7f, kHigh, 0});
         resizeText(w, "TaskCoins_" + i, 0.26f);
-        place(w, "Get_TaskButton_" + i, {2.05f, kLow, 0}, kWideButton);
+        place(w, "Get_TaskButton_" + i, {1.7f, kLow, 0}, kWideButton);
     }
 }
 
@@ -213,6 +215,7 @@ void arrangeSettings(mt::World& w) {
     place(w, "Language_caption", {0, -0.8f + lift, 0});
     relayLanguages(w, {0, -1.5f + lift, 0}, kWideButton);
     if (maker) place(w, "maker_page", {0, -2.0f, 0}, kWideButton);
+    redraw(w, "NewGame_confirm_frame", "", {6.3f, maker ? 6.1f : 5.1f});
 }
 
 // Too narrow for the answers beside the question: they take a panel of their own under the
@@ -239,7 +242,7 @@ void arrangePlayForPortrait(mt::World& w) {
             {-4.75f, 2.2f, 0}, {-2.15f, 4.45f, 0}, 0.5f);
     // The cap's warning on the board's lower edge, where the eyes are, and large enough to read.
     place(w, "Cap_warning", {0, -3.0f, 0});
-    redraw(w, "Cap_warning", "", {3.4f, 0.42f});
+    redraw(w, "Cap_warning", "", {4.0f, 0.48f});
     resizeText(w, "Cap_warning_text", 0.2f);
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {2.1f, 5.3f, 0}, 0.62f);
     // Two ways out side by side, or three with the maker's page between them.
@@ -247,6 +250,12 @@ void arrangePlayForPortrait(mt::World& w) {
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-out, -5.15f, 0}, 1);
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
+    // The pause's three ways a column, each a fingertip tall, on a card as wide as a page.
+    redraw(w, "Pause_page_card", "", {5.6f, 5.2f});
+    place(w, "Pause_text", {0, 0.75f, 0});
+    const char* ways[] = {"Pause_resume", "Pause_retry", "Pause_back_main"};
+    for (int i = 0; i < 3; ++i)
+        place(w, ways[i], {0, -0.2f - 0.92f * static_cast<float>(i), 0}, 1);
     // The question before a way out, its buttons a fingertip tall.
     regroup(w, {"Confirm_page"}, {}, {}, 1.15f);
     // The new things' cards fill the width; their buttons a fingertip tall.
@@ -319,6 +328,8 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     // The small panels keep their size, a little inside the width.
     for (const char* name : {"Fist_mask", "Dev_panel"})
         regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
+    // The welcome's lines a little smaller, clear of the narrowed card's edges.
+    resizeText(w, "Fist_mask_text", 0.215f, 5.5f);
     // Five buttons across the bottom, each still a fingertip wide.
     const char* bar[] = {"Monster_icon", "Task_button", "Gallery_button", "Shop_button",
                          "Sound_button"};

@@ -1,0 +1,241 @@
+// Every panel fits its arrangement: what it shows stays inside its frame, no two of its labels
+// or buttons lie on one another, and the purse and the bar that stay over it are left clear.
+#include "items/Item_Display.h"
+#include "platform/World.h"
+#include "services/UILanguage.h"
+#include "support/Layout.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::Area;
+
+struct Shape {
+    const char* name;
+    mt::Vec2 screen;
+};
+const Shape kShapes[] = {
+    {"16:9", {1280, 720}}, {"4:3", {1024, 768}}, {"upright 450x975", {450, 975}}};
+
+struct Language {
+    const char* name;
+    int value;
+};
+const Language kLanguages[] = {{"English", 3}, {"traditional Chinese", 1}};
+
+struct PanelCase {
+    const char* screen;
+    const char* root;
+    const char* frame;
+    // Opens what the panel shows, as play would.
+    std::function<void(mt::World&)> show;
+    // What stays drawn over the panel: its labels and buttons must not meet it, nor its frame
+    // where the frame's art fills its rectangle.
+    std::vector<std::string> clear;
+    bool solidFrame;
+    // The share of the frame's width, on each side, that its art leaves bare or rims.
+    float rim;
+    // Pictures of the panel its words must not cover.
+    std::vector<std::string> pictures;
+    // What lies under the panel and must be hidden by its frame.
+    std::vector<std::string> covered = {};
+    // Arranged on its own only on an upright screen.
+    bool uprightOnly = false;
+};
+
+void activate(mt::World& w, const std::string& name) {
+    w.find(name)->setActive(true);
+}
+
+const std::vector<std::string> kHud = {"Coin_plate",
+                                       "Star_plate",
+                                       "Monster_icon_caption",
+                                       "Task_button_caption",
+                                       "Gallery_button_caption",
+                                       "Shop_button_caption",
+                                       "Sound_button_caption"};
+
+const PanelCase kPanels[] = {
+    {"Play_3",
+     "Pause_page",
+     "Pause_page_card",
+     [](mt::World& w) { activate(w, "Pause_page"); },
+     {},
+     false,
+     0.05f,
+     {}},
+    {"Play_3",
+     "Lose_page",
+     "Lose_page_card",
+     [](mt::World& w) {
+         activate(w, "Lose_page");
+         game::UILanguage::Say(w.find("Lose_hint")->get<mt::TextLabel>(), "lose_board_full");
+     },
+     {},
+     false,
+     0.05f,
+     {}},
+    {"Play_5",
+     "Win_page",
+     "Win_page_card",
+     [](mt::World& w) {
+         activate(w, "Win_page");
+         activate(w, "Fallen_badge");
+     },
+     {},
+     false,
+     0.05f,
+     {"Fallen_badge_town"}},
+    {"Main",
+     "Monster_page",
+     "Monster_page_panel",
+     [](mt::World& w) { activate(w, "Monster_page"); },
+     kHud,
+     true,
+     0,
+     {}},
+    {"Main",
+     "Shop_panel",
+     "Shop_panel_frame",
+     [](mt::World& w) { activate(w, "Shop_panel"); },
+     kHud,
+     false,
+     0,
+     {}},
+    {"Main",
+     "Gallery_panel",
+     "Gallery_panel_frame",
+     [](mt::World& w) {
+         activate(w, "Gallery_panel");
+         activate(w, "pic");
+     },
+     kHud,
+     false,
+     0,
+     {}},
+    {"Main",
+     "Task_panel",
+     "Task_panel_back",
+     [](mt::World& w) { activate(w, "Task_panel"); },
+     kHud,
+     false,
+     0,
+     {}},
+    {"Main",
+     "NewGame_confirm",
+     "NewGame_confirm_frame",
+     [](mt::World& w) {
+         activate(w, "Sound_panel");
+         activate(w, "NewGame_confirm");
+     },
+     {},
+     false,
+     0,
+     {},
+     {"Sound_panel_close"}},
+    // Upright, a task's row holds its words, its bar and its Collect.
+    {"Main",
+     "Task_row_0",
+     "Task_row_0",
+     [](mt::World& w) { activate(w, "Task_panel"); },
+     {},
+     false,
+     0.02f,
+     {},
+     {},
+     true},
+    // The longest reason an item's lock gives, on its pill.
+    {"Play_5",
+     "item_reason_0",
+     "item_reason_0",
+     [](mt::World& w) {
+         // Right after an undo.
+         w.store().setInt("ItemA", 1);
+         auto* bar = w.findObjectOfType<game::Item_Display>();
+         bar->IsFirstStep = bar->IsNoUndo = true;
+         bar->Noitem_Ia();
+     },
+     {},
+     false,
+     0.02f,
+     {}},
+    // The cap's warning pill, whose round ends take a little of each side.
+    {"Play_3",
+     "Cap_warning",
+     "Cap_warning",
+     [](mt::World& w) { activate(w, "Cap_warning"); },
+     {},
+     false,
+     0.06f,
+     {},
+     {},
+     true},
+};
+
+Area areaOf(const mt::GameObject& obj) {
+    return obj.get<mt::Sprite>() ? test::spriteArea(obj) : test::labelArea(obj);
+}
+
+void expectFits(mt::World& w, const PanelCase& c) {
+    Area frame = test::spriteArea(*w.find(c.frame));
+    const float rim = (frame.right - frame.left) * c.rim;
+    frame.left += rim;
+    frame.right -= rim;
+    std::vector<test::Part> parts;
+    test::shownParts(*w.find(c.root), parts);
+    // A frame that takes presses is the panel's ground, not a part of it.
+    std::erase_if(parts, [&](const test::Part& p) {
+        return p.obj->name == c.frame && p.obj->get<mt::Button>();
+    });
+    ASSERT_FALSE(parts.empty());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& name = parts[i].obj->name;
+        EXPECT_TRUE(parts[i].area.inside(frame)) << name << " leaves " << c.frame;
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i].area.meets(parts[j].area))
+                << name << " lies on " << parts[j].obj->name;
+        for (const std::string& picture : c.pictures)
+            EXPECT_FALSE(parts[i].area.meets(areaOf(*w.find(picture))))
+                << name << " covers " << picture;
+    }
+    for (const std::string& under : c.covered)
+        EXPECT_TRUE(areaOf(*w.find(under)).inside(frame)) << under << " shows beside " << c.frame;
+    for (const std::string& over : c.clear) {
+        const mt::GameObject* obj = w.find(over);
+        if (!obj || !obj->activeInHierarchy()) continue;
+        const Area hud = areaOf(*obj);
+        if (c.solidFrame) {
+            EXPECT_FALSE(frame.meets(hud)) << over << " lies on " << c.frame;
+        }
+        for (const test::Part& part : parts)
+            EXPECT_FALSE(part.area.meets(hud)) << over << " lies on " << part.obj->name;
+    }
+}
+
+TEST(PanelLayout, EveryPanelFitsItsFrameInEveryArrangementAndLanguage) {
+    for (const Shape& shape : kShapes) {
+        for (const Language& language : kLanguages) {
+            for (const PanelCase& c : kPanels) {
+                if (c.uprightOnly && shape.screen.x > shape.screen.y) continue;
+                SCOPED_TRACE(std::string(shape.name) + ", " + language.name + ", " + c.root);
+                test::TestGame g;
+                g.store().setInt("Language", language.value);
+                g.store().setInt("GameStart", 1);
+                g.store().setInt("Pass_level", 6);
+                g.store().setInt("Stars", 6);
+                g.world().camera().screenSize = shape.screen;
+                g.open(c.screen);
+                c.show(g.world());
+                expectFits(g.world(), c);
+            }
+        }
+    }
+}
+
+} // namespace
