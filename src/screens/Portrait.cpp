@@ -251,7 +251,7 @@ void arrangePlayForPortrait(mt::World& w) {
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
     // The pause's three ways a column, each a fingertip tall, on a card as wide as a page.
-    redraw(w, "Pause_page_card", "", {5.6f, 5.2f});
+    redraw(w, "Pause_page_card", "", {5.6f, 5.8f});
     place(w, "Pause_text", {0, 0.75f, 0});
     const char* ways[] = {"Pause_resume", "Pause_retry", "Pause_back_main"};
     for (int i = 0; i < 3; ++i)
