@@ -12,6 +12,7 @@
 #include "story/StoryDataManager.h"
 #include "story/Story_Play.h"
 #include "story/Title_control.h"
+#include "support/Layout.h"
 #include "support/StageFixture.h"
 #include "support/TestGame.h"
 
@@ -368,23 +369,7 @@ game::StoryScripts playerStory() {
     return s;
 }
 
-// What a shown sprite covers, in world units.
-struct Area {
-    float left, bottom, right, top;
-    bool meets(const Area& o) const {
-        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
-    }
-    bool inside(const Area& o) const {
-        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
-    }
-};
-
-Area areaOf(const mt::GameObject& obj) {
-    mt::Vec2 size = obj.get<mt::Sprite>()->size();
-    mt::Vec3 at = obj.worldPosition(), scale = obj.worldScale();
-    float w = size.x * std::abs(scale.x) / 2, h = size.y * std::abs(scale.y) / 2;
-    return {at.x - w, at.y - h, at.x + w, at.y + h};
-}
+using test::Area;
 
 Area viewOf(const mt::World& w) {
     const mt::Camera& cam = w.camera();
@@ -712,14 +697,14 @@ TEST_F(StoryPlayer, TheAnswersLeaveThePictureInView) {
         g().seconds(game::Story_Play::kTypeSeconds + 0.1f);
         EXPECT_TRUE(play().isover) << "the question is typed to its end";
 
-        const Area picture = areaOf(*g().world().find("Story_frame"));
+        const Area picture = test::spriteArea(*g().world().find("Story_frame"));
         const Area view = viewOf(g().world());
         std::vector<const mt::GameObject*> parts;
         shownSprites(*g().world().find("Choose"), parts);
         ASSERT_GE(parts.size(), 2u);
         for (const mt::GameObject* part : parts) {
-            EXPECT_FALSE(areaOf(*part).meets(picture)) << part->name;
-            EXPECT_TRUE(areaOf(*part).inside(view)) << part->name;
+            EXPECT_FALSE(test::spriteArea(*part).meets(picture)) << part->name;
+            EXPECT_TRUE(test::spriteArea(*part).inside(view)) << part->name;
         }
     }
 }
@@ -791,7 +776,7 @@ TEST_F(Endings, AClosingSequenceCoversTheHubAndIsHeard) {
         const mt::World& w = g().world();
         const Area view = viewOf(w);
         mt::GameObject& cover = *w.find("End_cover");
-        EXPECT_TRUE(view.inside(areaOf(cover)));
+        EXPECT_TRUE(view.inside(test::spriteArea(cover)));
         EXPECT_FLOAT_EQ(cover.get<mt::Sprite>()->color.a, 1) << "opaque: nothing shows through";
         const int curtain = cover.get<mt::Sprite>()->order;
         for (auto [r, obj] : w.drawList()) {
@@ -801,7 +786,7 @@ TEST_F(Endings, AClosingSequenceCoversTheHubAndIsHeard) {
                 root = root->parent();
             EXPECT_EQ(root->name.rfind("End_", 0), 0u) << obj->name << " drawn over the curtain";
         }
-        const Area picture = areaOf(*w.find("End_b"));
+        const Area picture = test::spriteArea(*w.find("End_b"));
         EXPECT_LE(picture.right - picture.left, view.right - view.left + 1e-4f) << "whole";
         EXPECT_LE(picture.top - picture.bottom, view.top - view.bottom + 1e-4f) << "whole";
         g().seconds(game::Game_End_Control::kRiseSeconds - 0.5f - 0.05f);
