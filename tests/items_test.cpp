@@ -341,7 +341,7 @@ TEST(ItemBar, ALockedButtonShowsALockAndWhyAnOpenOneShowsNeither) {
     p.changingMove();
     expectLooks("after it", {open, locked("數量不足"), open, open});
     p.useItem(0);
-    expectLooks("right after an undo", {locked("沒有可悔的步"), locked("數量不足"), open, open});
+    expectLooks("right after an undo", {locked("尚無可悔"), locked("數量不足"), open, open});
     p.changingMove();
     expectLooks("after the next move", {open, locked("數量不足"), open, open});
     p.useItem(2);

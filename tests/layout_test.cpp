@@ -1,5 +1,6 @@
 // Every panel fits its arrangement: what it shows stays inside its frame, no two of its labels
-// or buttons lie on one another, and the purse and the bar that stay over it are left clear.
+// or buttons lie on one another, and the purse and the bar that stay over it are left clear. On a
+// phone held upright, every screen's buttons take a fingertip and its words read at arm's length.
 #include "items/Item_Display.h"
 #include "platform/World.h"
 #include "services/UILanguage.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,12 @@ Area areaOf(const mt::GameObject& obj) {
     return obj.get<mt::Sprite>() ? test::spriteArea(obj) : test::labelArea(obj);
 }
 
+std::string describe(const Area& a) {
+    std::ostringstream out;
+    out << "[" << a.left << ", " << a.bottom << " .. " << a.right << ", " << a.top << "]";
+    return out.str();
+}
+
 void expectFits(mt::World& w, const PanelCase& c) {
     Area frame = test::spriteArea(*w.find(c.frame));
     const float rim = (frame.right - frame.left) * c.rim;
@@ -196,7 +204,8 @@ void expectFits(mt::World& w, const PanelCase& c) {
     ASSERT_FALSE(parts.empty());
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& name = parts[i].obj->name;
-        EXPECT_TRUE(parts[i].area.inside(frame)) << name << " leaves " << c.frame;
+        EXPECT_TRUE(parts[i].area.inside(frame)) << name << " " << describe(parts[i].area)
+                                                 << " leaves " << c.frame << " " << describe(frame);
         for (size_t j = i + 1; j < parts.size(); ++j)
             EXPECT_FALSE(parts[i].area.meets(parts[j].area))
                 << name << " lies on " << parts[j].obj->name;
@@ -233,6 +242,97 @@ TEST(PanelLayout, EveryPanelFitsItsFrameInEveryArrangementAndLanguage) {
                 g.open(c.screen);
                 c.show(g.world());
                 expectFits(g.world(), c);
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A phone held upright, in its CSS pixels: a fingertip (9 mm) is about 44 of them, and words
+// under 11 are too small to read at arm's length.
+constexpr float kFingertip = 44, kSmallestWords = 11;
+const Shape kPhones[] = {{"390x844", {390, 844}}, {"540x1170", {540, 1170}}};
+
+struct View {
+    const char* screen;
+    const char* name;
+    std::function<void(mt::World&)> show;
+};
+
+void none(mt::World&) {}
+
+const View kViews[] = {
+    {"Logo", "splash", none},
+    {"Title", "title", none},
+    {"Main", "map", none},
+    {"Main", "monster page", [](mt::World& w) { activate(w, "Monster_page"); }},
+    {"Main", "tasks", [](mt::World& w) { activate(w, "Task_panel"); }},
+    {"Main", "shop", [](mt::World& w) { activate(w, "Shop_panel"); }},
+    {"Main", "gallery",
+     [](mt::World& w) {
+         activate(w, "Gallery_panel");
+         activate(w, "pic");
+     }},
+    {"Main", "endings", [](mt::World& w) { activate(w, "Ending_page"); }},
+    {"Main", "settings", [](mt::World& w) { activate(w, "Sound_panel"); }},
+    {"Main", "new game",
+     [](mt::World& w) {
+         activate(w, "Sound_panel");
+         activate(w, "NewGame_confirm");
+     }},
+    {"Main", "welcome", [](mt::World& w) { activate(w, "Fist_mask"); }},
+    {"Play_3", "stage", none},
+    {"Play_3", "pause", [](mt::World& w) { activate(w, "Pause_page"); }},
+    {"Play_3", "way out", [](mt::World& w) { activate(w, "Confirm_page"); }},
+    {"Play_3", "loss", [](mt::World& w) { activate(w, "Lose_page"); }},
+    {"Play_3", "cap warning", [](mt::World& w) { activate(w, "caveat"); }},
+    {"Play_5", "win", [](mt::World& w) { activate(w, "Win_page"); }},
+    {"Play_5", "item question", [](mt::World& w) { activate(w, "Item_question"); }},
+    {"Play_5", "roulette", [](mt::World& w) { activate(w, "Random_Obj"); }},
+    {"Play_5", "new card", [](mt::World& w) { activate(w, "News_items"); }},
+    {"Play_limit", "endless", none},
+    {"Story", "story", none},
+    {"Story", "story choice", [](mt::World& w) { activate(w, "Choose"); }},
+};
+
+// On-screen size, in the screen's pixels, of a part's world extent.
+float pixels(const mt::World& w, float worldUnits) {
+    return worldUnits * w.camera().pixelsPerUnit();
+}
+
+void expectFingertipsAndReadableWords(mt::World& w) {
+    for (const auto& owned : w.objects()) {
+        const mt::GameObject* obj = owned.get();
+        if (!obj->activeInHierarchy()) continue;
+        if (auto* b = obj->get<mt::Button>()) {
+            const Area a = test::centredArea(*obj, b->size);
+            EXPECT_GE(pixels(w, a.right - a.left), kFingertip) << obj->name << " is too narrow";
+            EXPECT_GE(pixels(w, a.top - a.bottom), kFingertip) << obj->name << " is too low";
+        }
+        if (auto* l = obj->get<mt::TextLabel>(); l && !l->text().empty()) {
+            EXPECT_GE(pixels(w, l->fontSize * std::abs(obj->worldScale().y)), kSmallestWords)
+                << obj->name << " \"" << l->text() << "\" is too small to read";
+        }
+    }
+}
+
+TEST(PhoneSizes, UprightEveryButtonIsAFingertipAndEveryLabelReadable) {
+    for (const Shape& shape : kPhones) {
+        for (const Language& language : kLanguages) {
+            for (const View& v : kViews) {
+                SCOPED_TRACE(std::string(shape.name) + ", " + language.name + ", " + v.name);
+                test::TestGame g;
+                g.store().setInt("Language", language.value);
+                g.store().setInt("GameStart", 1);
+                g.store().setInt("Pass_level", 6);
+                g.store().setInt("Stars", 6);
+                g.world().camera().screenSize = shape.screen;
+                g.open(v.screen);
+                v.show(g.world());
+                expectFingertipsAndReadableWords(g.world());
             }
         }
     }

@@ -115,7 +115,12 @@ void Item_features::Item_Undo() {
 }
 
 void Item_features::rewind(const std::array<int32_t, 16>& before) {
-    if (Rewind) Rewind->Box_pool()->setWorldPosition(GameControl::kCentre);
+    // At the board's middle, however the screen has placed it.
+    if (Rewind) {
+        const mt::Vec3 a = Game_contrl->Number_arr[0]->gameObject().worldPosition();
+        const mt::Vec3 b = Game_contrl->Number_arr[15]->gameObject().worldPosition();
+        Rewind->Box_pool()->setWorldPosition((a + b) * 0.5f);
+    }
     for (size_t i = 0; i < before.size(); ++i) {
         GameNumber* cell = Game_contrl->Number_arr[i];
         if (cell->Num != before[i] && cell->Num != 0) Game_contrl->NumberDisplay_arr[i]->Rewind();

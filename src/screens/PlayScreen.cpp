@@ -216,7 +216,7 @@ Score_Control& buildScore(mt::World& w, Step_control& step) {
     mt::GameObject& obj = w.create("Score_Control");
     auto& score = obj.add<Score_Control>();
     score.Step = &step;
-    sideWords(w, "Best_caption", "best_record", 0.9f, 0.26f);
+    sideWords(w, "Best_side_caption", "best_record", 0.9f, 0.26f);
     score.Best_Score_text = &sideText(w, "Best_Score_text", "0", 0.45f, 0.45f);
     step.Score = &score;
     return score;

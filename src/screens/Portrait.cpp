@@ -16,8 +16,11 @@ namespace game {
 namespace {
 
 using layout::kCloseIcon;
-using layout::kWideButton;
 using layout::regroup;
+
+// A wide button a fingertip (9 mm, about 44 of a phone's CSS pixels) tall on the narrowest phone
+// the upright frame is drawn on.
+constexpr float kFingertipButton = 0.92f;
 
 std::vector<std::string> numbered(const std::string& stem, int count) {
     std::vector<std::string> names;
@@ -44,6 +47,11 @@ void redraw(mt::World& w, const std::string& name, const std::string& art, mt::V
     sprite->setSize(size);
 }
 
+// Draws a built part larger by `factor`, where it stands.
+void enlarge(mt::World& w, const std::string& name, float factor) {
+    if (mt::GameObject* obj = w.find(name)) obj->localScale = obj->localScale * factor;
+}
+
 void resizeText(mt::World& w, const std::string& name, float size, float wrap = 0) {
     mt::GameObject* obj = w.find(name);
     auto* label = obj ? obj->get<mt::TextLabel>() : nullptr;
@@ -67,13 +75,15 @@ void arrangeMonsterPage(mt::World& w) {
     place(w, "Monster_page", {0, 0, 0}, 1);
     tallPage(w, "Monster_page_panel", 10.4f);
     place(w, "Monster_page_title", {0.6f, kHeaderY, 0}, 0.85f);
-    place(w, "Monster_page_close", {-2.0f, kHeaderY, 0}, 0.75f);
+    place(w, "Monster_page_close", {-1.9f, kHeaderY, 0}, kFingertipButton);
     place(w, "Monster_grid_hint", {0, 3.45f, 0}, 0.85f);
     constexpr float kPitchX = 1.3f, kPitchY = 1.1f, kTopRow = 2.6f;
     for (int i = 0; i < 16; ++i) {
         float x = (static_cast<float>(i % 4) - 1.5f) * kPitchX;
         float y = kTopRow - static_cast<float>(i / 4) * kPitchY;
         place(w, "Button_arr_" + std::to_string(i), {x, y, 0}, 0.82f);
+        // The stars a kind asks for, readable under its picture.
+        enlarge(w, "Button_arr_" + std::to_string(i) + "_stars", 1.15f);
     }
     place(w, "Monster_star_hint", {0, -1.45f, 0}, 0.8f);
 
@@ -122,14 +132,14 @@ void arrangeTaskPanel(mt::World& w) {
     tallPage(w, "Task_panel_back", 8.4f);
     place(w, "Task_title", {0.1f, kHeaderY, 0}, 0.85f);
     place(w, "task_coin_effect", {-1.0f, kHeaderY, 0}, 0.6f);
-    place(w, "Task_panel_close", {2.0f, kHeaderY, 0}, kWideButton);
+    place(w, "Task_panel_close", {1.9f, kHeaderY, 0}, kFingertipButton);
     for (int g = 0; g < 4; ++g)
         place(w, "Task_tab_" + std::to_string(g), {g % 2 ? 1.45f : -1.45f, g < 2 ? 3.2f : 2.45f, 0},
-              kWideButton);
+              kFingertipButton);
     // The rows inside the panel's rim, each Collect inside its row, right of the bar.
     constexpr float kRowY[] = {1.2f, -0.65f, -2.5f};
-    constexpr float kBarX = -0.6f, kLow = -0.3f, kHigh = 0.4f;
-    constexpr mt::Vec2 kBar{2.3f, 0.3f};
+    constexpr float kBarX = -0.7f, kLow = -0.3f, kHigh = 0.4f;
+    constexpr mt::Vec2 kBar{2.1f, 0.3f};
     for (int n = 0; n < 12; ++n) {
         const std::string i = std::to_string(n);
         place(w, "Task_row_" + i, {0, kRowY[n % 3], 0});
@@ -145,7 +155,7 @@ void arrangeTaskPanel(mt::World& w) {
         place(w, "Task_coin_" + i, {1.45f, kHigh, 0}, 0.45f);
         place(w, "TaskCoins_" + i, {1.7f, kHigh, 0});
         resizeText(w, "TaskCoins_" + i, 0.26f);
-        place(w, "Get_TaskButton_" + i, {1.7f, kLow, 0}, kWideButton);
+        place(w, "Get_TaskButton_" + i, {1.52f, kLow, 0}, kFingertipButton);
     }
 }
 
@@ -158,7 +168,7 @@ void arrangeShop(mt::World& w) {
         const std::string n(1, static_cast<char>('A' + i));
         float x = i % 2 ? 1.4f : -1.4f, y = i < 2 ? 2.35f : -1.1f;
         place(w, "shop_slot_" + n, {x, y, 0});
-        place(w, "Buy_" + n, {x, y - 1.62f, 0}, kWideButton);
+        place(w, "Buy_" + n, {x, y - 1.62f, 0}, kFingertipButton);
     }
     place(w, "Item_title", {0, -3.55f, 0});
     place(w, "Item_info", {0, -4.15f, 0});
@@ -181,6 +191,7 @@ void arrangeGallery(mt::World& w, int pictures) {
     place(w, "Gallery_count", {0, -3.85f, 0});
     place(w, "APi_pic", {0, 0.6f, 0}, 0.64f);
     place(w, "pic_close", {0, -1.9f, 0});
+    enlarge(w, "pic_close", 1.15f);
 }
 
 // The endings: two slots above, the third below them, each replay a fingertip wide.
@@ -193,7 +204,7 @@ void arrangeEndingsPage(mt::World& w) {
         {"End_a", {-1.5f, 1.4f, 0}}, {"End_b", {1.5f, 1.4f, 0}}, {"End_c", {0, -2.7f, 0}}};
     for (auto [id, at] : slots) {
         place(w, std::string(id) + "_slot", at, 0.8f);
-        place(w, std::string(id) + "_btn", {0, -2.45f, 0}, 0.94f);
+        place(w, std::string(id) + "_btn", {0, -2.45f, 0}, 1.15f);
     }
 }
 
@@ -209,13 +220,15 @@ void arrangeSettings(mt::World& w) {
     const char* captions[] = {"bgm_caption", "SE_caption", "NewGame_caption"};
     const float xs[] = {-1.5f, 0, 1.6f};
     for (int i = 0; i < 3; ++i) {
-        place(w, row[i], {xs[i], 0.8f + lift, 0}, i == 2 ? kWideButton : 0);
+        place(w, row[i], {xs[i], 0.8f + lift, 0}, i == 2 ? kFingertipButton : 0);
         place(w, captions[i], {xs[i], -0.1f + lift, 0});
     }
     place(w, "Language_caption", {0, -0.8f + lift, 0});
-    relayLanguages(w, {0, -1.5f + lift, 0}, kWideButton);
-    if (maker) place(w, "maker_page", {0, -2.0f, 0}, kWideButton);
+    relayLanguages(w, {0, -1.5f + lift, 0}, kFingertipButton);
+    if (maker) place(w, "maker_page", {0, -2.0f, 0}, kFingertipButton);
     redraw(w, "NewGame_confirm_frame", "", {6.3f, maker ? 6.1f : 5.1f});
+    for (const char* answer : {"RestartGame", "NewGame_cancel"})
+        enlarge(w, answer, kFingertipButton / layout::kWideButton);
 }
 
 // Too narrow for the answers beside the question: they take a panel of their own under the
@@ -230,6 +243,48 @@ void arrangeChoiceUnderTheBox(mt::World& w) {
     place(w, "choose_b", {1.8f, -0.42f, 0}, 1.25f);
 }
 
+// The parts of a stage that stand under its board: the item bar, its overlay's cancel, the ways
+// out and the cap's warning.
+std::vector<std::string> underTheBoard() {
+    std::vector<std::string> names = {"item",  "Pick_cancel_bar", "Pick_cancel", "retry",
+                                      "again", "back_main",       "maker_page",  "Cap_warning"};
+    for (const char* stem :
+         {"item_button_list_", "Item_menberbg_list_", "item_lock_", "item_reason_"})
+        for (std::string& n : numbered(stem, 4))
+            names.push_back(std::move(n));
+    return names;
+}
+
+// A phone taller than the frame gives its spare height to a wider board: the board keeps its top
+// edge under the road and grows down, and what stands under it moves down as far.
+void widenBoard(mt::World& w) {
+    mt::GameObject* board = w.find("board");
+    if (!board) return;
+    constexpr float kWidest = kUprightWidth - 0.5f, kFootRoom = 0.1f;
+    const float side = board->get<mt::Sprite>()->size().x;
+    const float spare = -uprightBottom(w) - kUprightHeight / 2 - kFootRoom;
+    const float grow = std::min(spare, kWidest - side);
+    if (grow <= 0) return;
+    // The cells, their monsters and their bursts scale with the frame, wherever play moves them.
+    const mt::Vec3 centre = board->localPosition;
+    mt::GameObject& holder = w.create("Board_holder");
+    holder.localPosition = centre;
+    board->setParent(&holder);
+    for (const std::string& n : numbered("Number_arr_", 16))
+        w.find(n)->setParent(&holder);
+    for (const std::string& n : numbered("NumberDisplay_arr_", 16))
+        w.find(n)->setParent(&holder);
+    w.find("Pool_Box_Effect")->setParent(&holder);
+    const float scale = (side + grow) / side;
+    const mt::Vec3 lower = centre - mt::Vec3{0, grow / 2, 0};
+    holder.localPosition = lower;
+    holder.localScale = {scale, scale, 1};
+    // An item's choice of cell lies over the cells as they now stand.
+    regroup(w, numbered("btn_arr_", 16), centre, lower, scale);
+    w.input().keySwipeCentre = lower;
+    regroup(w, underTheBoard(), {}, {0, -grow, 0}, 1);
+}
+
 } // namespace
 
 // A stage: the town and the board keep the middle, the stage's figures move above them beside
@@ -238,8 +293,14 @@ void arrangePlayForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
     regroup(w,
             {"side_plate", "Level_title", "Step_caption", "Step_text", "Goal_text", "Stars_hint",
-             "Stars_need", "Best_caption", "Best_Score_text", "Cap_caption", "Cap_row"},
-            {-4.75f, 2.2f, 0}, {-2.15f, 4.45f, 0}, 0.5f);
+             "Stars_need", "Best_side_caption", "Best_Score_text", "Cap_caption", "Cap_row"},
+            {-4.75f, 2.2f, 0}, {-1.95f, 4.25f, 0}, 0.62f);
+    // Its smallest words as large as its captions.
+    resizeText(w, "Best_side_caption", 0.3f);
+    // The town's health and the items' reasons readable at arm's length.
+    resizeText(w, "HP_text", 0.18f);
+    for (const std::string& reason : numbered("item_reason_", 4))
+        resizeText(w, reason, 0.19f);
     // The cap's warning on the board's lower edge, where the eyes are, and large enough to read.
     place(w, "Cap_warning", {0, -3.0f, 0});
     redraw(w, "Cap_warning", "", {4.0f, 0.48f});
@@ -250,6 +311,13 @@ void arrangePlayForPortrait(mt::World& w) {
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {-out, -5.15f, 0}, 1);
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {out, -5.15f, 0}, 1);
     regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {0, -5.15f, 0}, 1);
+    // A fingertip tall; three across leave no room to grow wider.
+    for (const char* way : {"retry", "again", "back_main", "maker_page"})
+        if (mt::GameObject* obj = w.find(way)) obj->localScale.y *= 1.15f;
+    // The cap's page's two ways out, and the bonus's close, a fingertip tall too.
+    for (const char* way : {"caveat_again", "caveat_retry", "caveat_back_main"})
+        enlarge(w, way, 1.15f);
+    enlarge(w, "Roll_close_x", 1.55f);
     // The pause's three ways a column, each a fingertip tall, on a card as wide as a page.
     redraw(w, "Pause_page_card", "", {5.6f, 5.8f});
     place(w, "Pause_text", {0, 0.75f, 0});
@@ -265,6 +333,7 @@ void arrangePlayForPortrait(mt::World& w) {
             root->findChild("News_ok")->localScale = {0.92f, 0.92f, 1};
     // An item's picture shows beside the board rather than off the narrow screen.
     regroup(w, numbered("ItemShow_arr_", 4), {-4.75f, -1.9f, 0}, {-2.2f, 2.3f, 0}, 0.6f);
+    widenBoard(w);
 }
 
 // The title: the words and the menu shrink to the width, over the picture's middle.
@@ -273,7 +342,7 @@ void arrangeTitleForPortrait(mt::World& w) {
     regroup(w, {"title_plate", "title_word"}, {0, 2.45f, 0}, {0, 3.3f, 0}, 0.68f);
     regroup(w, {"extitle_plate", "title_extitle"}, {0, 0.95f, 0}, {0, 2.1f, 0}, 0.92f);
     regroup(w, {"Start_bg", "Start_word"}, {0, -2.75f, 0}, {0, -3.6f, 0}, 1);
-    relayLanguages(w, {0, 5.15f, 0}, kWideButton);
+    relayLanguages(w, {0, 5.15f, 0}, kFingertipButton);
 }
 
 // The story: the picture on top at the width, the text box below it, taller and narrower.
@@ -296,7 +365,7 @@ void arrangeStoryForPortrait(mt::World& w) {
     arrangeChoiceUnderTheBox(w);
     regroup(w, {"point"}, {5.55f, -3.9f, 0}, {2.75f, -3.55f, 0}, 1);
     regroup(w, {"Story_title"}, {-6.3f, 4.55f, 0}, {-3.0f, 5.2f, 0}, 0.9f);
-    regroup(w, {"Skip_button"}, {5.45f, 4.5f, 0}, {2.25f, 5.2f, 0}, 0.85f);
+    regroup(w, {"Skip_button"}, {5.45f, 4.5f, 0}, {2.15f, 5.2f, 0}, 0.96f);
 }
 
 void fitHubForPortrait(mt::World& w) {
@@ -330,6 +399,7 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
         regroup(w, {name}, {}, {}, (kUprightWidth - 0.2f) / 6.6f);
     // The welcome's lines a little smaller, clear of the narrowed card's edges.
     resizeText(w, "Fist_mask_text", 0.215f, 5.5f);
+    enlarge(w, "Close_mask", 1.22f);
     // Five buttons across the bottom, each still a fingertip wide.
     const char* bar[] = {"Monster_icon", "Task_button", "Gallery_button", "Shop_button",
                          "Sound_button"};
