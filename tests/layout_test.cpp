@@ -2,6 +2,7 @@
 // or buttons lie on one another, and the purse and the bar that stay over it are left clear. On a
 // phone held upright, every screen's buttons take a fingertip and its words read at arm's length.
 #include "items/Item_Display.h"
+#include "items/Item_question.h"
 #include "platform/World.h"
 #include "services/UILanguage.h"
 #include "support/Layout.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -49,6 +51,8 @@ struct PanelCase {
     std::vector<std::string> covered = {};
     // Arranged on its own only on an upright screen.
     bool uprightOnly = false;
+    // What stands over the frame's edge by design, as a ribbon title over a card.
+    std::vector<std::string> overhang = {};
 };
 
 void activate(mt::World& w, const std::string& name) {
@@ -141,6 +145,77 @@ const PanelCase kPanels[] = {
      0,
      {},
      {"Sound_panel_close"}},
+    {"Main",
+     "Sound_panel",
+     "Sound_panel_frame",
+     [](mt::World& w) { activate(w, "Sound_panel"); },
+     kHud,
+     false,
+     0.02f,
+     {}},
+    {"Main",
+     "Ending_page",
+     "Ending_page_frame",
+     [](mt::World& w) { activate(w, "Ending_page"); },
+     kHud,
+     false,
+     0,
+     {}},
+    {"Main",
+     "Fist_mask",
+     "Fist_mask_card",
+     [](mt::World& w) { activate(w, "Fist_mask"); },
+     {},
+     false,
+     0.02f,
+     {},
+     {},
+     false,
+     {"Fist_mask_title"}},
+    {"Play_3",
+     "Confirm_page",
+     "Confirm_page_card",
+     [](mt::World& w) { activate(w, "Confirm_page"); },
+     {},
+     false,
+     0.05f,
+     {}},
+    {"Play_3",
+     "caveat",
+     "caveat_card",
+     [](mt::World& w) { activate(w, "caveat"); },
+     {},
+     false,
+     0.05f,
+     {}},
+    {"Play_5",
+     "Item_question",
+     "Item_question_card",
+     [](mt::World& w) {
+         // The longest question, the box's.
+         activate(w, "Item_question");
+         w.findObjectOfType<game::Item_question>()->ItemQuestion_info(3);
+     },
+     {},
+     false,
+     0.05f,
+     {}},
+    {"Play_5",
+     "News_items",
+     "News_items_card",
+     [](mt::World& w) { activate(w, "News_items"); },
+     {},
+     false,
+     0.05f,
+     {}},
+    {"Play_5",
+     "Random_Obj",
+     "Roll_frame",
+     [](mt::World& w) { activate(w, "Random_Obj"); },
+     {},
+     false,
+     0.02f,
+     {}},
     // Upright, a task's row holds its words, its bar and its Collect.
     {"Main",
      "Task_row_0",
@@ -204,8 +279,10 @@ void expectFits(mt::World& w, const PanelCase& c) {
     ASSERT_FALSE(parts.empty());
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string& name = parts[i].obj->name;
-        EXPECT_TRUE(parts[i].area.inside(frame)) << name << " " << describe(parts[i].area)
-                                                 << " leaves " << c.frame << " " << describe(frame);
+        const bool over = std::ranges::find(c.overhang, name) != c.overhang.end();
+        EXPECT_TRUE(over || parts[i].area.inside(frame))
+            << name << " " << describe(parts[i].area) << " leaves " << c.frame << " "
+            << describe(frame);
         for (size_t j = i + 1; j < parts.size(); ++j)
             EXPECT_FALSE(parts[i].area.meets(parts[j].area))
                 << name << " lies on " << parts[j].obj->name;

@@ -97,7 +97,7 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
     };
     // Inside the corner, under the purse that stays over every panel.
     auto& x = button(w, name + "_close", "hub/icon_close", "",
-                     {size.x / 2 - 0.55f, size.y / 2 - 0.85f, 0}, order + 4, close, &root);
+                     {size.x / 2 - 0.6f, size.y / 2 - 0.85f, 0}, order + 4, close, &root);
     x.gameObject().localScale = {layout::kCloseIcon, layout::kCloseIcon, 1};
     auto& esc = root.add<mt::EscapeAction>();
     esc.order = order;
@@ -171,7 +171,7 @@ mt::GameObject& buildNewGameConfirm(mt::World& w, ReStart_Control& restart) {
     const int o = kPanel + 40;
     // Over the whole settings panel, so one close shows: Cancel or Escape, the title clear of it.
     mt::GameObject& ask = panel(w, "NewGame_confirm", "hub/panel_small", "new_game_title",
-                                {0, 1.25f, 0}, o, nullptr, {6.0f, 5.3f});
+                                {0, 1.25f, 0}, o, nullptr, {6.8f, 5.3f});
     ask.findChild("NewGame_confirm_close")->setActive(false);
     say(w, ask, "NewGame_text", "new_game_text", {0, 0.2f, 0}, 0.26f, o + 3);
     mt::GameObject* askPtr = &ask;
@@ -190,35 +190,35 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
     // Taller than the small panel's art: three switches above, the language row below them,
     // and the maker's page at the foot when there is one.
     const bool maker = !settings.address.empty();
-    const float switchY = maker ? 0.9f : 0.45f, captionY = maker ? 0.03f : -0.42f,
+    const float switchY = maker ? 0.8f : 0.45f, captionY = maker ? -0.05f : -0.42f,
                 languageY = maker ? -0.75f : -1.2f;
     mt::GameObject& sound =
         panel(w, "Sound_panel", "hub/panel_small", "hub_settings", {0, maker ? 2.05f : 1.6f, 0}, o,
-              nullptr, {5.6f, maker ? 4.9f : 4.0f});
+              nullptr, {6.4f, maker ? 4.9f : 4.0f});
     auto& se = sound.add<Main_SE_Control>();
     se.Music_open = w.pictures().get("hub/music_on");
     se.Music_close = w.pictures().get("hub/music_off");
     se.SE_open = w.pictures().get("hub/se_on");
     se.SE_close = w.pictures().get("hub/se_off");
     auto& music = button(
-        w, "bgm_mute", "hub/music_on", "", {-1.3f, switchY, 0}, o + 3, [&se] { se.bgm_mute(); },
+        w, "bgm_mute", "hub/music_on", "", {-1.75f, switchY, 0}, o + 3, [&se] { se.bgm_mute(); },
         &sound);
     se.Music_Img = music.gameObject().get<mt::Sprite>();
-    say(w, sound, "bgm_caption", "settings_music", {-1.3f, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "bgm_caption", "settings_music", {-1.75f, captionY, 0}, 0.26f, o + 3);
     auto& effects = button(
-        w, "SE_mute", "hub/se_on", "", {0, switchY, 0}, o + 3,
+        w, "SE_mute", "hub/se_on", "", {-0.45f, switchY, 0}, o + 3,
         [&se] {
             se.SE_mute();
             se.Btn_SE_1();
         },
         &sound);
     se.SE_Img = effects.gameObject().get<mt::Sprite>();
-    say(w, sound, "SE_caption", "settings_sound", {0, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "SE_caption", "settings_sound", {-0.45f, captionY, 0}, 0.26f, o + 3);
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
-        w, "NewGame", "ui/button_red", "new_game", {1.45f, switchY, 0}, o + 3,
+        w, "NewGame", "ui/button_red", "new_game", {1.55f, switchY, 0}, o + 3,
         [ask] { ask->setActive(true); }, sound, layout::kWideButton);
-    say(w, sound, "NewGame_caption", "new_game_caption", {1.45f, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "NewGame_caption", "new_game_caption", {1.55f, captionY, 0}, 0.26f, o + 3);
     say(w, sound, "Language_caption", "settings_language", {-1.6f, languageY, 0}, 0.26f, o + 3);
     layout::languageRow(w, {0.75f, languageY, 0}, o + 3, &sound);
     if (maker)

@@ -191,7 +191,7 @@ void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     use.bold = false;
     asker.ItemQuestion_desc = &use;
     auto& info =
-        words(w, "item_info", "item_question_0", {0, 0.3f, 0}, 0.32f, kQuestionOrder + 2, &root);
+        words(w, "item_info", "item_question_0", {0, 0.3f, 0}, 0.27f, kQuestionOrder + 2, &root);
     info.color = {0.23f, 0.15f, 0.3f, 1};
     asker.item_info = &info;
     mt::GameObject* panel = &root;
@@ -394,7 +394,7 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     prize.outline = 0.12f;
     prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
     roll.Roll_prize_text = &prize;
-    auto& xb = button(w, "Roll_close_x", "ui/button_red", "close", {2.45f, -1.66f, 0},
+    auto& xb = button(w, "Roll_close_x", "ui/button_red", "close", {2.3f, -1.66f, 0},
                       kRouletteOrder + 5, nullptr, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
     mt::Button* closeX = &xb;

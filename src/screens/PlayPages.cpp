@@ -227,7 +227,9 @@ mt::GameObject& buildLose(mt::World& w, const StageRecord& stage, Play_Score_Con
 mt::GameObject& buildCaveat(mt::World& w, const StageRecord& stage, Play_Score_Control& score) {
     const int o = kPanel + 20;
     mt::GameObject& cav = page(w, "caveat", "pages/caveat", o);
-    say(w, cav, "caveat_text", "cap_warning", {0, -0.02f, 0}, 0.27f, o + 3);
+    // Wide enough for the longest line of the warning.
+    cav.findChild("caveat_card")->get<mt::Sprite>()->setSize({5.8f, 3.2f});
+    say(w, cav, "caveat_text", "cap_warning", {0, -0.02f, 0}, 0.25f, o + 3);
     mt::GameObject* caveatObj = &cav;
     if (stage.Screen == "Play_limit") {
         button(

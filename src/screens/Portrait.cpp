@@ -215,10 +215,10 @@ void arrangeSettings(mt::World& w) {
     const float lift = maker ? 0.5f : 0;
     redraw(w, "Sound_panel_frame", "", {6.1f, maker ? 5.8f : 4.8f});
     place(w, "Sound_panel_title", {0, 2.0f + lift, 0});
-    place(w, "Sound_panel_close", {2.6f, 1.95f + lift, 0}, kCloseIcon);
+    place(w, "Sound_panel_close", {2.45f, 1.85f + lift, 0}, kCloseIcon);
     const char* row[] = {"bgm_mute", "SE_mute", "NewGame"};
     const char* captions[] = {"bgm_caption", "SE_caption", "NewGame_caption"};
-    const float xs[] = {-1.5f, 0, 1.6f};
+    const float xs[] = {-1.8f, -0.45f, 1.55f};
     for (int i = 0; i < 3; ++i) {
         place(w, row[i], {xs[i], 0.8f + lift, 0}, i == 2 ? kFingertipButton : 0);
         place(w, captions[i], {xs[i], -0.1f + lift, 0});
@@ -317,7 +317,9 @@ void arrangePlayForPortrait(mt::World& w) {
     // The cap's page's two ways out, and the bonus's close, a fingertip tall too.
     for (const char* way : {"caveat_again", "caveat_retry", "caveat_back_main"})
         enlarge(w, way, 1.15f);
-    enlarge(w, "Roll_close_x", 1.55f);
+    // Beside the spin button, narrower than tall: the cabinet has little room either side.
+    if (mt::GameObject* close = place(w, "Roll_close_x", {2.05f, -1.66f, 0}))
+        close->localScale = {0.78f, 0.93f, 1};
     // The pause's three ways a column, each a fingertip tall, on a card as wide as a page.
     redraw(w, "Pause_page_card", "", {5.6f, 5.8f});
     place(w, "Pause_text", {0, 0.75f, 0});
