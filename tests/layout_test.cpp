@@ -1,6 +1,7 @@
 // Every panel fits its arrangement: what it shows stays inside its frame, no two of its labels
 // or buttons lie on one another, and the purse and the bar that stay over it are left clear. On a
 // phone held upright, every screen's buttons take a fingertip and its words read at arm's length.
+#include "hub/Button_Control.h"
 #include "items/Item_Display.h"
 #include "items/Item_question.h"
 #include "platform/World.h"
@@ -101,7 +102,13 @@ const PanelCase kPanels[] = {
     {"Main",
      "Monster_page",
      "Monster_page_panel",
-     [](mt::World& w) { activate(w, "Monster_page"); },
+     [](mt::World& w) {
+         // A summoned kind's card, with its level, its cost and its Upgrade.
+         w.store().setInt("MonsterUnlock_0", 1);
+         w.findObjectOfType<game::Button_Control>()->MonsterUnlock();
+         activate(w, "Monster_page");
+         w.find("Button_arr_0")->get<mt::Button>()->press();
+     },
      kHud,
      true,
      0,
@@ -285,7 +292,8 @@ void expectFits(mt::World& w, const PanelCase& c) {
             << describe(frame);
         for (size_t j = i + 1; j < parts.size(); ++j)
             EXPECT_FALSE(parts[i].area.meets(parts[j].area))
-                << name << " lies on " << parts[j].obj->name;
+                << name << " " << describe(parts[i].area) << " lies on " << parts[j].obj->name
+                << " " << describe(parts[j].area);
         for (const std::string& picture : c.pictures)
             EXPECT_FALSE(parts[i].area.meets(areaOf(*w.find(picture))))
                 << name << " covers " << picture;

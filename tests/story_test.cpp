@@ -438,6 +438,7 @@ TEST_F(StoryPlayer, TapsWaitForTheFirstLineThenCompleteAndAdvance) {
     tap();
     EXPECT_EQ(play().index, 0) << "the opening fade takes no taps";
     EXPECT_EQ(text(), "");
+    EXPECT_EQ(play().Name_text->text(), "噗噗") << "the speaker's plate is never empty";
     g().seconds(game::Story_Play::kFadeSeconds + 1.5f);
     std::string part = text();
     EXPECT_FALSE(part.empty());
@@ -699,12 +700,18 @@ TEST_F(StoryPlayer, TheAnswersLeaveThePictureInView) {
 
         const Area picture = test::spriteArea(*g().world().find("Story_frame"));
         const Area view = viewOf(g().world());
+        // The next marker stays up through a question, clear of its answers.
+        ASSERT_TRUE(shown("point"));
+        const Area next = test::spriteArea(*g().world().find("point"));
         std::vector<const mt::GameObject*> parts;
         shownSprites(*g().world().find("Choose"), parts);
         ASSERT_GE(parts.size(), 2u);
         for (const mt::GameObject* part : parts) {
             EXPECT_FALSE(test::spriteArea(*part).meets(picture)) << part->name;
             EXPECT_TRUE(test::spriteArea(*part).inside(view)) << part->name;
+            if (part->get<mt::Button>()) {
+                EXPECT_FALSE(test::spriteArea(*part).meets(next)) << part->name;
+            }
         }
     }
 }

@@ -34,12 +34,12 @@ const mt::Color kWarm{0.85f, 0.3f, 0.1f, 1};
 constexpr mt::Vec3 kGridCentre{-3.35f, -0.45f, 0};
 constexpr float kPitch = 1.34f;
 constexpr float kButtonSize = 1.16f;
-constexpr mt::Vec3 kCardCentre{3.3f, -0.65f, 0};
+constexpr mt::Vec3 kCardCentre{3.3f, -0.55f, 0};
 constexpr mt::Vec2 kCardSize{5.9f, 7.7f};
 // Card rows, from the card's centre: the picture in the sky, the name on the ribbon, the
 // figures in the white box, the upgrade button on the card's lower edge.
-constexpr float kTitleY = 3.05f, kPictureY = 1.55f, kNameY = -0.57f, kLevelY = -1.35f;
-constexpr float kAtkY = -1.85f, kInfoY = -2.4f, kCostY = -2.95f, kUpgradeY = -3.72f;
+constexpr float kTitleY = 3.05f, kPictureY = 1.55f, kNameY = -0.57f, kLevelY = -1.3f;
+constexpr float kAtkY = -1.78f, kInfoY = -2.33f, kCostY = -2.87f, kUpgradeY = -3.6f;
 constexpr float kCaptionX = -2.2f, kValueX = -0.95f;
 constexpr float kStandingScale = 2.0f;
 // Where the entry button waits until the hub's bar places it.

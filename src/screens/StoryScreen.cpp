@@ -88,8 +88,8 @@ void buildChoice(mt::World& w, Story_Play& play) {
         void (Story_Play::*pick)();
     };
     const Answer answers[] = {
-        {"choose_a", "ui/button", "story_spare", 1.75f, &Story_Play::choose_a},
-        {"choose_b", "ui/button_red", "story_no_mercy", 4.3f, &Story_Play::choose_b}};
+        {"choose_a", "ui/button", "story_spare", 1.45f, &Story_Play::choose_a},
+        {"choose_b", "ui/button_red", "story_no_mercy", 4.0f, &Story_Play::choose_b}};
     for (const Answer& a : answers) {
         auto& b = button(
             w, a.name, a.art, a.caption, {a.x, 0, 0}, kChoice + 1,

@@ -31,8 +31,11 @@ void Story_Play::start() {
     section = store.getInt("Section");
     A_B_Chapter.assign(1, BA_chapter == 1 ? 'A' : 'B');
     set_story_level(A_B_Chapter, section);
-    if (const StoryData* l = line(); l && Story_image && m_manager)
-        Story_image->setPicture(m_manager->GetSprite(l->Storyimgs));
+    const StoryData* l = line();
+    if (!l) return;
+    // The first line's picture and speaker show through the fade, so no plate stands empty.
+    if (Story_image && m_manager) Story_image->setPicture(m_manager->GetSprite(l->Storyimgs));
+    if (Name_text) Name_text->setText(l->Names_info);
 }
 
 void Story_Play::update(float) {
