@@ -107,7 +107,7 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
 }
 
 Item_banner& buildNotice(mt::World& w) {
-    mt::GameObject& obj = pictureObject(w, "Hub_notice", "hub/notice", {0, 2.35f, 0}, kNotice);
+    mt::GameObject& obj = pictureObject(w, "Hub_notice", "hub/notice", {0, 2.15f, 0}, kNotice);
     auto& line = obj.add<mt::TextLabel>();
     line.fontSize = 0.27f;
     line.order = kNotice + 1;

@@ -111,7 +111,8 @@ void buildWinBadges(mt::World& w, mt::GameObject& win, const StageRecord& stage,
     const mt::Vec3 at{0, 0.85f, 0};
     if (stage.IsTarget) {
         mt::GameObject& target = w.create("Target_badge", &win);
-        target.localPosition = at;
+        // Its two lines a little lower than the town's one, clear of the ribbon.
+        target.localPosition = at - mt::Vec3{0, 0.1f, 0};
         pictureObject(w, "Target_badge_monster",
                       monsterPicture(GameNumber::monsterId(stage.targetvalue)), {-1.1f, 0, 0},
                       order, &target)

@@ -288,11 +288,11 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     auto& tech = panel.add<Tech_Control>();
     tech.Game_control = &control;
     tech.fly_control = &fly;
-    auto& l = words(w, "Tech_text", "tutorial_text", {0, -0.7f, 0}, 0.27f, o + 2, &panel);
+    auto& l = words(w, "Tech_text", "tutorial_text", {0, -0.64f, 0}, 0.27f, o + 2, &panel);
     l.color = {0.23f, 0.15f, 0.3f, 1};
     mt::GameObject* panelObj = &panel;
     button(
-        w, "Game_Continue", "ui/button", "tutorial_start", {0, -1.7f, 0}, o + 2,
+        w, "Game_Continue", "ui/button", "tutorial_start", {0, -1.56f, 0}, o + 2,
         [&tech, panelObj] {
             tech.Game_Continue();
             panelObj->setActive(false);
