@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,8 +20,56 @@ namespace {
 
 mt::Engine* running = nullptr;
 std::string answer;
+double lastStep = 0;
+
+// The browser calls at the display's rate. A screen that asks for fewer frames skips calls
+// rather than waiting: a wait in the browser spins, and a standing screen would burn a core.
+bool dueForStep() {
+    const double now = emscripten_get_now();
+    const double interval = 1000.0 / std::clamp(running->world().targetFrameRate, 1, 60);
+    // A little early still counts: the display's beats jitter around the interval's multiples.
+    constexpr double kSlackMs = 3;
+    if (now - lastStep < interval - kSlackMs) return false;
+    lastStep = now;
+    return true;
+}
+
+// How the browser calls the page: at the display's beat while something moves, on a timer
+// when the screen stands still or moves only slowly. A timer lets the page sleep between
+// steps, where the display's beat wakes it sixty times a second even for a step it skips.
+struct Timing {
+    int mode = EM_TIMING_RAF;
+    int value = 1;
+    bool operator==(const Timing&) const = default;
+};
+Timing timing;
+// A screen unchanged for this many steps rests: it is stepped every kRestingStepMs, so a touch
+// is still answered within a fifteenth of a second, and its first change brings the beat back.
+constexpr int kStillStepsBeforeRest = 15;
+constexpr int kRestingStepMs = 66;
+// Screens that ask for this rate or less move only slowly (a fade, a blink).
+constexpr int kSlowRate = 20;
+int stillSteps = 0;
+
+void setTiming(Timing t) {
+    if (t == timing) return;
+    timing = t;
+    emscripten_set_main_loop_timing(t.mode, t.value);
+}
+
+void pace() {
+    const int rate = std::clamp(running->world().targetFrameRate, 1, 60);
+    stillSteps = running->backend().lastPresentDrew() ? 0 : stillSteps + 1;
+    if (stillSteps >= kStillStepsBeforeRest)
+        setTiming({EM_TIMING_SETTIMEOUT, kRestingStepMs});
+    else if (rate <= kSlowRate)
+        setTiming({EM_TIMING_SETTIMEOUT, 1000 / rate});
+    else
+        setTiming({EM_TIMING_RAF, 1});
+}
 
 void frame() {
+    if (!dueForStep()) return;
     try {
         if (!running->step()) emscripten_cancel_main_loop();
     } catch (const std::exception& e) {
@@ -34,11 +83,15 @@ void frame() {
             e.what());
     }
     mt::web::flushSave();
+    pace();
 }
 
 // A hidden tab gets no frames: its sound holds still, and its save is written back at once.
 EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden) {
+        // The display's beat stops in a hidden tab, a timer would not: the game holds still.
+        stillSteps = 0;
+        setTiming({EM_TIMING_RAF, 1});
         Mix_Pause(-1);
         Mix_PauseMusic();
         mt::web::flushSave();

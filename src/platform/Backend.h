@@ -15,6 +15,9 @@ class Backend {
     // Feeds this frame's events into the world's input; false once the player closes the game.
     virtual bool pump(World& world) = 0;
     virtual void present(World& world) = 0;
+    // Whether the last present changed what is on screen (a frame like the one before is not
+    // drawn again).
+    virtual bool lastPresentDrew() const = 0;
     // Length of the coming frame in seconds.
     virtual float frameDelta(World& world) = 0;
     // Opens a web page in the system's browser.

@@ -23,8 +23,8 @@ bool anyEnding(mt::Store& store) {
 } // namespace
 
 void Title_control::start() {
-    // Slow fades and a blink: half the frames draw them as smoothly.
-    world().targetFrameRate = 30;
+    // Slow fades and a blink: half the display's frames draw them as smoothly.
+    world().targetFrameRate = kMotionFrameRate;
     Mask_start();
     if (auto* bgm = BGMControl::instance(world())) bgm->SetBGM("game_corvanet_3_theme08");
     enabled = false;
@@ -77,6 +77,7 @@ void Title_control::extitle_fade_in() {
 
 void Title_control::Start_fade_in() {
     if (!Start_word) return;
+    if (!menuOpen_ && !leaving_) world().targetFrameRate = kBlinkFrameRate;
     world()
         .tweens()
         .colorTo(Start_word->gameObject(), Start_word->color, kWhite, kBlinkIn)
@@ -94,6 +95,7 @@ void Title_control::Start_fade_out() {
 bool Title_control::leave(void (Title_control::*then)()) {
     if (leaving_) return false;
     leaving_ = true;
+    world().targetFrameRate = kMotionFrameRate;
     if (!Mask) {
         (this->*then)();
         return true;
@@ -119,6 +121,7 @@ void Title_control::Mask_over() {
 
 void Title_control::Second_game() {
     menuOpen_ = true;
+    world().targetFrameRate = kMotionFrameRate;
     mt::setShown(First, false);
     mt::setShown(Second, true);
     if (Second_bg) {

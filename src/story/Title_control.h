@@ -18,6 +18,9 @@ class Title_control : public mt::Component<Title_control> {
     static constexpr float kMaskSeconds = 1.0f, kWordSeconds = 1.0f, kExtitleSeconds = 2.0f;
     static constexpr float kStartBgSeconds = 1.0f, kBlinkIn = 1.0f, kBlinkOut = 0.8f;
     static constexpr float kMenuSeconds = 0.5f, kMenuWordsSeconds = 1.0f;
+    // Frames a second for the fades and the menu, and for the blink once it moves alone: its
+    // slow fade reads as smoothly at half their rate, and a standing title costs half as much.
+    static constexpr int kMotionFrameRate = 30, kBlinkFrameRate = 15;
 
     mt::Sprite* Mask = nullptr;
     mt::TextLabel* title_word = nullptr;

@@ -117,6 +117,23 @@ async function open(browser, query, viewport = phone) {
 
 let base = '';
 
+// The share of the wall clock the page's main thread was busy while a screen stood still: a
+// standing screen must let a phone's core sleep.
+const kStandingMs = 10000;
+const kMostBusy = 0.03;
+async function busyWhileStanding(page) {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  const from = Date.now();
+  await sleep(kStandingMs);
+  const share = (await busy() - before) / ((Date.now() - from) / 1000);
+  await cdp.detach();
+  return share;
+}
+
 function head(url, accept) {
   return new Promise((ok, fail) => {
     http.request(url, { method: 'HEAD', headers: { 'Accept-Encoding': accept } }, (res) => {
@@ -277,6 +294,26 @@ async function main() {
     await page.screenshot({ path: path.join(shots, 'stage-turned.png') });
     check('the stage ran without errors', errors.length === 0, errors.join('; '));
     await page.close();
+
+    // Every screen left standing on the phone: the page idles as the native window does.
+    for (const [name, query, card] of [
+      ['title', '?screen=Title', null], ['hub', '?screen=Main', null],
+      ['stage', '?screen=Play_1&seed=11', 'News_ok'], ['story', '?screen=Story', null],
+      ['endless mode', '?screen=Play_limit&seed=11', null]]) {
+      ({ page, errors } = await open(browser, query));
+      await waitFor(page, `the ${name}`, async () => (await screen(page)) !== 'Logo' &&
+                    (await screen(page)) !== '');
+      await sleep(2500); // its opening fades and cards settle
+      if (card && (await ask(page, 'monstile_find', card)).startsWith('1')) {
+        await tapObject(page, card);
+        await sleep(1500);
+      }
+      const share = await busyWhileStanding(page);
+      check(`the ${name} standing keeps the main thread ${kMostBusy * 100}% busy at most`,
+            share <= kMostBusy, `${(share * 100).toFixed(1)}% over ${kStandingMs / 1000} s`);
+      check(`the ${name} ran without errors`, errors.length === 0, errors.join('; '));
+      await page.close();
+    }
 
     // The hub on a desktop window.
     ({ page, errors } = await open(browser, '?screen=Main',

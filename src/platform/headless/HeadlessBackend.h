@@ -59,6 +59,7 @@ class HeadlessBackend : public Backend {
     // What closing a window is to the SDL backend: the next frame ends the game.
     void close() { closed_ = true; }
     void present(World&) override {}
+    bool lastPresentDrew() const override { return false; }
     float frameDelta(World&) override { return 1.0f / 60.0f; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
     std::vector<std::string> openedUrls;

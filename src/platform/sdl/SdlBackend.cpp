@@ -446,9 +446,14 @@ float SdlBackend::frameDelta(World& world) {
     Uint64 freq = SDL_GetPerformanceFrequency();
     // The screen's own target, never faster than 60 frames a second: with vsync a skipped
     // (unchanged) frame does not wait for the display.
+#ifndef __EMSCRIPTEN__
     double target = 1.0 / std::clamp(world.targetFrameRate, 1, 60);
     double spent = double(SDL_GetPerformanceCounter() - lastCounter_) / double(freq);
     if (spent + 0.001 < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+#else
+    // The page's frame callback keeps the pace: a delay in the browser would spin.
+    (void)world;
+#endif
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = double(now - lastCounter_) / double(freq);
     lastCounter_ = now;
@@ -1111,7 +1116,8 @@ void SdlBackend::present(World& world) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     // Nothing moved, changed or was asked for: the frame on screen is still right.
     uint64_t scene = sceneSignature(world);
-    if (!redraw_ && screenshot_.empty() && scene == shownScene_) return;
+    drew_ = redraw_ || !screenshot_.empty() || scene != shownScene_;
+    if (!drew_) return;
     shownScene_ = scene;
     redraw_ = false;
     // What lies under an opaque picture that fills the whole view is never seen: drawing starts

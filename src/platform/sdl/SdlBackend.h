@@ -55,6 +55,7 @@ class SdlBackend : public Backend {
     AudioDevice& audio() override { return *audio_; }
     bool pump(World& world) override;
     void present(World& world) override;
+    bool lastPresentDrew() const override { return drew_; }
     float frameDelta(World& world) override;
     void openUrl(const std::string& url) override;
     // The window's picture in the task bar and title bar, set once the first frame is shown; a
@@ -165,6 +166,7 @@ class SdlBackend : public Backend {
     // What the last presented frame showed: an unchanged scene is not drawn again.
     uint64_t shownScene_ = 0;
     bool redraw_ = true;
+    bool drew_ = false;
     // A screen change gives back, once the new screen has stood this many drawn frames, the
     // textures it has not drawn.
     void releaseUnused();
