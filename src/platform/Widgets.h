@@ -45,6 +45,8 @@ class Sprite : public Component<Sprite>, public Renderable {
     // Size in world units before scaling: the picture's own unless set.
     Vec2 size() const;
     void setSize(Vec2 s) { size_ = s; }
+    // The size set, or {-1, -1} while the picture is drawn at its own.
+    Vec2 chosenSize() const { return size_; }
 
     Color color;
     // Drawn share from the left (health bars); 1 = whole.

@@ -15,6 +15,7 @@
 #include "screens/HubParts.h"
 #include "screens/HubTasks.h"
 #include "screens/Portrait.h"
+#include "screens/Rearranger.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/ReStart_Control.h"
@@ -131,6 +132,12 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     barButton(w, "Shop_button", "hub/icon_shop", "hub_shop", 2.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "hub_settings", 5.2f, &sound);
     if (upright) arrangeHubForPortrait(w, storyPictures);
+    // The map's points stand where the shape put them as it was built: a turn builds it again.
+    Rearranger& turn = arrangeForShape(w, nullptr, {});
+    turn.rebuild = true;
+    turn.panels = {{"Monster_page", "Monster_icon"},    {"Task_panel", "Task_button"},
+                   {"Gallery_panel", "Gallery_button"}, {"Shop_panel", "Shop_button"},
+                   {"Sound_panel", "Sound_button"},     {"Ending_page", "Trophy_button"}};
 }
 
 } // namespace game

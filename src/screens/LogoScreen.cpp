@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/Portrait.h"
+#include "screens/Rearranger.h"
 #include "services/LogoControl.h"
 #include "services/eggcontrol.h"
 #include "services/logo_egg.h"
@@ -82,8 +83,7 @@ void buildLogoScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     skip.size = {80, 40};
     skip.order = kMask + 1;
     skip.bind([&control] { control.ChangeToMain(); });
-    if (portrait(w)) arrangeLogoForPortrait(w);
-    coverView(w, "Logo_background");
+    arrangeForShape(w, arrangeLogoForPortrait, {"Logo_background"});
 }
 
 } // namespace game

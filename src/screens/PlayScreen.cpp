@@ -21,6 +21,7 @@
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
 #include "screens/Portrait.h"
+#include "screens/Rearranger.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "services/Coin_flight.h"
@@ -404,10 +405,9 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
     buildNews(w, stage, control, fly, items, watch);
-    if (portrait(w)) arrangePlayForPortrait(w);
+    arrangeForShape(w, arrangePlayForPortrait, {"background"});
     for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
         town.DisATK->Keep_clear.push_back(w.find(over)->get<mt::Sprite>());
-    coverView(w, "background");
 }
 
 } // namespace game

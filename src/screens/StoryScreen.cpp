@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/Portrait.h"
+#include "screens/Rearranger.h"
 #include "services/LanguageManager.h"
 #include "services/UILanguage.h"
 #include "story/StoryDataManager.h"
@@ -134,8 +135,7 @@ void buildStoryScreen(mt::World& w, const StoryLibrary& story,
     play.Skip_button = &skip;
 
     play.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
-    if (portrait(w)) arrangeStoryForPortrait(w);
-    coverView(w, "Story_backdrop");
+    arrangeForShape(w, arrangeStoryForPortrait, {"Story_backdrop"});
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/Portrait.h"
+#include "screens/Rearranger.h"
 #include "services/UILanguage.h"
 #include "story/Title_control.h"
 
@@ -114,8 +115,7 @@ void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     // In the top corner, clear of the banner, from the first frame on.
     languageRow(w, {4.75f, 4.35f, 0}, kMenu + 10);
     title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
-    if (portrait(w)) arrangeTitleForPortrait(w);
-    coverView(w, "Title_background");
+    arrangeForShape(w, arrangeTitleForPortrait, {"Title_background"});
 }
 
 } // namespace game
