@@ -13,7 +13,7 @@
 
 namespace mt {
 class GameObject;
-class Picture;
+struct Picture;
 class World;
 } // namespace mt
 

@@ -19,8 +19,9 @@ class Title_control : public mt::Component<Title_control> {
     static constexpr float kStartBgSeconds = 1.0f, kBlinkIn = 1.0f, kBlinkOut = 0.8f;
     static constexpr float kMenuSeconds = 0.5f, kMenuWordsSeconds = 1.0f;
     // Frames a second for the fades and the menu, and for the blink once it moves alone: its
-    // slow fade reads as smoothly at half their rate, and a standing title costs half as much.
-    static constexpr int kMotionFrameRate = 30, kBlinkFrameRate = 15;
+    // slow fade reads as smoothly at well under half their rate, and a standing title costs as
+    // little.
+    static constexpr int kMotionFrameRate = 30, kBlinkFrameRate = 12;
 
     mt::Sprite* Mask = nullptr;
     mt::TextLabel* title_word = nullptr;

@@ -244,6 +244,24 @@ async function main() {
       Module.ccall('monstile_get', 'number', ['string'], ['Language']));
     check('the language is kept after the browser was closed', language === 3,
           `Language=${language}`);
+
+    // Kept on the phone: with no network, the page starts from its cache and plays.
+    const kept = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      return reg.active ? (await caches.keys()).join(' ') : '';
+    });
+    const version = /const VERSION = '([0-9a-f]+)'/.exec(
+      fs.readFileSync(path.join(site, 'sw.js'), 'utf8'));
+    check('the build\'s files are kept in a cache named by the build',
+          version && kept === `monstile-${version[1]}`, kept || 'no worker');
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => window.monstileFirstScreen, { timeout: 30000 });
+    await waitForScreen(page, 'Logo');
+    await tap(page, 195, 422);
+    await waitForScreen(page, 'Title');
+    check('offline, a reload starts the game and reaches the title', true);
+    await page.setOfflineMode(false);
     await page.close();
 
     // A stage: swipes by touch move the tiles.
@@ -283,7 +301,10 @@ async function main() {
       await aboutPage.close();
     }
 
-    // The phone turned on its side: the canvas follows the page's new shape.
+    // The phone turned on its side: the canvas follows the page's new shape, the stage
+    // arranges itself for it and keeps its board; and back again.
+    const standing = await ask(page, 'monstile_board');
+    const retryUpright = await ask(page, 'monstile_find', 'retry');
     await page.setViewport({ ...phone, width: 844, height: 390 });
     const turned = await waitFor(page, 'the canvas turned', () => page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -291,7 +312,17 @@ async function main() {
     }), 3000).catch(() => '');
     check('the canvas follows the page turned on its side', turned !== '', turned);
     await sleep(300);
+    const retrySideways = await ask(page, 'monstile_find', 'retry');
+    check('turned on its side, the stage is arranged for a wide screen and keeps its board',
+          (await ask(page, 'monstile_board')) === standing && retrySideways !== retryUpright,
+          `retry at ${retryUpright} then ${retrySideways}`);
     await page.screenshot({ path: path.join(shots, 'stage-turned.png') });
+    await page.setViewport(phone);
+    await sleep(500);
+    check('turned upright again, it stands as it did, with its board',
+          (await ask(page, 'monstile_board')) === standing &&
+          (await ask(page, 'monstile_find', 'retry')) === retryUpright,
+          await ask(page, 'monstile_find', 'retry'));
     check('the stage ran without errors', errors.length === 0, errors.join('; '));
     await page.close();
 
