@@ -24,5 +24,12 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt's and dpkg's own lines go to a log, shown whole when something fails.
+log=$(mktemp -t monstile-apt.XXXXXX.log)
+if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: installing failed (the lines above are apt's, kept in $log)" >&2
+    exit 1
+fi
+rm -f "$log"
+echo "Installed."

@@ -1,20 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (unit suites, playthrough scripts, screenshot check), the
-# browser build's test where emscripten and Chromium are installed, then (under CI) the Release
-# build, then the same suite built with clang's sanitizers, with each fuzz target replaying its
-# seed corpus.
+# browser build's test in headless Chromium (installing emscripten and Chromium, and building
+# the browser's libraries once outside the checkout), then (under CI) the Release build, then
+# the same suite built with clang's sanitizers, with each fuzz target replaying its seed corpus.
 # Under CI every fuzz target also runs for a short while (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")
-# The browser build played in headless Chromium, where its toolchain is there already: this
-# script never installs emscripten (scripts/web.sh --test does, and builds its libraries once).
-if command -v emcc >/dev/null && command -v chromium >/dev/null; then
-    bash scripts/web.sh --test
-else
-    echo "web test skipped: emcc and chromium are not both installed (bash scripts/web.sh --test installs and runs it)"
-fi
+# The browser is how the game reaches phones: its build is played on every machine.
+bash scripts/web.sh --test
 # Built once as a packager builds it: under CI a warning there fails the run too.
 if [ "${CI:-}" = true ]; then
     bash scripts/build.sh --release

@@ -36,11 +36,21 @@ bash web/libs.sh "$cache"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 if [ ! -f build-web/CMakeCache.txt ] || [ "$werror" = ON ]; then
-    emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
+    mkdir -p build-web
+    if ! emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
         -DMONSTILE_WEB_PREFIX="$cache/prefix" -DMONSTILE_NATIVE="$PWD/build" \
-        -DMONSTILE_WERROR="$werror" >/dev/null
+        -DMONSTILE_WERROR="$werror" >build-web/configure.log 2>&1; then
+        cat build-web/configure.log >&2
+        exit 1
+    fi
 fi
-cmake --build build-web -j"$jobs"
+echo "web: building the page into build-web/site"
+# The compiler's and packager's lines go to a log, shown whole when the build fails.
+if ! cmake --build build-web -j"$jobs" >build-web/build.log 2>&1; then
+    cat build-web/build.log >&2
+    echo "web: the build failed (its lines above are kept in build-web/build.log)" >&2
+    exit 1
+fi
 site=build-web/site
 size() { stat -c %s "$1"; }
 total=0

@@ -115,10 +115,25 @@ void playInBrowser(std::unique_ptr<mt::Engine> engine) {
 // What the page may ask the running game; each answer holds until the next question.
 extern "C" {
 
+// Another tab takes the save over: this one stops playing and writes back what it holds; the
+// page waits for monstile_save_pending() to fall to 0 before it lets the save go.
+EMSCRIPTEN_KEEPALIVE void monstile_stand_down() {
+    if (!game::running) return;
+    emscripten_cancel_main_loop();
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+    mt::web::flushSave();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* monstile_screen() {
     mt::Engine* e = game::running;
     game::answer = e && !e->world().loadPending() ? e->world().currentScreen() : "";
     return game::answer.c_str();
+}
+
+// 1 while nothing on the screen has changed for a while and the page sleeps between steps.
+EMSCRIPTEN_KEEPALIVE int monstile_resting() {
+    return game::stillSteps >= game::kStillStepsBeforeRest ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE unsigned monstile_frames() {

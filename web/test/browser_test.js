@@ -264,6 +264,57 @@ async function main() {
     await page.setOfflineMode(false);
     await page.close();
 
+    // Two tabs on one site: the second waits while the first owns the save; handed over either
+    // way, each takes the save as the other left it.
+    const languageOf = async (p) =>
+      p.evaluate(() => Module.ccall('monstile_get', 'number', ['string'], ['Language']));
+    const choose = async (p, button, value) => {
+      await tapObject(p, button);
+      await waitFor(p, `Language ${value}`, async () => (await languageOf(p)) === value);
+      await saved(p);
+    };
+    const waiting = async (p) => waitFor(p, 'the tab\'s offer to play here', () => p.evaluate(() => {
+      const b = document.getElementById('here');
+      const r = b.getBoundingClientRect();
+      return getComputedStyle(b).display !== 'none' && r.width >= 44 && r.height >= 44
+        ? `${document.getElementById('elsewhere').textContent}|${r.left + r.width / 2}|${r.top + r.height / 2}`
+        : '';
+    }), 10000);
+    const playHere = async (p) => {
+      const [, x, y] = (await waiting(p)).split('|');
+      await tap(p, Number(x), Number(y));
+      await p.waitForFunction(() => window.monstileFirstScreen, { timeout: 30000 });
+      await waitForScreen(p, 'Logo');
+      await tap(p, 195, 422);
+      await waitForScreen(p, 'Title');
+    };
+    const first = (await open(browser, '')).page;
+    await waitForScreen(first, 'Logo');
+    await tap(first, 195, 422);
+    await waitForScreen(first, 'Title');
+    const second = await browser.newPage();
+    await second.setViewport(phone);
+    await second.goto(`${base}/`);
+    const offer = (await waiting(second)).split('|')[0];
+    check('a second tab says the game is open elsewhere, with a button to play here',
+          offer !== '' && await second.evaluate(() => !Module.calledRun), offer);
+    // A hidden tab gets no frames: each is brought to the front as a player would.
+    await first.bringToFront();
+    await choose(first, 'Language_tw', 1);
+    await second.bringToFront();
+    await playHere(second);
+    check('played here, the second tab has the first one\'s last write', (await languageOf(second)) === 1,
+          `Language=${await languageOf(second)}`);
+    await waiting(first);
+    check('the first tab stood down and offers to play there again', true);
+    await choose(second, 'Language_en', 3);
+    await first.bringToFront();
+    await playHere(first);
+    check('handed back, the first tab has the second one\'s last write', (await languageOf(first)) === 3,
+          `Language=${await languageOf(first)}`);
+    await first.close();
+    await second.close();
+
     // A stage: swipes by touch move the tiles.
     ({ page, errors } = await open(browser, '?screen=Play_1&seed=11'));
     await waitForScreen(page, 'Play_1');
@@ -337,8 +388,11 @@ async function main() {
       await sleep(2500); // its opening fades and cards settle
       if (card && (await ask(page, 'monstile_find', card)).startsWith('1')) {
         await tapObject(page, card);
-        await sleep(1500);
       }
+      // Until the screen stands still (a story's line typed), or, where something always
+      // moves (the title's blinking prompt), for a few seconds.
+      await waitFor(page, 'the screen at rest', () =>
+        page.evaluate(() => Module._monstile_resting() === 1), 4000).catch(() => {});
       const share = await busyWhileStanding(page);
       check(`the ${name} standing keeps the main thread ${kMostBusy * 100}% busy at most`,
             share <= kMostBusy, `${(share * 100).toFixed(1)}% over ${kStandingMs / 1000} s`);
