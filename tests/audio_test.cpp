@@ -1,11 +1,15 @@
-// The two audio players: stored mutes, the sound panel, the clip cache and the music fades.
+// The two audio players and the phone's buzz: stored mutes, the sound panel, the clip cache and the
+// music fades.
+#include "assault/tower_control.h"
 #include "platform/AudioSource.h"
 #include "platform/Picture.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "screens/Common.h"
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
+#include "services/Haptics.h"
 #include "services/Main_SE_Control.h"
 #include "support/PlayBoard.h"
 #include "support/TestGame.h"
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -550,6 +555,49 @@ TEST(HeadlessRecord, KeepsTheLatestEffectsAndCountsTheDropped) {
         EXPECT_EQ(device.droppedEffects(), 0u);
         ASSERT_EQ(device.takeEffects().size(), 1u);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int>& buzzes(test::TestGame& g) {
+    return static_cast<mt::HeadlessBackend&>(g.engine().backend()).vibrations;
+}
+
+// A merge buzzes the phone briefly, the town's fall longer; the settings' switch, kept in the
+// store, silences both.
+TEST(Vibration, AMergeAndAFallBuzzUnlessTheSwitchIsOff) {
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "switched off" : "on");
+        test::PlayBoard p({{"GameStart", 1}, {"Vibration_off", off ? 1 : 0}});
+        p.setTiles({2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        p.swipe(test::Dir::Right);
+        p.g.frames(10);
+        auto* town = p.g.world().findObjectOfType<game::tower_control>();
+        town->Town_hurt(std::numeric_limits<int>::max());
+        const std::vector<int> expected =
+            off ? std::vector<int>{} : std::vector<int>{game::kMergeBuzzMs, game::kFallBuzzMs};
+        EXPECT_EQ(buzzes(p.g), expected);
+    }
+}
+
+TEST(Vibration, TheSwitchSitsBesideTheSoundsAndKeepsItsState) {
+    test::TestGame g;
+    g.store().setInt("GameStart", 1);
+    g.open("Main");
+    auto* panel = g.world().find("Sound_panel")->get<game::Main_SE_Control>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(g.world().find("vib_mute"), nullptr);
+    const mt::Picture* on = panel->Vib_Img->picture();
+    g.world().find("vib_mute")->get<mt::Button>()->press();
+    EXPECT_EQ(g.store().getInt("Vibration_off"), 1);
+    EXPECT_NE(panel->Vib_Img->picture(), on);
+    EXPECT_TRUE(buzzes(g).empty());
+    g.world().find("vib_mute")->get<mt::Button>()->press();
+    EXPECT_EQ(g.store().getInt("Vibration_off"), 0);
+    EXPECT_EQ(panel->Vib_Img->picture(), on);
+    EXPECT_EQ(buzzes(g), std::vector<int>{game::kMergeBuzzMs}) << "turned on, it buzzes once";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A screen turned between wide and tall arranges itself again, both ways, and keeps what it
 // holds: the board, an open panel, the story's line.
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "story/Story_Play.h"
@@ -162,6 +163,51 @@ TEST(Turning, TheHubIsBuiltAgainWithItsPanelOpen) {
     g.seconds(0.5f);
     EXPECT_EQ(g.world().find("Bar_plate"), nullptr);
     EXPECT_TRUE(g.world().find("Shop_panel")->activeInHierarchy());
+}
+
+} // namespace
+
+namespace {
+
+// A phone's notch and home bar, upright and turned: every button of every screen stands in the
+// rest of the screen, where a finger reaches it.
+TEST(SafeArea, EveryButtonStandsClearOfTheNotchAndTheHomeBar) {
+    struct Phone {
+        const char* name;
+        mt::Vec2 screen;
+        mt::Insets insets;
+    };
+    const Phone phones[] = {{"upright", {390, 844}, {0, 47, 0, 34}},
+                            {"turned", {844, 390}, {47, 0, 47, 21}}};
+    for (const Phone& phone : phones)
+        for (const char* screen : {"Title", "Main", "Play_3", "Play_limit", "Story"}) {
+            SCOPED_TRACE(std::string(phone.name) + " " + screen);
+            test::TestGame g;
+            g.store().setInt("GameStart", 1);
+            g.store().setInt("Fist_Game", 1);
+            mt::Camera& cam = g.world().camera();
+            cam.screenSize = phone.screen;
+            cam.safeArea = phone.insets;
+            g.open(screen);
+            g.frames(2);
+            const float left = phone.insets.left, top = phone.insets.top;
+            const float right = phone.screen.x - phone.insets.right;
+            const float bottom = phone.screen.y - phone.insets.bottom;
+            for (const auto& owned : g.world().objects()) {
+                const mt::GameObject& o = *owned;
+                auto* b = o.get<mt::Button>();
+                if (!b || !o.activeInHierarchy() || b->size.x > 20) continue;
+                const mt::Vec3 at = o.worldPosition(), s = o.worldScale();
+                const float ppu = cam.pixelsPerUnit();
+                const mt::Vec2 c = cam.worldToScreen(at);
+                const float hw = b->size.x * std::abs(s.x) * ppu / 2;
+                const float hh = b->size.y * std::abs(s.y) * ppu / 2;
+                EXPECT_GE(c.x - hw, left - 0.5f) << o.name;
+                EXPECT_LE(c.x + hw, right + 0.5f) << o.name;
+                EXPECT_GE(c.y - hh, top - 0.5f) << o.name;
+                EXPECT_LE(c.y + hh, bottom + 0.5f) << o.name;
+            }
+        }
 }
 
 } // namespace

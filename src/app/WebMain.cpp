@@ -44,9 +44,9 @@ struct Timing {
 };
 Timing timing;
 // A screen unchanged for this many steps rests: it is stepped every kRestingStepMs, so a touch
-// is still answered within a fifteenth of a second, and its first change brings the beat back.
+// is still answered within a tenth of a second, and its first change brings the beat back.
 constexpr int kStillStepsBeforeRest = 15;
-constexpr int kRestingStepMs = 66;
+constexpr int kRestingStepMs = 100;
 // Screens that ask for this rate or less move only slowly (a fade, a blink).
 constexpr int kSlowRate = 20;
 int stillSteps = 0;
@@ -129,6 +129,15 @@ EMSCRIPTEN_KEEPALIVE const char* monstile_screen() {
     mt::Engine* e = game::running;
     game::answer = e && !e->world().loadPending() ? e->world().currentScreen() : "";
     return game::answer.c_str();
+}
+
+// What the phone's notch, corners and home bar cover, in the canvas's pixels: the screens lay
+// themselves out inside the rest.
+EMSCRIPTEN_KEEPALIVE void monstile_set_safe_area(float left, float top, float right, float bottom) {
+    if (!game::running) return;
+    mt::Camera& cam = game::running->world().camera();
+    cam.safeArea = {left, top, right, bottom};
+    cam.fitDesignFrame();
 }
 
 // 1 while nothing on the screen has changed for a while and the page sleeps between steps.

@@ -88,7 +88,7 @@ float Dis_atk::clearOfScreen(mt::Vec3 at, mt::Vec2 half) const {
     float bottom = p.y - half.y,
           top = p.y + half.y + Town_dis_text::kRise * Town_dis_text::kFadeFrom;
     const mt::Camera& cam = world().camera();
-    float halfH = cam.orthographicSize, halfW = halfH * cam.screenSize.x / cam.screenSize.y;
+    const float halfH = cam.safeHalfExtent().y, halfW = cam.safeHalfExtent().x;
     float nearest = std::min({halfW - std::abs(p.x) - half.x, halfH - top, bottom + halfH});
     for (const mt::Sprite* sprite : Keep_clear) {
         if (!sprite || !sprite->gameObject().activeInHierarchy()) continue;

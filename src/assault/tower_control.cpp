@@ -6,6 +6,7 @@
 #include "board/GameControl.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "services/Haptics.h"
 #include "stage/PassControl.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ void tower_control::Town_hurt(int value) {
     if (nowHP > 0) return;
     world().log().write("gmaeover");
     if (Effect) Effect->fall();
+    buzz(world(), kFallBuzzMs);
     // The fall wins every stage, a target stage too: one verdict, not also a report of 0.
     if (Pass) Pass->Winer();
     if (local_2048) local_2048->enabled = false;

@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "services/Coin_Control.h"
 #include "services/Coin_flight.h"
+#include "services/Haptics.h"
 #include "stage/PassControl.h"
 
 namespace game {
@@ -125,6 +126,7 @@ void GameNumber::TargetCombine(int _Dir) {
         // them together.
         if (T->Num == Num && Num > 0 && !T->IsCombin && T->CanCombie) {
             Game_Control->sayMerge();
+            buzz(world(), kMergeBuzzMs);
             T->Temp = Temp;
             T->Double(this);
             T->IsCombin = true;

@@ -22,6 +22,9 @@ class Backend {
     virtual float frameDelta(World& world) = 0;
     // Opens a web page in the system's browser.
     virtual void openUrl(const std::string& url) = 0;
+    // A short buzz of the device, where it has a motor the game may drive.
+    virtual bool canVibrate() const = 0;
+    virtual void vibrate(int milliseconds) = 0;
 };
 
 } // namespace mt

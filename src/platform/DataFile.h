@@ -26,7 +26,6 @@ nlohmann::json parseDataText(const std::string& path, const std::string& text);
 // Where byte `byte` of `text` stands, as "LINE:COLUMN" counted from 1 (a column is a byte).
 std::string textPosition(const std::string& text, size_t byte);
 
-
 // What an exception of the JSON library says, without its code.
 std::string libraryMessage(const nlohmann::json::exception& e);
 

@@ -36,6 +36,8 @@ Engine::Engine(const EngineConfig& config) {
     s.dataRoot = config.assetRoot;
     s.generatedDataRoot = config.generatedDataRoot;
     s.openUrl = [this](const std::string& url) { backend_->openUrl(url); };
+    s.canVibrate = [this] { return backend_->canVibrate(); };
+    s.vibrate = [this](int ms) { backend_->vibrate(ms); };
     world_ = std::make_unique<World>(s);
 }
 

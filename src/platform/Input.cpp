@@ -22,24 +22,50 @@ void Input::pointerUp(Vec2 screen) {
     upPos_ = position_ = screen;
 }
 
+Vec2 Camera::safeSize() const {
+    // Insets that leave no room are ignored rather than trusted.
+    const Vec2 s{screenSize.x - safeArea.left - safeArea.right,
+                 screenSize.y - safeArea.top - safeArea.bottom};
+    return s.x > 0 && s.y > 0 ? s : screenSize;
+}
+
+Vec2 Camera::safeHalfExtent() const {
+    const Vec2 s = safeSize();
+    return {s.y > 0 ? orthographicSize * s.x / s.y : orthographicSize, orthographicSize};
+}
+
 void Camera::fitDesignFrame() {
-    if (!(screenSize.x > 0) || !(screenSize.y > 0) || !(baseHeight > 0)) {
+    const Vec2 safe = safeSize();
+    if (!(safe.x > 0) || !(safe.y > 0) || !(baseHeight > 0)) {
         orthographicSize = baseSize;
         return;
     }
-    float r = screenSize.y / screenSize.x;
+    float r = safe.y / safe.x;
     float s = baseSize * ((baseWidth * r) / baseHeight);
     orthographicSize = std::max(s, baseSize);
 }
 
+namespace {
+
+// The middle of the safe area, in the screen's pixels.
+Vec2 safeCentre(const Camera& c) {
+    const Vec2 s = c.safeSize();
+    if (s == c.screenSize) return {c.screenSize.x / 2, c.screenSize.y / 2};
+    return {c.safeArea.left + s.x / 2, c.safeArea.top + s.y / 2};
+}
+
+} // namespace
+
 Vec3 Camera::screenToWorld(Vec2 screen) const {
-    float ppu = pixelsPerUnit();
-    return {(screen.x - screenSize.x / 2) / ppu, (screenSize.y / 2 - screen.y) / ppu, 0};
+    const float ppu = pixelsPerUnit();
+    const Vec2 c = safeCentre(*this);
+    return {(screen.x - c.x) / ppu, (c.y - screen.y) / ppu, 0};
 }
 
 Vec2 Camera::worldToScreen(Vec3 world) const {
-    float ppu = pixelsPerUnit();
-    return {world.x * ppu + screenSize.x / 2, screenSize.y / 2 - world.y * ppu};
+    const float ppu = pixelsPerUnit();
+    const Vec2 c = safeCentre(*this);
+    return {world.x * ppu + c.x, c.y - world.y * ppu};
 }
 
 } // namespace mt

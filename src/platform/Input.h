@@ -59,18 +59,36 @@ class Input {
     bool keys_[static_cast<int>(Key::Count)] = {};
 };
 
-// Orthographic 2D camera centred on the origin; fits the 1024x768 design frame's width.
+// What of a screen's edges a notch, rounded corners or a home bar cover, in its pixels.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
+
+// Orthographic 2D camera centred on the middle of the screen's safe area (the whole screen but
+// its insets); fits the 1024x768 design frame's width into that area.
 class Camera {
   public:
+    // Half the safe area's height, in world units.
     float orthographicSize = 5;
     Vec2 screenSize{1024, 768};
+    Insets safeArea;
     // The design frame the fit keeps whole: a screen's layout may set its own.
     float baseWidth = 1024, baseHeight = 768, baseSize = 5;
 
     // Keeps the design frame's full width visible on any screen shape (and the base size on a
     // screen with no width, as a minimised window reports).
     void fitDesignFrame();
-    float pixelsPerUnit() const { return screenSize.y / (2 * orthographicSize); }
+    // The screen less its insets, in pixels.
+    Vec2 safeSize() const;
+    float pixelsPerUnit() const { return safeSize().y / (2 * orthographicSize); }
+    // Half the safe area's width and height in world units: where layouts may place things.
+    Vec2 safeHalfExtent() const;
+    // The whole screen in world units, insets included: what a background must cover.
+    float viewLeft() const { return screenToWorld({0, 0}).x; }
+    float viewRight() const { return screenToWorld({screenSize.x, 0}).x; }
+    float viewTop() const { return screenToWorld({0, 0}).y; }
+    float viewBottom() const { return screenToWorld({0, screenSize.y}).y; }
     Vec3 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec3 world) const;
 };

@@ -36,6 +36,9 @@ struct Services {
     // story); may be empty.
     std::string generatedDataRoot;
     std::function<void(const std::string&)> openUrl;
+    // The device's motor, where it has one; absent, it has none.
+    std::function<bool()> canVibrate;
+    std::function<void(int)> vibrate;
 };
 
 // The regional form in which the CJK letters of every text are drawn.
@@ -105,6 +108,10 @@ class World {
     PictureLibrary& pictures() const { return *services_.pictures; }
     const Services& services() const { return services_; }
     void openUrl(const std::string& url) const;
+    bool canVibrate() const { return services_.canVibrate && services_.canVibrate(); }
+    void vibrate(int milliseconds) const {
+        if (services_.vibrate) services_.vibrate(milliseconds);
+    }
 
     // Everything drawable, in creation order, with its object.
     const std::vector<std::pair<Renderable*, GameObject*>>& drawList() const { return draw_; }

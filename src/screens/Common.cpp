@@ -220,8 +220,9 @@ void coverView(mt::World& w, const std::string& name) {
     if (!s) return;
     const mt::Camera& cam = w.camera();
     if (!(cam.screenSize.y > 0)) return;
-    float visibleH = 2 * cam.orthographicSize;
-    float visibleW = visibleH * cam.screenSize.x / cam.screenSize.y;
+    // Centred on the origin, it reaches the screen's farthest edge, insets included.
+    const float visibleW = 2 * std::max(-cam.viewLeft(), cam.viewRight());
+    const float visibleH = 2 * std::max(cam.viewTop(), -cam.viewBottom());
     mt::Vec2 size = s->size();
     if (!(size.x > 0) || !(size.y > 0)) return;
     float scale = std::max({1.0f, visibleW / size.x, visibleH / size.y});
@@ -232,8 +233,7 @@ void fitInView(const mt::World& w, mt::GameObject& obj) {
     auto* s = obj.get<mt::Sprite>();
     const mt::Camera& cam = w.camera();
     if (!s || !(cam.screenSize.y > 0)) return;
-    float visibleH = 2 * cam.orthographicSize;
-    float visibleW = visibleH * cam.screenSize.x / cam.screenSize.y;
+    const float visibleW = 2 * cam.safeHalfExtent().x, visibleH = 2 * cam.safeHalfExtent().y;
     mt::Vec2 size = s->size();
     if (!(size.x > 0) || !(size.y > 0)) return;
     float scale = std::min({1.0f, visibleW / size.x, visibleH / size.y});

@@ -167,7 +167,7 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
     // The view's range: the map's ends meet the window's edges, whatever its shape; upright,
     // they stop at the button bar's top and at the plates above.
     const mt::Camera& cam = w.camera();
-    float half = cam.orthographicSize * cam.screenSize.x / cam.screenSize.y;
+    float half = cam.safeHalfExtent().x;
     const float uprightFloor = uprightBottom(w) + kUprightBarHeight;
     auto& scroll = w.create("MapScroll").add<MapScroll>();
     scroll.MapView = &view;

@@ -190,6 +190,10 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
     // Taller than the small panel's art: three switches above, the language row below them,
     // and the maker's page at the foot when there is one.
     const bool maker = !settings.address.empty();
+    // Four switches where the device can buzz: the row closes up to make room.
+    const bool buzzes = w.canVibrate();
+    const float musicX = buzzes ? -2.45f : -1.75f, effectsX = buzzes ? -1.15f : -0.45f,
+                newGameX = buzzes ? 1.95f : 1.55f;
     const float switchY = maker ? 0.8f : 0.45f, captionY = maker ? -0.05f : -0.42f,
                 languageY = maker ? -0.75f : -1.2f;
     mt::GameObject& sound =
@@ -201,24 +205,37 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
     se.SE_open = w.pictures().get("hub/se_on");
     se.SE_close = w.pictures().get("hub/se_off");
     auto& music = button(
-        w, "bgm_mute", "hub/music_on", "", {-1.75f, switchY, 0}, o + 3, [&se] { se.bgm_mute(); },
+        w, "bgm_mute", "hub/music_on", "", {musicX, switchY, 0}, o + 3, [&se] { se.bgm_mute(); },
         &sound);
     se.Music_Img = music.gameObject().get<mt::Sprite>();
-    say(w, sound, "bgm_caption", "settings_music", {-1.75f, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "bgm_caption", "settings_music", {musicX, captionY, 0}, 0.26f, o + 3);
     auto& effects = button(
-        w, "SE_mute", "hub/se_on", "", {-0.45f, switchY, 0}, o + 3,
+        w, "SE_mute", "hub/se_on", "", {effectsX, switchY, 0}, o + 3,
         [&se] {
             se.SE_mute();
             se.Btn_SE_1();
         },
         &sound);
     se.SE_Img = effects.gameObject().get<mt::Sprite>();
-    say(w, sound, "SE_caption", "settings_sound", {-0.45f, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "SE_caption", "settings_sound", {effectsX, captionY, 0}, 0.26f, o + 3);
+    if (buzzes) {
+        se.Vib_open = w.pictures().get("hub/vibrate_on");
+        se.Vib_close = w.pictures().get("hub/vibrate_off");
+        auto& vib = button(
+            w, "vib_mute", "hub/vibrate_on", "", {0.15f, switchY, 0}, o + 3,
+            [&se] {
+                se.vib_mute();
+                se.Btn_SE_1();
+            },
+            &sound);
+        se.Vib_Img = vib.gameObject().get<mt::Sprite>();
+        say(w, sound, "vib_caption", "settings_vibration", {0.15f, captionY, 0}, 0.26f, o + 3);
+    }
     mt::GameObject* ask = &confirmNewGame;
     smallButton(
-        w, "NewGame", "ui/button_red", "new_game", {1.55f, switchY, 0}, o + 3,
+        w, "NewGame", "ui/button_red", "new_game", {newGameX, switchY, 0}, o + 3,
         [ask] { ask->setActive(true); }, sound, layout::kWideButton);
-    say(w, sound, "NewGame_caption", "new_game_caption", {1.55f, captionY, 0}, 0.26f, o + 3);
+    say(w, sound, "NewGame_caption", "new_game_caption", {newGameX, captionY, 0}, 0.26f, o + 3);
     say(w, sound, "Language_caption", "settings_language", {-1.6f, languageY, 0}, 0.26f, o + 3);
     layout::languageRow(w, {0.75f, languageY, 0}, o + 3, &sound);
     if (maker)

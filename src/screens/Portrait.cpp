@@ -216,11 +216,14 @@ void arrangeSettings(mt::World& w) {
     redraw(w, "Sound_panel_frame", "", {6.1f, maker ? 5.8f : 4.8f});
     place(w, "Sound_panel_title", {0, 2.0f + lift, 0});
     place(w, "Sound_panel_close", {2.45f, 1.85f + lift, 0}, kCloseIcon);
-    const char* row[] = {"bgm_mute", "SE_mute", "NewGame"};
-    const char* captions[] = {"bgm_caption", "SE_caption", "NewGame_caption"};
-    const float xs[] = {-1.8f, -0.45f, 1.55f};
-    for (int i = 0; i < 3; ++i) {
-        place(w, row[i], {xs[i], 0.8f + lift, 0}, i == 2 ? kFingertipButton : 0);
+    // The switches a row, and the new game at its end; four where the device can buzz.
+    const bool buzzes = w.find("vib_mute") != nullptr;
+    const char* row[] = {"bgm_mute", "SE_mute", "vib_mute", "NewGame"};
+    const char* captions[] = {"bgm_caption", "SE_caption", "vib_caption", "NewGame_caption"};
+    const float xs[] = {buzzes ? -2.36f : -1.8f, buzzes ? -1.23f : -0.45f, -0.1f,
+                        buzzes ? 1.65f : 1.55f};
+    for (int i = 0; i < 4; ++i) {
+        place(w, row[i], {xs[i], 0.8f + lift, 0}, i == 3 ? kFingertipButton : (buzzes ? 0.9f : 0));
         place(w, captions[i], {xs[i], -0.1f + lift, 0});
     }
     place(w, "Language_caption", {0, -0.8f + lift, 0});

@@ -84,6 +84,7 @@ void Rearranger::arrange() {
     mt::World& w = world();
     undo();
     arrangedFor_ = w.camera().screenSize;
+    insetsFor_ = w.camera().safeArea;
     if (layout::portrait(w) && arrangeUpright) {
         const mt::Camera& cam = w.camera();
         fit_ = {cam.baseWidth, cam.baseHeight, cam.baseSize};
@@ -133,9 +134,10 @@ void Rearranger::undo() {
 }
 
 void Rearranger::update(float dt) {
-    const mt::Vec2 now = world().camera().screenSize;
+    const mt::Camera& cam = world().camera();
+    const mt::Vec2 now = cam.screenSize;
     // A minimised window has no shape to arrange for.
-    if (now == arrangedFor_ || !(now.x > 0) || !(now.y > 0)) {
+    if ((now == arrangedFor_ && cam.safeArea == insetsFor_) || !(now.x > 0) || !(now.y > 0)) {
         unsettled_ = 0;
         return;
     }
@@ -150,6 +152,7 @@ void Rearranger::update(float dt) {
 void Rearranger::rebuildScreen() {
     mt::World& w = world();
     arrangedFor_ = w.camera().screenSize;
+    insetsFor_ = w.camera().safeArea;
     mt::GameObject& carried = w.create(kReopen);
     carried.survivesLoads = true;
     for (const Panel& p : panels)

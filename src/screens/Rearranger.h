@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Widgets.h"
 
@@ -64,6 +65,7 @@ class Rearranger : public mt::Component<Rearranger> {
     void rebuildScreen();
 
     mt::Vec2 arrangedFor_;
+    mt::Insets insetsFor_;
     float unsettled_ = 0;
     bool arranged_ = false;
     CameraFit fit_{};

@@ -1,9 +1,11 @@
 #include "services/Main_SE_Control.h"
 
+#include "platform/Store.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
+#include "services/Haptics.h"
 
 namespace game {
 
@@ -20,6 +22,20 @@ void showState(mt::Sprite* img, int status, const mt::Picture* open, const mt::P
 void Main_SE_Control::awake() {
     BGM_init();
     SE_init();
+    Vib_init();
+}
+
+void Main_SE_Control::Vib_init() {
+    showState(Vib_Img, world().store().getInt(kVibrationOff) == 1 ? 1 : 0, Vib_open, Vib_close);
+}
+
+// Turned on, it buzzes once, so the player feels what the switch is for.
+void Main_SE_Control::vib_mute() {
+    mt::Store& store = world().store();
+    const bool off = store.getInt(kVibrationOff) != 1;
+    store.setInt(kVibrationOff, off ? 1 : 0);
+    Vib_init();
+    if (!off) buzz(world(), kMergeBuzzMs);
 }
 
 void Main_SE_Control::BGM_init() {

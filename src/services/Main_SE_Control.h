@@ -1,4 +1,5 @@
-// The hub's sound panel: music and effect toggles with pictures that show their state.
+// The hub's sound panel: music, effect and vibration toggles with pictures that show their
+// state.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -20,6 +21,10 @@ class Main_SE_Control : public mt::Component<Main_SE_Control> {
     const mt::Picture* Music_close = nullptr;
     const mt::Picture* SE_open = nullptr;
     const mt::Picture* SE_close = nullptr;
+    // Only where the device can buzz.
+    mt::Sprite* Vib_Img = nullptr;
+    const mt::Picture* Vib_open = nullptr;
+    const mt::Picture* Vib_close = nullptr;
     std::string url;
 
     void awake() override;
@@ -27,6 +32,8 @@ class Main_SE_Control : public mt::Component<Main_SE_Control> {
     void SE_init();
     void bgm_mute();
     void SE_mute();
+    void Vib_init();
+    void vib_mute();
     void Btn_SE_1();
     void Btn_SE_Close();
     void OpenURL();

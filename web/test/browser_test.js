@@ -84,6 +84,15 @@ async function tapObject(page, name) {
   await tap(page, p.x, p.y);
 }
 
+// An object's place on the page, for a mouse.
+async function objectAt(page, name) {
+  const found = await ask(page, 'monstile_find', name);
+  if (!found) throw new Error(`no object ${name}`);
+  const [, cx, cy] = found.split(' ').map(Number);
+  const p = await toPage(page, cx, cy);
+  return { x: p.x, y: p.y };
+}
+
 async function swipe(page, dx, dy) {
   const [cx, cy, ppu] = (await ask(page, 'monstile_swipe_centre')).split(' ').map(Number);
   const a = await toPage(page, cx, cy);
@@ -352,6 +361,22 @@ async function main() {
       await aboutPage.close();
     }
 
+    // A phone with a notch and a home bar: the stage draws its buttons inside the rest.
+    const insets = await page.target().createCDPSession();
+    const setInsets = async (top, bottom) => {
+      await insets.send('Emulation.setSafeAreaInsetsOverride',
+                        { insets: { top, bottom, left: 0, right: 0 } });
+      await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+      await sleep(400);
+    };
+    const lowest = async () => Number((await ask(page, 'monstile_find', 'back_main')).split(' ')[2]);
+    const plain = await lowest();
+    const notched = await setInsets(47, 34).then(lowest).catch(() => NaN);
+    check('under a notch and a home bar, the stage\'s buttons rise clear of the home bar',
+          notched < plain - 34 * 2 + 1, `lowest button at ${plain} then ${notched}`);
+    await setInsets(0, 0);
+    await insets.detach();
+
     // The phone turned on its side: the canvas follows the page's new shape, the stage
     // arranges itself for it and keeps its board; and back again.
     const standing = await ask(page, 'monstile_board');
@@ -393,6 +418,8 @@ async function main() {
       // moves (the title's blinking prompt), for a few seconds.
       await waitFor(page, 'the screen at rest', () =>
         page.evaluate(() => Module._monstile_resting() === 1), 4000).catch(() => {});
+      // And a little longer, for the browser's own work on a page just opened (compiling, caching).
+      await sleep(2000);
       const share = await busyWhileStanding(page);
       check(`the ${name} standing keeps the main thread ${kMostBusy * 100}% busy at most`,
             share <= kMostBusy, `${(share * 100).toFixed(1)}% over ${kStandingMs / 1000} s`);
@@ -407,6 +434,14 @@ async function main() {
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'hub.png') });
     check('the hub opens at 1280x720', true);
+    // A browser that can buzz the phone shows the vibration switch beside the sound switches.
+    await page.mouse.click(...Object.values(await objectAt(page, 'Sound_button')));
+    await sleep(400);
+    await page.mouse.click(...Object.values(await objectAt(page, 'vib_mute')));
+    await waitFor(page, 'the vibration switched off', () => page.evaluate(() =>
+      Module.ccall('monstile_get', 'number', ['string'], ['Vibration_off']) === 1), 3000)
+      .then(() => check('the vibration switch turns the buzz off, kept in the save', true))
+      .catch(() => check('the vibration switch turns the buzz off, kept in the save', false));
     await page.close();
   } catch (e) {
     check('the journey ran to its end', false, e.message);

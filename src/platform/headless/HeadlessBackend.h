@@ -63,6 +63,10 @@ class HeadlessBackend : public Backend {
     float frameDelta(World&) override { return 1.0f / 60.0f; }
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
     std::vector<std::string> openedUrls;
+    // The bench stands for a phone that vibrates: it keeps each buzz's length.
+    bool canVibrate() const override { return true; }
+    void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    std::vector<int> vibrations;
 
   private:
     HeadlessAudio audio_;

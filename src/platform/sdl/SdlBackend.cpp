@@ -12,6 +12,9 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #ifdef MONSTILE_ALSA
 #include <alsa/asoundlib.h>
 #endif
@@ -484,6 +487,23 @@ void SdlBackend::applyIcon() {
 
 void SdlBackend::openUrl(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) log_->write("cannot open " + url + ": " + SDL_GetError());
+}
+
+// A phone's browser may drive its motor; a desktop window has none.
+bool SdlBackend::canVibrate() const {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return typeof navigator.vibrate == = 'function' ? 1 : 0; }) == 1;
+#else
+    return false;
+#endif
+}
+
+void SdlBackend::vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ navigator.vibrate($0); }, milliseconds);
+#else
+    (void)milliseconds;
+#endif
 }
 
 // ---------------------------------------------------------------- drawing

@@ -58,6 +58,8 @@ class SdlBackend : public Backend {
     bool lastPresentDrew() const override { return drew_; }
     float frameDelta(World& world) override;
     void openUrl(const std::string& url) override;
+    bool canVibrate() const override;
+    void vibrate(int milliseconds) override;
     // The window's picture in the task bar and title bar, set once the first frame is shown; a
     // picture that cannot be read is logged and the window keeps the system's.
     void setIcon(const std::string& file);
