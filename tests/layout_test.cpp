@@ -412,6 +412,25 @@ void expectFingertipsAndReadableWords(mt::World& w) {
     }
 }
 
+// Turned on its side, a phone plays its stage with the same fingertips and words.
+TEST(PhoneSizes, SidewaysTheStageKeepsFingertipsAndReadableWords) {
+    for (const Language& language : kLanguages) {
+        for (const View& v : kViews) {
+            if (!std::string(v.screen).starts_with("Play_")) continue;
+            SCOPED_TRACE(std::string("844x390, ") + language.name + ", " + v.name);
+            test::TestGame g;
+            g.store().setInt("Language", language.value);
+            g.store().setInt("GameStart", 1);
+            g.store().setInt("Pass_level", 6);
+            g.store().setInt("Stars", 6);
+            g.world().camera().screenSize = {844, 390};
+            g.open(v.screen);
+            v.show(g.world());
+            expectFingertipsAndReadableWords(g.world());
+        }
+    }
+}
+
 TEST(PhoneSizes, UprightEveryButtonIsAFingertipAndEveryLabelReadable) {
     for (const Shape& shape : kPhones) {
         for (const Language& language : kLanguages) {

@@ -22,6 +22,7 @@
 #include "screens/PlayParts.h"
 #include "screens/Portrait.h"
 #include "screens/Rearranger.h"
+#include "screens/Sideways.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "services/Coin_flight.h"
@@ -405,7 +406,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
     buildNews(w, stage, control, fly, items, watch);
-    arrangeForShape(w, arrangePlayForPortrait, {"background"});
+    arrangeForShape(w, arrangePlayForPortrait, {"background"}, arrangePlayForSideways);
     for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
         town.DisATK->Keep_clear.push_back(w.find(over)->get<mt::Sprite>());
 }

@@ -258,17 +258,15 @@ std::vector<std::string> underTheBoard() {
     return names;
 }
 
-// A phone taller than the frame gives its spare height to a wider board: the board keeps its top
-// edge under the road and grows down, and what stands under it moves down as far.
-void widenBoard(mt::World& w) {
+} // namespace
+
+// The board grown by `grow` units each way: it keeps its top edge under the road and grows
+// down; the cells, their monsters and their bursts scale with the frame, wherever play moves
+// them. Returns how far it grew.
+float growBoard(mt::World& w, float grow) {
     mt::GameObject* board = w.find("board");
-    if (!board) return;
-    constexpr float kWidest = kUprightWidth - 0.5f, kFootRoom = 0.1f;
+    if (!board || grow <= 0) return 0;
     const float side = board->get<mt::Sprite>()->size().x;
-    const float spare = -uprightBottom(w) - kUprightHeight / 2 - kFootRoom;
-    const float grow = std::min(spare, kWidest - side);
-    if (grow <= 0) return;
-    // The cells, their monsters and their bursts scale with the frame, wherever play moves them.
     const mt::Vec3 centre = board->localPosition;
     mt::GameObject& holder = w.create("Board_holder");
     holder.localPosition = centre;
@@ -285,7 +283,21 @@ void widenBoard(mt::World& w) {
     // An item's choice of cell lies over the cells as they now stand.
     regroup(w, numbered("btn_arr_", 16), centre, lower, scale);
     w.input().keySwipeCentre = lower;
-    regroup(w, underTheBoard(), {}, {0, -grow, 0}, 1);
+    return grow;
+}
+
+namespace {
+
+// A phone taller than the frame gives its spare height to a wider board, and what stands under
+// the board moves down as far.
+void widenBoard(mt::World& w) {
+    mt::GameObject* board = w.find("board");
+    if (!board) return;
+    constexpr float kWidest = kUprightWidth - 0.5f, kFootRoom = 0.1f;
+    const float side = board->get<mt::Sprite>()->size().x;
+    const float spare = -uprightBottom(w) - kUprightHeight / 2 - kFootRoom;
+    const float grow = growBoard(w, std::min(spare, kWidest - side));
+    if (grow > 0) regroup(w, underTheBoard(), {}, {0, -grow, 0}, 1);
 }
 
 } // namespace

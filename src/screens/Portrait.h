@@ -17,6 +17,8 @@ constexpr float kUprightBarHeight = 1.6f, kUprightMapCeiling = 4.85f;
 constexpr float kUprightCurrentY = kUprightMapCeiling - 3.2f;
 
 void arrangePlayForPortrait(mt::World& w);
+// The stage's board grown by `grow` units each way, its top edge kept; how far it grew.
+float growBoard(mt::World& w, float grow);
 void arrangeTitleForPortrait(mt::World& w);
 void arrangeLogoForPortrait(mt::World& w);
 void arrangeStoryForPortrait(mt::World& w);

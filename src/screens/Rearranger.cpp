@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "screens/Common.h"
+#include "screens/Sideways.h"
 #include "services/fix_camera.h"
 
 #include <string_view>
@@ -85,14 +86,17 @@ void Rearranger::arrange() {
     undo();
     arrangedFor_ = w.camera().screenSize;
     insetsFor_ = w.camera().safeArea;
-    if (layout::portrait(w) && arrangeUpright) {
+    const auto& arrangement = layout::portrait(w) ? arrangeUpright
+                              : sideways(w)       ? arrangeSideways
+                                                  : nullptr;
+    if (arrangement) {
         const mt::Camera& cam = w.camera();
         fit_ = {cam.baseWidth, cam.baseHeight, cam.baseSize};
         swipeCentre_ = w.input().keySwipeCentre;
         std::unordered_map<const mt::GameObject*, Layout> before;
         for (const auto& o : w.objects())
             if (!o->destroyed()) before.emplace(o.get(), layoutOf(*o));
-        arrangeUpright(w);
+        arrangement(w);
         arranged_ = true;
         for (const auto& o : w.objects()) {
             if (o->destroyed()) continue;
@@ -163,9 +167,11 @@ void Rearranger::rebuildScreen() {
 }
 
 Rearranger& arrangeForShape(mt::World& w, std::function<void(mt::World&)> arrangeUpright,
-                            std::vector<std::string> backgrounds) {
+                            std::vector<std::string> backgrounds,
+                            std::function<void(mt::World&)> arrangeSideways) {
     auto& r = w.create("Rearranger").add<Rearranger>();
     r.arrangeUpright = std::move(arrangeUpright);
+    r.arrangeSideways = std::move(arrangeSideways);
     r.backgrounds = std::move(backgrounds);
     r.arrange();
     reopenCarriedPanels(w);

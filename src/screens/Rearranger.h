@@ -22,8 +22,10 @@ namespace game {
 
 class Rearranger : public mt::Component<Rearranger> {
   public:
-    // Moves the parts as built into the upright arrangement; unset where none is needed.
+    // Moves the parts as built into the upright arrangement, or into the one for a phone held on
+    // its side; unset where none is needed.
     std::function<void(mt::World&)> arrangeUpright;
+    std::function<void(mt::World&)> arrangeSideways;
     // Pictures stretched to cover the whole view after every arrangement.
     std::vector<std::string> backgrounds;
     // A screen whose parts take their places from its shape as they are built (the hub's map)
@@ -76,6 +78,7 @@ class Rearranger : public mt::Component<Rearranger> {
 
 // Arranges the screen being built for its window, and again whenever the window changes shape.
 Rearranger& arrangeForShape(mt::World& w, std::function<void(mt::World&)> arrangeUpright,
-                            std::vector<std::string> backgrounds);
+                            std::vector<std::string> backgrounds,
+                            std::function<void(mt::World&)> arrangeSideways = nullptr);
 
 } // namespace game

@@ -492,7 +492,8 @@ void SdlBackend::openUrl(const std::string& url) {
 // A phone's browser may drive its motor; a desktop window has none.
 bool SdlBackend::canVibrate() const {
 #ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return typeof navigator.vibrate == = 'function' ? 1 : 0; }) == 1;
+    // "==" rather than "===": formatted as C++, the JavaScript's "===" would split in two.
+    return EM_ASM_INT({ return typeof navigator.vibrate == 'function' ? 1 : 0; }) == 1;
 #else
     return false;
 #endif

@@ -1,0 +1,76 @@
+#include "screens/Sideways.h"
+
+#include "platform/GameObject.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+#include "screens/Common.h"
+#include "screens/Portrait.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+using layout::regroup;
+
+std::vector<std::string> numbered(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(stem + std::to_string(i));
+    return names;
+}
+
+void resizeText(mt::World& w, const std::string& name, float size) {
+    if (mt::GameObject* obj = w.find(name))
+        if (auto* label = obj->get<mt::TextLabel>()) label->fontSize = size;
+}
+
+// The columns either side of the board.
+constexpr float kLeftX = -7.2f, kRightX = 7.0f;
+
+} // namespace
+
+bool sideways(const mt::World& w) {
+    const mt::Vec2 s = w.camera().safeSize();
+    return s.y > 0 && s.x >= s.y * kSidewaysAspect;
+}
+
+// A stage: the board grows in the middle under the town; its figures and the About button take
+// the left, the purse, the town's health, the items and the ways out the right.
+void arrangePlayForSideways(mt::World& w) {
+    regroup(w,
+            {"side_plate", "Level_title", "Step_caption", "Step_text", "Goal_text", "Stars_hint",
+             "Stars_need", "Best_side_caption", "Best_Score_text", "Cap_caption", "Cap_row",
+             "Cap_warning"},
+            {-4.75f, 2.2f, 0}, {kLeftX, 1.5f, 0}, 1.45f);
+    regroup(w, {"maker_page"}, {-5.2f, -4.2f, 0}, {kLeftX, -4.2f, 0}, 1.8f);
+    regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {kRightX, 4.2f, 0}, 1.4f);
+    if (mt::GameObject* health = w.find("town_HP"))
+        regroup(w, {"town_HP"}, health->localPosition, {kRightX, 2.75f, 0}, 1.7f);
+    std::vector<std::string> items = {"item", "Pick_cancel_bar", "Pick_cancel"};
+    for (const char* stem :
+         {"item_button_list_", "Item_menberbg_list_", "item_lock_", "item_reason_"})
+        for (std::string& n : numbered(stem, 4))
+            items.push_back(std::move(n));
+    regroup(w, items, {0, -4.2f, 0}, {kRightX - 0.05f, 0.6f, 0}, 1.15f);
+    for (const std::string& reason : numbered("item_reason_", 4))
+        resizeText(w, reason, 0.25f);
+    regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {kRightX, -2.6f, 0}, 1.8f);
+    regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {kRightX, -4.1f, 0}, 1.8f);
+    // The board takes the room the items left under it.
+    growBoard(w, 1.5f);
+    // The pages and cards over the board, large enough to read and press: the short ones by
+    // more, the tall ones as far as the view's height lets them.
+    for (const char* page : {"Pause_page", "caveat", "Confirm_page", "News_target", "News_walls",
+                             "News_crates", "News_stars", "News_items", "News_cap"})
+        regroup(w, {page}, {}, {}, 1.9f);
+    for (const char* page :
+         {"Lose_page", "Win_page", "Item_question", "Random_Obj", "Tech_Control"})
+        regroup(w, {page}, {}, {}, 1.6f);
+    // The bonus's close a fingertip on its wheel.
+    if (mt::GameObject* close = w.find("Roll_close_x")) close->localScale = {0.8f, 0.95f, 1};
+}
+
+} // namespace game

@@ -1,0 +1,18 @@
+// Screens on a phone held on its side: a view more than twice as wide as tall, whose design
+// frame leaves buttons and words too small for a finger. The controls move out into the spare
+// width on either side, larger.
+#pragma once
+
+namespace mt {
+class World;
+}
+
+namespace game {
+
+// A view this much wider than tall is a phone on its side (a desktop window is 16:9 at most).
+constexpr float kSidewaysAspect = 1.9f;
+
+bool sideways(const mt::World& w);
+void arrangePlayForSideways(mt::World& w);
+
+} // namespace game
