@@ -412,11 +412,13 @@ void expectFingertipsAndReadableWords(mt::World& w) {
     }
 }
 
-// Turned on its side, a phone plays its stage with the same fingertips and words.
-TEST(PhoneSizes, SidewaysTheStageKeepsFingertipsAndReadableWords) {
+// Turned on its side, a phone plays its stage, its title and its story with the same fingertips
+// and words.
+TEST(PhoneSizes, SidewaysTheStageTitleAndStoryKeepFingertipsAndReadableWords) {
     for (const Language& language : kLanguages) {
         for (const View& v : kViews) {
-            if (!std::string(v.screen).starts_with("Play_")) continue;
+            const std::string screen = v.screen;
+            if (!screen.starts_with("Play_") && screen != "Title" && screen != "Story") continue;
             SCOPED_TRACE(std::string("844x390, ") + language.name + ", " + v.name);
             test::TestGame g;
             g.store().setInt("Language", language.value);

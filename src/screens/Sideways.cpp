@@ -7,6 +7,7 @@
 #include "screens/Portrait.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -71,6 +72,36 @@ void arrangePlayForSideways(mt::World& w) {
         regroup(w, {page}, {}, {}, 1.6f);
     // The bonus's close a fingertip on its wheel.
     if (mt::GameObject* close = w.find("Roll_close_x")) close->localScale = {0.8f, 0.95f, 1};
+}
+
+// The title: the language row larger, in the top corner beside the banner.
+void arrangeTitleForSideways(mt::World& w) {
+    constexpr float kScale = 1.42f;
+    const char* codes[] = {"Language_tw", "Language_cn", "Language_en"};
+    for (int i = 0; i < 3; ++i) {
+        mt::GameObject* b = w.find(codes[i]);
+        if (!b) continue;
+        b->localPosition = layout::languageButtonAt({7.0f, 4.3f, 0}, i, kScale);
+        b->localScale = {kScale, kScale, 1};
+    }
+}
+
+// The story: Skip larger in its corner, the two answers one above the other beside the text
+// box, each a fingertip.
+void arrangeStoryForSideways(mt::World& w) {
+    if (mt::GameObject* skip = w.find("Skip_button")) {
+        skip->localPosition = {8.3f, 4.3f, 0};
+        skip->localScale = skip->localScale * 1.5f;
+    }
+    mt::GameObject* choose = w.find("Choose");
+    if (!choose) return;
+    const mt::Vec3 at = choose->localPosition;
+    const std::pair<const char*, float> answers[] = {{"choose_a", -2.3f}, {"choose_b", -3.9f}};
+    for (auto [name, y] : answers)
+        if (mt::GameObject* b = w.find(name)) {
+            b->localPosition = mt::Vec3{8.6f, y, 0} - at;
+            b->localScale = {1.5f, 1.5f, 1};
+        }
 }
 
 } // namespace game

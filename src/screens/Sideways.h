@@ -14,5 +14,7 @@ constexpr float kSidewaysAspect = 1.9f;
 
 bool sideways(const mt::World& w);
 void arrangePlayForSideways(mt::World& w);
+void arrangeTitleForSideways(mt::World& w);
+void arrangeStoryForSideways(mt::World& w);
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "screens/Common.h"
 #include "screens/Portrait.h"
 #include "screens/Rearranger.h"
+#include "screens/Sideways.h"
 #include "services/LanguageManager.h"
 #include "services/UILanguage.h"
 #include "story/StoryDataManager.h"
@@ -135,7 +136,7 @@ void buildStoryScreen(mt::World& w, const StoryLibrary& story,
     play.Skip_button = &skip;
 
     play.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
-    arrangeForShape(w, arrangeStoryForPortrait, {"Story_backdrop"});
+    arrangeForShape(w, arrangeStoryForPortrait, {"Story_backdrop"}, arrangeStoryForSideways);
 }
 
 } // namespace game

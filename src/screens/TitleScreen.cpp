@@ -6,6 +6,7 @@
 #include "screens/Common.h"
 #include "screens/Portrait.h"
 #include "screens/Rearranger.h"
+#include "screens/Sideways.h"
 #include "services/UILanguage.h"
 #include "story/Title_control.h"
 
@@ -115,7 +116,7 @@ void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     // In the top corner, clear of the banner, from the first frame on.
     languageRow(w, {4.75f, 4.35f, 0}, kMenu + 10);
     title.Mask = &screenFill(w, "Mask", {0, 0, 0, 1}, kMask);
-    arrangeForShape(w, arrangeTitleForPortrait, {"Title_background"});
+    arrangeForShape(w, arrangeTitleForPortrait, {"Title_background"}, arrangeTitleForSideways);
 }
 
 } // namespace game
