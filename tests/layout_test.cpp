@@ -60,6 +60,16 @@ void activate(mt::World& w, const std::string& name) {
     w.find(name)->setActive(true);
 }
 
+// A game six stages and six stars in, in `language`, on a screen of this shape.
+void openIn(test::TestGame& g, mt::Vec2 screen, const Language& language, const char* name) {
+    g.store().setInt("Language", language.value);
+    g.store().setInt("GameStart", 1);
+    g.store().setInt("Pass_level", 6);
+    g.store().setInt("Stars", 6);
+    g.world().camera().screenSize = screen;
+    g.open(name);
+}
+
 const std::vector<std::string> kHud = {"Coin_plate",
                                        "Star_plate",
                                        "Monster_icon_caption",
@@ -327,12 +337,7 @@ TEST(PanelLayout, EveryPanelFitsItsFrameInEveryArrangementAndLanguage) {
                 if (c.uprightOnly && shape.screen.x > shape.screen.y) continue;
                 SCOPED_TRACE(std::string(shape.name) + ", " + language.name + ", " + c.root);
                 test::TestGame g;
-                g.store().setInt("Language", language.value);
-                g.store().setInt("GameStart", 1);
-                g.store().setInt("Pass_level", 6);
-                g.store().setInt("Stars", 6);
-                g.world().camera().screenSize = shape.screen;
-                g.open(c.screen);
+                openIn(g, shape.screen, language, c.screen);
                 c.show(g.world());
                 expectFits(g.world(), c);
             }
@@ -421,12 +426,7 @@ TEST(PhoneSizes, SidewaysTheStageTitleAndStoryKeepFingertipsAndReadableWords) {
             if (!screen.starts_with("Play_") && screen != "Title" && screen != "Story") continue;
             SCOPED_TRACE(std::string("844x390, ") + language.name + ", " + v.name);
             test::TestGame g;
-            g.store().setInt("Language", language.value);
-            g.store().setInt("GameStart", 1);
-            g.store().setInt("Pass_level", 6);
-            g.store().setInt("Stars", 6);
-            g.world().camera().screenSize = {844, 390};
-            g.open(v.screen);
+            openIn(g, {844, 390}, language, v.screen);
             v.show(g.world());
             expectFingertipsAndReadableWords(g.world());
         }
@@ -439,12 +439,7 @@ TEST(PhoneSizes, UprightEveryButtonIsAFingertipAndEveryLabelReadable) {
             for (const View& v : kViews) {
                 SCOPED_TRACE(std::string(shape.name) + ", " + language.name + ", " + v.name);
                 test::TestGame g;
-                g.store().setInt("Language", language.value);
-                g.store().setInt("GameStart", 1);
-                g.store().setInt("Pass_level", 6);
-                g.store().setInt("Stars", 6);
-                g.world().camera().screenSize = shape.screen;
-                g.open(v.screen);
+                openIn(g, shape.screen, language, v.screen);
                 v.show(g.world());
                 expectFingertipsAndReadableWords(g.world());
             }

@@ -204,6 +204,21 @@ void fitFrame(mt::World& w, float width, float height) {
     fit->apply();
 }
 
+std::vector<std::string> numbered(const std::string& stem, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(stem + std::to_string(i));
+    return names;
+}
+
+void resizeText(mt::World& w, const std::string& name, float size, float wrap) {
+    mt::GameObject* obj = w.find(name);
+    auto* label = obj ? obj->get<mt::TextLabel>() : nullptr;
+    if (!label) return;
+    label->fontSize = size;
+    if (wrap > 0) label->wrapWidth = wrap;
+}
+
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
              float scale) {
     for (const std::string& n : names) {

@@ -99,6 +99,10 @@ void fitFrame(mt::World& w, float width, float height);
 // by `scale`, around `to`. Names that are not there are skipped.
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
              float scale);
+// STEM0, STEM1, ... up to `count` parts.
+std::vector<std::string> numbered(const std::string& stem, int count);
+// The named label's size (and, when given, its wrapping width); a name not there is skipped.
+void resizeText(mt::World& w, const std::string& name, float size, float wrap = 0);
 // Scales the named full-frame picture so it covers the whole view, whatever the window's shape
 // (call it once the screen's camera frame is set).
 void coverView(mt::World& w, const std::string& name);

@@ -16,18 +16,13 @@ namespace game {
 namespace {
 
 using layout::kCloseIcon;
+using layout::numbered;
 using layout::regroup;
+using layout::resizeText;
 
 // A wide button a fingertip (9 mm, about 44 of a phone's CSS pixels) tall on the narrowest phone
 // the upright frame is drawn on.
 constexpr float kFingertipButton = 0.92f;
-
-std::vector<std::string> numbered(const std::string& stem, int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(stem + std::to_string(i));
-    return names;
-}
 
 // Moves a built part to where the upright page wants it; a scale of 0 keeps its own.
 mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float scale = 0) {
@@ -50,14 +45,6 @@ void redraw(mt::World& w, const std::string& name, const std::string& art, mt::V
 // Draws a built part larger by `factor`, where it stands.
 void enlarge(mt::World& w, const std::string& name, float factor) {
     if (mt::GameObject* obj = w.find(name)) obj->localScale = obj->localScale * factor;
-}
-
-void resizeText(mt::World& w, const std::string& name, float size, float wrap = 0) {
-    mt::GameObject* obj = w.find(name);
-    auto* label = obj ? obj->get<mt::TextLabel>() : nullptr;
-    if (!label) return;
-    label->fontSize = size;
-    if (wrap > 0) label->wrapWidth = wrap;
 }
 
 // An upright page: the tall panel art, its header just under the purse.
@@ -249,16 +236,22 @@ void arrangeChoiceUnderTheBox(mt::World& w) {
 // The parts of a stage that stand under its board: the item bar, its overlay's cancel, the ways
 // out and the cap's warning.
 std::vector<std::string> underTheBoard() {
-    std::vector<std::string> names = {"item",  "Pick_cancel_bar", "Pick_cancel", "retry",
-                                      "again", "back_main",       "maker_page",  "Cap_warning"};
+    std::vector<std::string> names = itemBarParts();
+    for (const char* way : {"retry", "again", "back_main", "maker_page", "Cap_warning"})
+        names.push_back(way);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> itemBarParts() {
+    std::vector<std::string> names = {"item", "Pick_cancel_bar", "Pick_cancel"};
     for (const char* stem :
          {"item_button_list_", "Item_menberbg_list_", "item_lock_", "item_reason_"})
         for (std::string& n : numbered(stem, 4))
             names.push_back(std::move(n));
     return names;
 }
-
-} // namespace
 
 // The board grown by `grow` units each way: it keeps its top edge under the road and grows
 // down; the cells, their monsters and their bursts scale with the frame, wherever play moves

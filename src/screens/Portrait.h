@@ -1,6 +1,9 @@
 // Screens held upright: each moves its built parts into a frame about as wide as a phone.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace mt {
 class World;
 }
@@ -17,6 +20,9 @@ constexpr float kUprightBarHeight = 1.6f, kUprightMapCeiling = 4.85f;
 constexpr float kUprightCurrentY = kUprightMapCeiling - 3.2f;
 
 void arrangePlayForPortrait(mt::World& w);
+// The stage's item bar: the bar, its items with their counts, locks and reasons, and the cancel
+// that takes its place while a cell is picked.
+std::vector<std::string> itemBarParts();
 // The stage's board grown by `grow` units each way, its top edge kept; how far it grew.
 float growBoard(mt::World& w, float grow);
 void arrangeTitleForPortrait(mt::World& w);

@@ -14,19 +14,9 @@ namespace game {
 
 namespace {
 
+using layout::numbered;
 using layout::regroup;
-
-std::vector<std::string> numbered(const std::string& stem, int count) {
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(stem + std::to_string(i));
-    return names;
-}
-
-void resizeText(mt::World& w, const std::string& name, float size) {
-    if (mt::GameObject* obj = w.find(name))
-        if (auto* label = obj->get<mt::TextLabel>()) label->fontSize = size;
-}
+using layout::resizeText;
 
 // The columns either side of the board.
 constexpr float kLeftX = -7.2f, kRightX = 7.0f;
@@ -50,12 +40,7 @@ void arrangePlayForSideways(mt::World& w) {
     regroup(w, {"Coin_plate", "Coin_icon", "Coin_text"}, {4.9f, 4.3f, 0}, {kRightX, 4.2f, 0}, 1.4f);
     if (mt::GameObject* health = w.find("town_HP"))
         regroup(w, {"town_HP"}, health->localPosition, {kRightX, 2.75f, 0}, 1.7f);
-    std::vector<std::string> items = {"item", "Pick_cancel_bar", "Pick_cancel"};
-    for (const char* stem :
-         {"item_button_list_", "Item_menberbg_list_", "item_lock_", "item_reason_"})
-        for (std::string& n : numbered(stem, 4))
-            items.push_back(std::move(n));
-    regroup(w, items, {0, -4.2f, 0}, {kRightX - 0.05f, 0.6f, 0}, 1.15f);
+    regroup(w, itemBarParts(), {0, -4.2f, 0}, {kRightX - 0.05f, 0.6f, 0}, 1.15f);
     for (const std::string& reason : numbered("item_reason_", 4))
         resizeText(w, reason, 0.25f);
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {kRightX, -2.6f, 0}, 1.8f);
