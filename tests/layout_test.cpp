@@ -1,6 +1,7 @@
 // Every panel fits its arrangement: what it shows stays inside its frame, no two of its labels
 // or buttons lie on one another, and the purse and the bar that stay over it are left clear. On a
-// phone held upright, every screen's buttons take a fingertip and its words read at arm's length.
+// phone, upright or on its side, every screen's buttons take a fingertip and its words read at
+// arm's length.
 #include "hub/Button_Control.h"
 #include "items/Item_Display.h"
 #include "items/Item_question.h"
@@ -25,8 +26,10 @@ struct Shape {
     const char* name;
     mt::Vec2 screen;
 };
-const Shape kShapes[] = {
-    {"16:9", {1280, 720}}, {"4:3", {1024, 768}}, {"upright 450x975", {450, 975}}};
+const Shape kShapes[] = {{"16:9", {1280, 720}},
+                         {"4:3", {1024, 768}},
+                         {"upright 450x975", {450, 975}},
+                         {"sideways 844x390", {844, 390}}};
 
 struct Language {
     const char* name;
@@ -50,8 +53,8 @@ struct PanelCase {
     std::vector<std::string> pictures;
     // What lies under the panel and must be hidden by its frame.
     std::vector<std::string> covered = {};
-    // Arranged on its own only on an upright screen.
-    bool uprightOnly = false;
+    // Arranged on its own only on a phone, upright or on its side.
+    bool phoneOnly = false;
     // What stands over the frame's edge by design, as a ribbon title over a card.
     std::vector<std::string> overhang = {};
 };
@@ -334,7 +337,9 @@ TEST(PanelLayout, EveryPanelFitsItsFrameInEveryArrangementAndLanguage) {
     for (const Shape& shape : kShapes) {
         for (const Language& language : kLanguages) {
             for (const PanelCase& c : kPanels) {
-                if (c.uprightOnly && shape.screen.x > shape.screen.y) continue;
+                const bool phone =
+                    shape.screen.x < shape.screen.y || shape.screen.x > 2 * shape.screen.y;
+                if (c.phoneOnly && !phone) continue;
                 SCOPED_TRACE(std::string(shape.name) + ", " + language.name + ", " + c.root);
                 test::TestGame g;
                 openIn(g, shape.screen, language, c.screen);
@@ -367,6 +372,13 @@ const View kViews[] = {
     {"Title", "title", none},
     {"Main", "map", none},
     {"Main", "monster page", [](mt::World& w) { activate(w, "Monster_page"); }},
+    {"Main", "monster card",
+     [](mt::World& w) {
+         w.store().setInt("MonsterUnlock_0", 1);
+         w.findObjectOfType<game::Button_Control>()->MonsterUnlock();
+         activate(w, "Monster_page");
+         w.find("Button_arr_0")->get<mt::Button>()->press();
+     }},
     {"Main", "tasks", [](mt::World& w) { activate(w, "Task_panel"); }},
     {"Main", "shop", [](mt::World& w) { activate(w, "Shop_panel"); }},
     {"Main", "gallery",
@@ -417,13 +429,10 @@ void expectFingertipsAndReadableWords(mt::World& w) {
     }
 }
 
-// Turned on its side, a phone plays its stage, its title and its story with the same fingertips
-// and words.
-TEST(PhoneSizes, SidewaysTheStageTitleAndStoryKeepFingertipsAndReadableWords) {
+// Turned on its side, a phone keeps the same fingertips and words on every screen.
+TEST(PhoneSizes, SidewaysEveryButtonIsAFingertipAndEveryLabelReadable) {
     for (const Language& language : kLanguages) {
         for (const View& v : kViews) {
-            const std::string screen = v.screen;
-            if (!screen.starts_with("Play_") && screen != "Title" && screen != "Story") continue;
             SCOPED_TRACE(std::string("844x390, ") + language.name + ", " + v.name);
             test::TestGame g;
             openIn(g, {844, 390}, language, v.screen);

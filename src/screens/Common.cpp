@@ -219,6 +219,26 @@ void resizeText(mt::World& w, const std::string& name, float size, float wrap) {
     if (wrap > 0) label->wrapWidth = wrap;
 }
 
+mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float scale) {
+    mt::GameObject* obj = w.find(name);
+    if (!obj) return nullptr;
+    obj->localPosition = at;
+    if (scale > 0) obj->localScale = {scale, scale, 1};
+    return obj;
+}
+
+void redraw(mt::World& w, const std::string& name, const std::string& art, mt::Vec2 size) {
+    mt::GameObject* obj = w.find(name);
+    auto* sprite = obj ? obj->get<mt::Sprite>() : nullptr;
+    if (!sprite) return;
+    if (!art.empty()) sprite->setPicture(w.pictures().get(art));
+    sprite->setSize(size);
+}
+
+void enlarge(mt::World& w, const std::string& name, float factor) {
+    if (mt::GameObject* obj = w.find(name)) obj->localScale = obj->localScale * factor;
+}
+
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
              float scale) {
     for (const std::string& n : names) {

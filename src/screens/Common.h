@@ -99,6 +99,13 @@ void fitFrame(mt::World& w, float width, float height);
 // by `scale`, around `to`. Names that are not there are skipped.
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
              float scale);
+// Moves a built part to `at`; a scale above 0 replaces its own. Returns it, or null where
+// there is none.
+mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float scale = 0);
+// Gives a part's picture another art (none keeps its own) and the size it is drawn at.
+void redraw(mt::World& w, const std::string& name, const std::string& art, mt::Vec2 size);
+// Draws a built part larger by `factor`, where it stands.
+void enlarge(mt::World& w, const std::string& name, float factor);
 // STEM0, STEM1, ... up to `count` parts.
 std::vector<std::string> numbered(const std::string& stem, int count);
 // The named label's size (and, when given, its wrapping width); a name not there is skipped.

@@ -16,6 +16,7 @@
 #include "screens/HubTasks.h"
 #include "screens/Portrait.h"
 #include "screens/Rearranger.h"
+#include "screens/Sideways.h"
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/ReStart_Control.h"
@@ -131,7 +132,11 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     barButton(w, "Gallery_button", "gallery/icon_gallery", "hub_gallery", 0, &gallery);
     barButton(w, "Shop_button", "hub/icon_shop", "hub_shop", 2.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "hub_settings", 5.2f, &sound);
-    if (upright) arrangeHubForPortrait(w, storyPictures);
+    if (upright) {
+        arrangeHubForPortrait(w, storyPictures);
+    } else if (sideways(w)) {
+        arrangeHubForSideways(w, storyPictures);
+    }
     // The map's points stand where the shape put them as it was built: a turn builds it again.
     Rearranger& turn = arrangeForShape(w, nullptr, {});
     turn.rebuild = true;

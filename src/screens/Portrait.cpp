@@ -15,37 +15,17 @@ namespace game {
 
 namespace {
 
+using layout::enlarge;
 using layout::kCloseIcon;
 using layout::numbered;
+using layout::place;
+using layout::redraw;
 using layout::regroup;
 using layout::resizeText;
 
 // A wide button a fingertip (9 mm, about 44 of a phone's CSS pixels) tall on the narrowest phone
 // the upright frame is drawn on.
 constexpr float kFingertipButton = 0.92f;
-
-// Moves a built part to where the upright page wants it; a scale of 0 keeps its own.
-mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float scale = 0) {
-    mt::GameObject* obj = w.find(name);
-    if (!obj) return nullptr;
-    obj->localPosition = at;
-    if (scale > 0) obj->localScale = {scale, scale, 1};
-    return obj;
-}
-
-// Gives a part's picture another art (an upright one) and the size it is drawn at.
-void redraw(mt::World& w, const std::string& name, const std::string& art, mt::Vec2 size) {
-    mt::GameObject* obj = w.find(name);
-    auto* sprite = obj ? obj->get<mt::Sprite>() : nullptr;
-    if (!sprite) return;
-    if (!art.empty()) sprite->setPicture(w.pictures().get(art));
-    sprite->setSize(size);
-}
-
-// Draws a built part larger by `factor`, where it stands.
-void enlarge(mt::World& w, const std::string& name, float factor) {
-    if (mt::GameObject* obj = w.find(name)) obj->localScale = obj->localScale * factor;
-}
 
 // An upright page: the tall panel art, its header just under the purse.
 constexpr float kPageWidth = 6.2f;
@@ -104,7 +84,7 @@ void arrangeMonsterPage(mt::World& w) {
     place(w, "MonsterNeedCoins", {kValue + 0.4f, kCostY, 0});
     place(w, "MonsterInfo", {kBox, -0.85f, 0});
     resizeText(w, "MonsterInfo", 0.2f, 2.7f);
-    place(w, "Level_button", {kBox, -1.75f, 0}, 0.8f);
+    place(w, "Level_button", {kBox, -1.65f, 0}, kFingertipButton);
 }
 
 // The three language buttons side by side again, at another size.

@@ -15,6 +15,8 @@ namespace game {
 namespace {
 
 using layout::numbered;
+using layout::place;
+using layout::redraw;
 using layout::regroup;
 using layout::resizeText;
 
@@ -41,8 +43,13 @@ void arrangePlayForSideways(mt::World& w) {
     if (mt::GameObject* health = w.find("town_HP"))
         regroup(w, {"town_HP"}, health->localPosition, {kRightX, 2.75f, 0}, 1.7f);
     regroup(w, itemBarParts(), {0, -4.2f, 0}, {kRightX - 0.05f, 0.6f, 0}, 1.15f);
-    for (const std::string& reason : numbered("item_reason_", 4))
-        resizeText(w, reason, 0.25f);
+    // A long reason takes two lines on a taller pill, lower, so the items' pills stay apart.
+    for (const std::string& reason : numbered("item_reason_", 4)) {
+        resizeText(w, reason, 0.25f, 1.3f);
+        redraw(w, reason, "", {1.42f, 0.72f});
+        if (mt::GameObject* pill = w.find(reason)) pill->localPosition.y -= 0.2f;
+    }
+    redraw(w, "Cap_warning", "", {3.6f, 0.46f});
     regroup(w, {"retry", "again"}, {5.2f, -3.3f, 0}, {kRightX, -2.6f, 0}, 1.8f);
     regroup(w, {"back_main"}, {5.2f, -4.2f, 0}, {kRightX, -4.1f, 0}, 1.8f);
     // The board takes the room the items left under it.
@@ -56,7 +63,8 @@ void arrangePlayForSideways(mt::World& w) {
          {"Lose_page", "Win_page", "Item_question", "Random_Obj", "Tech_Control"})
         regroup(w, {page}, {}, {}, 1.6f);
     // The bonus's close a fingertip on its wheel.
-    if (mt::GameObject* close = w.find("Roll_close_x")) close->localScale = {0.8f, 0.95f, 1};
+    if (mt::GameObject* close = place(w, "Roll_close_x", {2.05f, -1.66f, 0}))
+        close->localScale = {0.8f, 0.95f, 1};
 }
 
 // The title: the language row larger, in the top corner beside the banner.

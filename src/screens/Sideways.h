@@ -16,5 +16,7 @@ bool sideways(const mt::World& w);
 void arrangePlayForSideways(mt::World& w);
 void arrangeTitleForSideways(mt::World& w);
 void arrangeStoryForSideways(mt::World& w);
+// The hub as it is built, its panels with it (the map takes its places from the shape itself).
+void arrangeHubForSideways(mt::World& w, int pictures);
 
 } // namespace game
