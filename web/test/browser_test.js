@@ -443,6 +443,27 @@ async function main() {
       .then(() => check('the vibration switch turns the buzz off, kept in the save', true))
       .catch(() => check('the vibration switch turns the buzz off, kept in the save', false));
     await page.close();
+
+    // The hub on a phone held on its side, played by touch: the welcome taken, the tasks
+    // opened from the bar and shut by their close.
+    ({ page, errors } = await open(browser, '?screen=Main', { ...phone, width: 844, height: 390 }));
+    await waitForScreen(page, 'Main');
+    await sleep(1500);
+    if ((await ask(page, 'monstile_find', 'Close_mask')).startsWith('1')) {
+      await tapObject(page, 'Close_mask');
+      await sleep(600);
+    }
+    await tapObject(page, 'Task_button');
+    const opened = await waitFor(page, 'the tasks open', async () =>
+      (await ask(page, 'monstile_find', 'Task_panel')).startsWith('1'), 3000).catch(() => false);
+    await page.screenshot({ path: path.join(shots, 'hub-sideways-tasks.png') });
+    await tapObject(page, 'Task_panel_close');
+    const shut = await waitFor(page, 'the tasks shut', async () =>
+      (await ask(page, 'monstile_find', 'Task_panel')).startsWith('0'), 3000).catch(() => false);
+    check('on its side, the hub\'s tasks open and shut by touch', opened && shut,
+          await ask(page, 'monstile_find', 'Task_panel_close'));
+    check('the hub on its side ran without errors', errors.length === 0, errors.join('; '));
+    await page.close();
   } catch (e) {
     check('the journey ran to its end', false, e.message);
   } finally {
