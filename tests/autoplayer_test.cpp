@@ -1,4 +1,5 @@
-// The autoplayer's copy of the board against the real one, and what it sees of the town.
+// The careful player reads the board and plays it by the rule the board applies, and it knows
+// the town by what it sees of it.
 #include "app/Autoplayer.h"
 #include "support/PlayBoard.h"
 
@@ -32,8 +33,9 @@ struct CopyCase {
     std::vector<Preset> presets; // restrictions as stage data gives them
 };
 
-// A move of the copy must be the board's move, or the player plans on a board that is not there.
-TEST(Autoplayer, TheCopyMovesAsTheBoardDoes) {
+// A move the player reads and plans must be the board's move, or it plans on a board that is not
+// there.
+TEST(Autoplayer, ItsMoveIsTheBoardsMove) {
     const std::vector<CopyCase> cases = {
         {"pairs, runs and gaps", 24, {2, 2, 2, 2, 4, 2, 2, 0, 2, 0, 0, 2, 8, 8, 8, 0}, {}},
         {"a merged tile does not merge again",
@@ -57,6 +59,10 @@ TEST(Autoplayer, TheCopyMovesAsTheBoardDoes) {
          {2, 2, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          {{1, true, false}}},
         {"the cap at no stars", 0, {8, 8, 4, 4, 0, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0}, {}},
+        {"two equal special tiles never merge",
+         24,
+         {-1, -1, 0, 0, 0, 0, 0, 0, -2, 0, 0, 0, -2, 0, 0, 0},
+         {}},
     };
     for (const auto& c : cases)
         for (Dir d : {Dir::Right, Dir::Down, Dir::Left, Dir::Up}) {

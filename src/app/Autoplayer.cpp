@@ -22,53 +22,6 @@ int32_t Rules::atkOf(int32_t value) const {
 
 namespace {
 
-// Neighbour slots as the board wires them: 0 left, 1 up, 2 right, 3 down.
-int neighbour(int k, int slot) {
-    int row = k / 4, col = k % 4;
-    switch (slot) {
-    case 0:
-        return col > 0 ? k - 1 : -1;
-    case 1:
-        return row > 0 ? k - 4 : -1;
-    case 2:
-        return col < 3 ? k + 1 : -1;
-    default:
-        return row < 3 ? k + 4 : -1;
-    }
-}
-
-// Start cells of the moves by direction code: 0 right, 1 down, 2 left, 3 up.
-constexpr int kStarts[4][4] = {{3, 7, 11, 15}, {12, 13, 14, 15}, {0, 4, 8, 12}, {0, 1, 2, 3}};
-
-void resetCell(Cell& c, int32_t num) {
-    c.num = num;
-    c.canMove = c.canCombie = true;
-}
-
-void slide(Board& b, int s, int d, const Rules& r, MoveStats& m) {
-    int t = neighbour(s, (d + 2) % 4);
-    Cell& S = b[static_cast<size_t>(s)];
-    if (t < 0 || !S.canMove) return;
-    Cell& T = b[static_cast<size_t>(t)];
-    if (T.num == 0) {
-        resetCell(T, S.num);
-        resetCell(S, 0);
-        m.changed = true;
-        slide(b, t, d, r, m);
-        return;
-    }
-    if (T.num == S.num && !T.merged && T.canCombie) {
-        resetCell(S, 0);
-        if (T.num >= r.cap) m.capped = true;
-        int32_t v = T.num < r.cap ? T.num * 2 : T.num;
-        resetCell(T, v);
-        T.merged = true;
-        m.changed = true;
-        m.damage += r.atkOf(v);
-        m.top = std::max(m.top, v);
-    }
-}
-
 int emptyCells(const Board& b, std::array<int, 16>& out) {
     int n = 0;
     for (int k = 0; k < 16; ++k)
@@ -76,28 +29,17 @@ int emptyCells(const Board& b, std::array<int, 16>& out) {
     return n;
 }
 
-// The game's locked-board test, run when a spawn fills the last cell.
-bool locked(const Board& b) {
-    for (int k = 0; k < 16; ++k) {
-        int32_t v = b[static_cast<size_t>(k)].num;
-        if (v < 0) continue;
-        for (int s = 0; s < 4; ++s) {
-            int n = neighbour(k, s);
-            if (n >= 0 && b[static_cast<size_t>(n)].num == v) return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 MoveStats play(Board& b, int d, const Rules& r) {
-    MoveStats m;
-    for (int start : kStarts[d])
-        for (int k = start; k >= 0; k = neighbour(k, d)) {
-            b[static_cast<size_t>(k)].merged = false;
-            if (b[static_cast<size_t>(k)].num != 0) slide(b, k, d, r, m);
-        }
+    const rule::Outcome o = rule::swipe(b, static_cast<rule::Direction>(d), r.cap);
+    MoveStats m{o.moved, o.capped};
+    for (int i = 0; i < o.steps; ++i) {
+        const rule::Step& s = o.step[static_cast<size_t>(i)];
+        if (!s.merged) continue;
+        m.damage += r.atkOf(s.value);
+        m.top = std::max(m.top, s.value);
+    }
     return m;
 }
 
@@ -219,10 +161,10 @@ struct Search {
         int32_t spawned = damage + rules.atk[0];
         for (int i = 0; i < n; ++i) {
             Board next = b;
-            resetCell(next[static_cast<size_t>(empty[static_cast<size_t>(i)])], 2);
+            next[static_cast<size_t>(empty[static_cast<size_t>(i)])] = {2};
             if (wins(spawned, 0))
                 total += kWin;
-            else if (n == 1 && locked(next))
+            else if (n == 1 && rule::locked(next))
                 total += 0;
             else
                 total += best(next, depth, spawned).second;
@@ -261,19 +203,12 @@ int carefulMove(const Board& b, const Rules& r, double townLeft) {
 }
 
 Board readBoard(const GameControl& board) {
-    Board b;
-    for (size_t k = 0; k < 16; ++k) {
-        const GameNumber* c = board.Number_arr[k];
-        b[k] = {c->Num, c->CanMove, c->CanCombie, false};
-    }
-    return b;
+    return board.state().cells;
 }
 
 Rules readRules(const GameControl& board, const PassControl& pass) {
     Rules rules;
-    const GameNumber& cell = *board.Number_arr[0];
-    // A total beyond the cap table keeps the cap the layout gives every cell.
-    rules.cap = cell.star >= 0 && cell.star <= 24 ? GameNumber::capForStars(cell.star) : cell.M_id;
+    rules.cap = board.cap();
     for (size_t i = 0; i < 16; ++i)
         rules.atk[i] = board.Enemy_array[i]->get<Monster_attack>()->atk;
     rules.target = pass.IsTarget;

@@ -1,6 +1,8 @@
-// The careful player: an expectimax search over a copy of the board and its slide-and-merge
-// rule that never makes a merge past the cap. The runner's autoplay and the balance bot use it.
+// The careful player: an expectimax search by the board's own rule that never makes a merge
+// past the cap. The runner's autoplay and the balance bot use it.
 #pragma once
+
+#include "board/BoardRule.h"
 
 #include <array>
 #include <cstdint>
@@ -13,11 +15,7 @@ class tower_control;
 
 namespace autoplayer {
 
-struct Cell {
-    int32_t num = 0;
-    bool canMove = true, canCombie = true, merged = false;
-};
-using Board = std::array<Cell, 16>;
+using Board = rule::Cells;
 
 struct Rules {
     int32_t cap = 8;

@@ -17,6 +17,7 @@
 #include "stage/Step_control.h"
 
 #include <cmath>
+#include <span>
 
 namespace game {
 
@@ -85,16 +86,49 @@ void GameControl::update(float) {
     }
 }
 
-void GameControl::move(int dir, const std::array<GameNumber*, 4>& starts) {
+rule::BoardState GameControl::state() const {
+    rule::BoardState s;
+    for (size_t k = 0; k < Number_arr.size(); ++k) {
+        const GameNumber& c = *Number_arr[k];
+        s.cells[k] = {c.Num, c.CanMove, c.CanCombie, c.Buff};
+        if (k < Undo_List_a.size()) s.undo[k] = Undo_List_a[k];
+    }
+    return s;
+}
+
+int32_t GameControl::cap() const {
+    return Number_arr[0]->currentCap();
+}
+
+// The rule makes the swipe; the cells take its result, then show each tile's slide and pay for
+// each merge in the order the rule took them.
+void GameControl::move(rule::Direction dir) {
     // A swipe faster than the last slide: let those slides land first, or a visual hidden
     // mid-slide would never redraw the cell it was carrying a tile to.
     for (auto* visual : NumberDisplay_arr)
         visual->settle();
-    IsSpawn = false;
     Dir = dir;
     merges_ = 0;
-    for (auto* cell : starts)
-        cell->Combine(dir);
+    rule::Cells cells = state().cells;
+    const rule::Outcome o = rule::swipe(cells, dir, cap());
+    const auto steps = std::span(o.step).first(static_cast<size_t>(o.steps));
+    // Each tile is shown where it stood before it slides away.
+    for (const rule::Step& s : steps)
+        NumberDisplay_arr[static_cast<size_t>(s.from)]->ShowNum();
+    for (size_t k = 0; k < Number_arr.size(); ++k) {
+        GameNumber& c = *Number_arr[k];
+        c.Num = cells[k].num;
+        c.CanMove = cells[k].canMove;
+        c.CanCombie = cells[k].canCombie;
+        c.Buff = cells[k].buff;
+        c.IsCombin = false;
+    }
+    for (const rule::Step& s : steps) {
+        GameNumber& to = *Number_arr[static_cast<size_t>(s.to)];
+        to.IsCombin = to.IsCombin || s.merged;
+        to.Combine(*Number_arr[static_cast<size_t>(s.from)], s.merged, s.capped);
+    }
+    IsSpawn = o.moved;
     if (merges_ > 1) startTask(climbChain(merges_));
     Spwan();
 }
@@ -113,16 +147,16 @@ mt::Task GameControl::climbChain(int merges) {
 }
 
 void GameControl::Right() {
-    move(0, Right_arr);
+    move(rule::kRight);
 }
 void GameControl::Down() {
-    move(1, Down_arr);
+    move(rule::kDown);
 }
 void GameControl::Left() {
-    move(2, Left_arr);
+    move(rule::kLeft);
 }
 void GameControl::Up() {
-    move(3, Up_arr);
+    move(rule::kUp);
 }
 
 void GameControl::Spwan() {
@@ -173,11 +207,10 @@ mt::Task GameControl::DelaySpwan() {
 }
 
 void GameControl::gameover() {
-    for (auto* cell : Number_arr)
-        if (cell->contrast()) {
-            world().log().write("not over");
-            return;
-        }
+    if (!rule::locked(state().cells)) {
+        world().log().write("not over");
+        return;
+    }
     if (lose_page) lose_page->Loser();
     if (fly_control) fly_control->fly_close();
     world().log().write("is over");

@@ -1,6 +1,7 @@
 // The board controller: reads swipes, runs the moves, spawns new 2s, keeps the undo snapshots.
 #pragma once
 
+#include "board/BoardRule.h"
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 #include "platform/Task.h"
@@ -43,7 +44,6 @@ class GameControl : public mt::Component<GameControl> {
     std::vector<int32_t> Undo_List_a;
     std::vector<int32_t> Undo_List_b;
     std::array<NumberDisplay*, 16> NumberDisplay_arr{};
-    std::array<GameNumber*, 4> Left_arr{}, Right_arr{}, Up_arr{}, Down_arr{};
     int32_t Dir = 0;
     mt::Vec3 StartPos;
     mt::Vec3 EndPos;
@@ -67,6 +67,10 @@ class GameControl : public mt::Component<GameControl> {
     void update(float dt) override;
 
     void Init();
+    // The cells with their flags and the undo snapshot, as one value.
+    rule::BoardState state() const;
+    // The cap a merge meets now.
+    int32_t cap() const;
     void Right();
     void Left();
     void Up();
@@ -88,7 +92,7 @@ class GameControl : public mt::Component<GameControl> {
     void sayMerge();
 
   private:
-    void move(int dir, const std::array<GameNumber*, 4>& starts);
+    void move(rule::Direction dir);
     mt::Task climbChain(int merges);
 
     int merges_ = 0; // in the swipe being run

@@ -5,6 +5,7 @@
 #include "assault/Monster_attack.h"
 #include "assault/Monster_march.h"
 #include "assault/PoolMonster.h"
+#include "board/BoardRule.h"
 #include "board/GameControl.h"
 #include "board/NumberDisplay.h"
 #include "board/PoolBoxEffect.h"
@@ -91,72 +92,37 @@ void GameNumber::countSummon() {
         Task->AddCurValue(i);
 }
 
-void GameNumber::Combine(int _Dir) {
-    GameNumber* cur = this;
-    while (cur) {
-        GameNumber* next = (_Dir >= 0 && _Dir <= 3) ? cur->Dir_Target[_Dir] : nullptr;
-        cur->Temp = nullptr;
-        cur->IsCombin = false;
-        if (cur->Num != 0) {
-            cur->Temp = cur;
-            cur->Number_Display->ShowNum();
-            cur->TargetCombine(_Dir);
-        }
-        cur = next;
+void GameNumber::Combine(GameNumber& from, bool merged, bool capped) {
+    if (merged) {
+        Game_Control->sayMerge();
+        buzz(world(), kMergeBuzzMs);
+        mergeMade(Num, capped);
     }
-}
-
-void GameNumber::TargetCombine(int _Dir) {
-    int slot = (_Dir >= 0 && _Dir <= 3) ? (_Dir + 2) % 4 : 0;
-    GameNumber* T = Dir_Target[slot];
-    if (T && CanMove) {
-        if (T->Num == 0) {
-            T->Temp = Temp;
-            T->resetFlags();
-            T->Num = Num;
-            Temp = nullptr;
-            resetFlags();
-            Num = 0;
-            T->TargetCombine(_Dir);
-            Game_Control->IsSpawn = true;
-            return;
-        }
-        // Two equal special tiles never merge: that would make a tile of 0 or less, pay
-        // negative coins and count as a win. Stage data keeps them apart; items can bring
-        // them together.
-        if (T->Num == Num && Num > 0 && !T->IsCombin && T->CanCombie) {
-            Game_Control->sayMerge();
-            buzz(world(), kMergeBuzzMs);
-            T->Temp = Temp;
-            T->Double(this);
-            T->IsCombin = true;
-            Game_Control->IsSpawn = true;
-            if (Temp) Temp->Number_Display->Move(T);
-            Temp = nullptr;
-            if (poolBox_Effect) {
-                mt::GameObject* effect = poolBox_Effect->Box_pool();
-                effect->setWorldPosition(T->gameObject().worldPosition());
-            }
-            return;
-        }
+    if (&from != this) from.Number_Display->Move(this);
+    if (merged && poolBox_Effect) {
+        mt::GameObject* effect = poolBox_Effect->Box_pool();
+        effect->setWorldPosition(gameObject().worldPosition());
     }
-    if (Temp && Temp != this) Temp->Number_Display->Move(this);
 }
 
 void GameNumber::Double(GameNumber* _Target) {
     _Target->resetFlags();
     _Target->Num = 0;
     StarinfluenceNum();
-    int32_t value = Num;
-    if (Num < M_id) {
-        value = clamped(int64_t(Num) * 2);
-    } else {
-        // The cap is reached: the warning says why, and the board stops.
+    const bool capped = Num >= M_id;
+    resetFlags();
+    Num = rule::mergedValue(Num, M_id);
+    mergeMade(Num, capped);
+}
+
+// What a merge that made `value` does: at the cap the warning says why and the board stops;
+// every merge pays, summons and counts, and may reach the stage's goal.
+void GameNumber::mergeMade(int32_t value, bool capped) {
+    StarinfluenceNum();
+    if (capped) {
         if (Pass && Pass->caveat && !Pass->Decided) Pass->caveat->setActive(true);
         Game_Control->enabled = false;
     }
-    resetFlags();
-    Num = value;
     pay(clamped(int64_t(value) * 10));
     summon(value);
     countSummon();
@@ -183,13 +149,6 @@ void GameNumber::Spawn() {
     Number_Display->Spawn();
     summon(Num);
     countSummon();
-}
-
-bool GameNumber::contrast() const {
-    if (Num < 0) return false;
-    for (auto* n : Dir_Target)
-        if (n && n->Num == Num) return true;
-    return false;
 }
 
 } // namespace game

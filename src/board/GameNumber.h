@@ -1,4 +1,5 @@
-// One board cell: its tile value, links to its four neighbours, and the slide-and-merge rule.
+// One board cell: its tile value, links to its four neighbours, and what a swipe's merge here
+// pays, summons and counts.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -25,7 +26,6 @@ class GameNumber : public mt::Component<GameNumber> {
     std::array<GameNumber*, 4> Dir_Target{}; // 0 left, 1 up, 2 right, 3 down
     bool IsCombin = false;
     NumberDisplay* Number_Display = nullptr;
-    GameNumber* Temp = nullptr;
     tower_control* town = nullptr;
     PassControl* Pass = nullptr;
     bool CanMove = true;
@@ -43,13 +43,14 @@ class GameNumber : public mt::Component<GameNumber> {
     void awake() override;
     void SetControl(GameControl* _Control);
     void StarinfluenceNum();
-    void Combine(int _Dir);
-    void TargetCombine(int _Dir);
+    // The tile that stood at `from` has slid here, as the board's rule moved it, and merged
+    // here when `merged` (`capped`: at the cap): its slide is shown and its merge paid for.
+    void Combine(GameNumber& from, bool merged, bool capped);
+    // Merges `_Target`'s tile into this cell's by the board's rule, with all that a merge does.
     void Double(GameNumber* _Target);
     void LevelUp();
     void SetNum(int _Value);
     void Spawn();
-    bool contrast() const;
     // The cap the next merge here meets (`M_id` as `StarinfluenceNum` will leave it): a tile of
     // this value or more takes no merge.
     int32_t currentCap() const;
@@ -63,6 +64,7 @@ class GameNumber : public mt::Component<GameNumber> {
 
   private:
     void resetFlags();
+    void mergeMade(int32_t value, bool capped);
     void pay(int32_t amount);
     void summon(int32_t value);
     void countSummon();

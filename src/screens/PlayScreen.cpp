@@ -392,12 +392,6 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
         control.Number_arr[k] = &cell;
         control.NumberDisplay_arr[k] = &buildVisual(w, k, icons, warnClip);
     }
-    for (int i = 0; i < 4; ++i) {
-        control.Right_arr[i] = control.Number_arr[i * 4 + 3];
-        control.Left_arr[i] = control.Number_arr[i * 4];
-        control.Up_arr[i] = control.Number_arr[i];
-        control.Down_arr[i] = control.Number_arr[12 + i];
-    }
 
     buildWaysOut(w, endless, control, score, *pages.confirm);
     if (!settings.address.empty()) buildMakerButton(w, level, settings);
