@@ -30,8 +30,8 @@ namespace {
 using game::Monster_attack;
 
 // Kinds 0 and 1 are ready from the start, kind 2 waits for 10 stars, the others for more.
-std::vector<game::KindSpec> kinds() {
-    std::vector<game::KindSpec> out;
+std::vector<game::HubKind> kinds() {
+    std::vector<game::HubKind> out;
     for (int i = 0; i < 16; ++i) {
         int stars = i < 2 ? 0 : i == 2 ? 10 : 10 * i;
         out.push_back({stars});

@@ -24,11 +24,11 @@ namespace {
 
 using game::Task_control;
 using game::Task_data;
-using game::TaskSpec;
+using game::HubTask;
 
 // Every task at target 5 and a reward that names its position, unless a test says otherwise.
-std::vector<TaskSpec> defaultSpecs() {
-    std::vector<TaskSpec> specs;
+std::vector<HubTask> defaultSpecs() {
+    std::vector<HubTask> specs;
     for (int i = 0; i < game::kTaskCount; ++i)
         specs.push_back({0, 5, false, 10 * (i + 1)});
     return specs;
@@ -40,7 +40,7 @@ const char* const kOkIcon = "ui/coin";
 
 // A hub stand-in: its words, a purse with its label, the list with its panel open, the new-game
 // reset.
-void registerTaskScreen(mt::World& w, const std::vector<TaskSpec>& specs) {
+void registerTaskScreen(mt::World& w, const std::vector<HubTask>& specs) {
     w.registerScreen("Tasks", [specs](mt::World& world) {
         game::layout::languageManager(world, test::languageTable());
         game::layout::ensureAudioPlayers(world);
@@ -60,7 +60,7 @@ void registerTaskScreen(mt::World& w, const std::vector<TaskSpec>& specs) {
 class TaskList : public ::testing::Test {
   protected:
     test::TestGame g;
-    std::vector<TaskSpec> specs = defaultSpecs();
+    std::vector<HubTask> specs = defaultSpecs();
 
     void open() {
         registerTaskScreen(g.world(), specs);

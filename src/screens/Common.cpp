@@ -156,7 +156,7 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
     manager->onChanged.push_back(show);
 }
 
-mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha) {
+mt::Sprite& dimmer(mt::GameObject& obj, int order, float alpha) {
     auto& dim = obj.add<mt::Sprite>();
     // Far larger than the design frame, so no edge shows on any window shape.
     dim.setSize({60, 40});

@@ -84,7 +84,7 @@ PoolBoxEffect& effectPool(mt::World& w, const std::string& name, const std::stri
 void endsAt(mt::AnimClip& clip, float time);
 
 // A dimmed veil over the whole screen that takes every press: the back of a panel.
-mt::Sprite& dimmer(mt::World& w, mt::GameObject& obj, int order, float alpha = 0.55f);
+mt::Sprite& dimmer(mt::GameObject& obj, int order, float alpha = 0.55f);
 // A plain colour over the whole screen, whatever its shape: a backdrop, or a mask that fades.
 mt::Sprite& screenFill(mt::World& w, const std::string& name, mt::Color color, int order);
 // Sky above and grass below a landscape, behind it at ORDER, for windows taller or wider than

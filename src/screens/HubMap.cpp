@@ -134,8 +134,7 @@ void buildClouds(mt::World& w, mt::GameObject& view, const HubData& hub, const M
 } // namespace
 
 Level_all_control& buildMap(mt::World& w, const HubData& hub,
-                            const std::vector<StageRecord>& stages, Star_control& stars,
-                            std::vector<mt::GameObject*>& coverings) {
+                            const std::vector<StageRecord>& stages, Star_control& stars) {
     const MapShape shape{layout::portrait(w) && hub.upright.points.size() == hub.points.size(),
                          hub};
     mt::GameObject& view = w.create("MapView");

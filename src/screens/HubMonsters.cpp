@@ -88,7 +88,7 @@ std::shared_ptr<const mt::AnimClip> summonClip() {
 }
 
 void buildKinds(mt::World& w, mt::GameObject& gallery, MonsterArr& arr,
-                const std::vector<KindSpec>& kinds) {
+                const std::vector<HubKind>& kinds) {
     for (int i = 0; i < 16; ++i) {
         auto& kind = w.create("M_array_" + std::to_string(i), &gallery).add<Monster_attack>();
         kind.id = i;
@@ -104,7 +104,7 @@ void buildKinds(mt::World& w, mt::GameObject& gallery, MonsterArr& arr,
 // The veil, the frame and the sixteen animations of a summon, above everything on the page.
 void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) {
     mt::GameObject& mask = w.create("Mask_call_system", &gallery);
-    dimmer(w, mask, o, 0.8f);
+    dimmer(mask, o, 0.8f);
     mask.setActive(false);
     arr.Mask_call_system = &mask;
 
@@ -132,7 +132,7 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
 }
 
 void buildGrid(mt::World& w, mt::GameObject& page, Button_Control& control,
-               const std::vector<KindSpec>& kinds, int o) {
+               const std::vector<HubKind>& kinds, int o) {
     control.Grid_hint = &say(w, page, "Monster_grid_hint", "monster_grid_hint",
                              {kGridCentre.x, 2.55f, 0}, 0.28f, o);
     for (int i = 0; i < 16; ++i) {
@@ -269,7 +269,7 @@ mt::GameObject& messagePanel(mt::World& w, mt::GameObject& page, const std::stri
                              const std::string& title, const std::string& message,
                              std::vector<TextArg> args, int o) {
     mt::GameObject& root = w.create(name, &page);
-    dimmer(w, root, o, 0.45f);
+    dimmer(root, o, 0.45f);
     auto& back = picture(w, w.create(name + "_panel", &root), "hub/panel_small", o + 1);
     back.setSize({5.6f, 3.3f});
     back.blocksPointer = true;
@@ -343,7 +343,7 @@ mt::Sprite& buildEntry(mt::World& w, M_stay_date& page, Button_Control& control)
 } // namespace
 
 mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
-                                 const std::vector<KindSpec>& kinds,
+                                 const std::vector<HubKind>& kinds,
                                  const std::vector<HubRank>& ranks, int order) {
     const int o = order;
     auto& control = w.create("Monster_control").add<Button_Control>();
@@ -353,7 +353,7 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     constexpr float kPageScale = 0.86f;
     page.localPosition = {0, -0.3f, 0};
     page.localScale = {kPageScale, kPageScale, 1};
-    dimmer(w, page, o);
+    dimmer(page, o);
     picture(w, w.create("Monster_page_panel", &page), "ui/panel", o + 1).setSize({12.9f, 9.5f});
     say(w, page, "Monster_page_title", "monster_book", {0, 3.95f, 0}, 0.55f, o + 2);
     auto& stay = page.add<M_stay_date>();

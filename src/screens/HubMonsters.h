@@ -17,15 +17,12 @@ namespace game {
 
 class Coin_Control;
 
-// A kind as the hub presents it: name, description and the star total that makes it ready.
-using KindSpec = HubKind;
-
 // Builds the page under the inactive root "Monster_page", with the entry button "Monster_icon"
 // that opens it and the page's controller "Monster_control". `kinds` is by monster id; `ranks`
 // are the level bands of the rank badge, in order; `order` is the page's lowest draw order.
 // The hub's star counter must be made before this, so its total is fresh when the page reads it.
 mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
-                                 const std::vector<KindSpec>& kinds,
+                                 const std::vector<HubKind>& kinds,
                                  const std::vector<HubRank>& ranks, int order);
 
 } // namespace game

@@ -82,7 +82,7 @@ mt::GameObject& panel(mt::World& w, const std::string& name, const std::string& 
                       const std::string& titleId, mt::Vec3 titleAt, int order,
                       std::function<void()> onClose, mt::Vec2 frameSize) {
     mt::GameObject& root = w.create(name);
-    dimmer(w, root, order);
+    dimmer(root, order);
     mt::GameObject& frame = w.create(name + "_frame", &root);
     auto& back = picture(w, frame, art, order + 1);
     back.blocksPointer = true;
@@ -252,7 +252,7 @@ mt::GameObject& buildSoundPanel(mt::World& w, mt::GameObject& confirmNewGame,
 ReStart_Control& buildWelcome(mt::World& w) {
     const int o = kWelcome;
     mt::GameObject& mask = w.create("Fist_mask");
-    dimmer(w, mask, o);
+    dimmer(mask, o);
     mt::GameObject& card = w.create("Fist_mask_card", &mask);
     picture(w, card, "hub/welcome", o + 1).blocksPointer = true;
     auto& t = words(w, "Fist_mask_title", "welcome_title", {0, 2.55f, 0}, 0.42f, o + 3, &mask);

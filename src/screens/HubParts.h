@@ -44,8 +44,7 @@ enum Order : int {
 // The scrolled map with its points, clouds, badges, hero and final gate; the star badges
 // are handed to the star counter.
 Level_all_control& buildMap(mt::World& w, const HubData& hub,
-                            const std::vector<StageRecord>& stages, Star_control& stars,
-                            std::vector<mt::GameObject*>& coverings);
+                            const std::vector<StageRecord>& stages, Star_control& stars);
 
 // A panel of the hub: a dimmed veil, a frame (the art at its own size, or at `frameSize`), a
 // title (the words of `titleId`) and a close button ("<name>_close"); Escape closes it too.

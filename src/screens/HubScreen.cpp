@@ -109,7 +109,7 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     Coin_Control& coins = buildPurse(w);
 
     Task_control& tasks = buildTaskCounters(w, hub.tasks);
-    mt::GameObject& monsters = buildMonsterPage(w, coins, hub.kinds, hub.ranks, kPanel);
+    buildMonsterPage(w, coins, hub.kinds, hub.ranks, kPanel);
     wireMonsterPage(*w.findObjectOfType<Button_Control>(), stars, tasks);
     mt::GameObject& taskPanel = buildTaskPanel(w, tasks, coins, hub.tasks, kPanel);
     Item_banner& notice = buildNotice(w);
@@ -118,13 +118,10 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     mt::GameObject& confirm = buildNewGameConfirm(w, restart);
     mt::GameObject& sound = buildSoundPanel(w, confirm, settings);
     Game_End_Control& endings = buildClosingSequences(w);
-    mt::GameObject& endingsPage = buildEndingsPage(w, endings, notice);
+    buildEndingsPage(w, endings, notice);
     mt::GameObject& gallery = buildGallery(w, storyPictures);
-    std::vector<mt::GameObject*> coverings = {&monsters, &taskPanel,        &shop,    &sound,
-                                              &confirm,  restart.Fist_mask, &gallery, &endingsPage};
-    Level_all_control& map = buildMap(w, hub, stages, stars, coverings);
-    mt::GameObject& dev = buildDevPanel(w, map, stars, restart);
-    (void)dev;
+    Level_all_control& map = buildMap(w, hub, stages, stars);
+    buildDevPanel(w, map, stars, restart);
 
     // Counts made on this visit (upgrades, purchases) show as soon as the list opens.
     barButton(w, "Task_button", "hub/icon_tasks", "hub_tasks", -2.6f, &taskPanel)

@@ -174,7 +174,7 @@ mt::GameObject& buildGallery(mt::World& w, int pictures) {
     count.color = kInk;
 
     mt::GameObject& pic = w.create("pic", &gallery);
-    dimmer(w, pic, o + 10, 0.8f);
+    dimmer(pic, o + 10, 0.8f);
     mt::GameObject& big = w.create("APi_pic", &pic);
     big.localPosition = {0, 0.3f, 0};
     atlas.APi_pic = &picture(w, big, "story/1", o + 11);

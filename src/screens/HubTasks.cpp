@@ -40,7 +40,7 @@ constexpr float kRaySpeed0 = 1.2f, kRaySpeed1 = -0.8f;
 
 struct Row {
     Task_data& task;
-    const TaskSpec& spec;
+    const HubTask& spec;
     int n;
     int order;
 };
@@ -146,9 +146,9 @@ void buildTabs(mt::World& w, mt::GameObject& panel,
 } // namespace
 
 mt::GameObject& buildTaskPanel(mt::World& w, Task_control& tasks, Coin_Control& coins,
-                               const std::vector<TaskSpec>& specs, int order) {
+                               const std::vector<HubTask>& specs, int order) {
     mt::GameObject& panel = w.create("Task_panel");
-    dimmer(w, panel, order);
+    dimmer(panel, order);
     mt::GameObject& back =
         pictureObject(w, "Task_panel_back", "hub/panel_big", {}, order + 1, &panel);
     auto* plate = back.get<mt::Sprite>();

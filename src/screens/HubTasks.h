@@ -22,6 +22,6 @@ class Task_control;
 // "get_after_text_<n>", "Task_coin_<n>", "TaskCoins_<n>" and "Get_TaskButton_<n>". Drawn from
 // `order` up to `order` + 9; a coin label meant to stay bright above it needs a higher order.
 mt::GameObject& buildTaskPanel(mt::World& w, Task_control& tasks, Coin_Control& coins,
-                               const std::vector<TaskSpec>& specs, int order);
+                               const std::vector<HubTask>& specs, int order);
 
 } // namespace game

@@ -79,7 +79,7 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     mt::GameObject& obj = w.create("item_Features");
     auto& overlay = obj.add<Item_features>();
     overlay.Game_contrl = &control;
-    dimmer(w, obj, kOverlayOrder - 1, 0.25f);
+    dimmer(obj, kOverlayOrder - 1, 0.25f);
     auto& hint = words(w, "item_Features_hint", "item_pick_cell", {0, 1.95f, 0}, 0.34f,
                        kOverlayOrder + 2, &obj);
     hint.outline = 0.14f;
@@ -165,7 +165,7 @@ void buildItemEffects(mt::World& w, Item_features& overlay) {
 
 void buildQuestion(mt::World& w, Item_Display& bar, ItemParts& parts) {
     mt::GameObject& root = w.create("Item_question");
-    dimmer(w, root, kQuestionOrder);
+    dimmer(root, kQuestionOrder);
     mt::GameObject& card = w.create("Item_question_card", &root);
     card.localPosition = {0, 0.15f, 0};
     picture(w, card, "ui/panel", kQuestionOrder + 1).setSize({6.2f, 4.2f});
@@ -326,7 +326,7 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
 
     // The roulette.
     mt::GameObject& roul = w.create("Random_Obj");
-    dimmer(w, roul, kRouletteOrder);
+    dimmer(roul, kRouletteOrder);
     auto& roll = roul.add<Roll_loop>();
     auto& draw = roul.add<RandomHelperDemo>();
     draw.RandomList = weights;

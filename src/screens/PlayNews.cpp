@@ -31,7 +31,7 @@ mt::GameObject& card(mt::World& w, News_Control& news, const std::string& name,
                      std::vector<TextArg> args = {}) {
     const int o = kOrder;
     mt::GameObject& root = w.create(name);
-    dimmer(w, root, o, 0.5f);
+    dimmer(root, o, 0.5f);
     picture(w, w.create(name + "_card", &root), "pages/news_card", o + 1).blocksPointer = true;
     say(w, root, name + "_title", title, {0, 1.67f, 0}, 0.36f, o + 2);
     say(w, root, name + "_text", line, {0, -0.74f, 0}, 0.25f, o + 2, kPanelInk, std::move(args))

@@ -23,7 +23,7 @@ using namespace layout;
 // A page: a dimmed screen behind a card that takes every press.
 mt::GameObject& page(mt::World& w, const std::string& name, const std::string& art, int order) {
     mt::GameObject& root = w.create(name);
-    dimmer(w, root, order);
+    dimmer(root, order);
     auto& card = picture(w, w.create(name + "_card", &root), art, order + 1);
     card.blocksPointer = true;
     return root;

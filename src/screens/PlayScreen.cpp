@@ -285,7 +285,7 @@ void buildWaysOut(mt::World& w, bool endless, GameControl& control, Play_Score_C
 void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
     const int o = kPanel + 30;
     mt::GameObject& panel = w.create("Tech_Control");
-    dimmer(w, panel, o, 0.5f);
+    dimmer(panel, o, 0.5f);
     picture(w, w.create("Tech_card", &panel), "pages/tutorial", o + 1).blocksPointer = true;
     auto& tech = panel.add<Tech_Control>();
     tech.Game_control = &control;

@@ -6,12 +6,12 @@
 
 namespace game {
 
-Task_control& buildTaskCounters(mt::World& w, const std::vector<TaskSpec>& specs,
+Task_control& buildTaskCounters(mt::World& w, const std::vector<HubTask>& specs,
                                 mt::GameObject* parent) {
     mt::GameObject& obj = w.create("Task", parent);
     auto& tasks = obj.add<Task_control>();
     for (size_t i = 0; i < specs.size(); ++i) {
-        const TaskSpec& spec = specs[i];
+        const HubTask& spec = specs[i];
         auto& task = w.create("Data_list_" + std::to_string(i), &obj).add<Task_data>();
         task.id = static_cast<int32_t>(i);
         task.type = spec.type;
@@ -24,8 +24,8 @@ Task_control& buildTaskCounters(mt::World& w, const std::vector<TaskSpec>& specs
     return tasks;
 }
 
-std::vector<TaskSpec> countingTaskSpecs() {
-    return std::vector<TaskSpec>(kTaskCount);
+std::vector<HubTask> countingTaskSpecs() {
+    return std::vector<HubTask>(kTaskCount);
 }
 
 } // namespace game

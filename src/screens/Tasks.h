@@ -16,9 +16,6 @@ namespace game {
 
 class Task_control;
 
-// One task as the hub data lays it out.
-using TaskSpec = HubTask;
-
 // Twelve tasks in four groups of three: summons, challenges, unlocked kinds, the story.
 constexpr int kTaskCount = 12;
 constexpr int kTaskGroups = 4;
@@ -27,11 +24,11 @@ constexpr int kTasksPerGroup = 3;
 // The list ("Task") with one task per spec ("Data_list_<n>", id = its position), data only:
 // the hub's panel adds the bars and buttons. Must be built while the screen is laid out, so
 // that it loads its tasks with the screen.
-Task_control& buildTaskCounters(mt::World& w, const std::vector<TaskSpec>& specs,
+Task_control& buildTaskCounters(mt::World& w, const std::vector<HubTask>& specs,
                                 mt::GameObject* parent = nullptr);
 
 // Twelve tasks of target 1 for a screen that only counts: a play screen writes the counts to
 // the store and never shows or pays a task, so targets and rewards do not matter there.
-std::vector<TaskSpec> countingTaskSpecs();
+std::vector<HubTask> countingTaskSpecs();
 
 } // namespace game
