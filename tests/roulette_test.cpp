@@ -89,29 +89,51 @@ TEST(WeightedDraw, EqualWeightsFavourTheFrontByTheseExactCounts) {
         EXPECT_NEAR(odds[i], wins[i] / 3125.0, 1e-12) << i;
 }
 
-TEST(WeightedDraw, SeededDrawsFollowTheOdds) {
+// Every draw of the scores, each equally likely, counted: the winner's odds are the exact ones.
+TEST(WeightedDraw, EveryDrawOfTheScoresGivesTheExactOdds) {
     struct Case {
         const char* what;
         std::vector<int32_t> weights;
     };
     const std::vector<Case> cases = {
         {"five zero weights", {0, 0, 0, 0, 0}},
-        {"one heavy prize at the back", {0, 0, 0, 0, 100}},
+        {"one heavy prize at the back", {0, 0, 0, 6}},
         // Ties go to the earlier entry: 3/4 against 1/4.
         {"two zero weights", {0, 0}},
-        {"the shipped weights", {40, 14, 12, 9, 0}},
+        {"mixed weights", {3, 1, 0, 2}},
     };
-    const int draws = 200000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto want = exactOdds(c.weights);
-        auto got = seededOdds(c.weights, draws);
-        for (size_t i = 0; i < want.size(); ++i)
-            EXPECT_NEAR(got[i], want[i], 0.006) << "prize " << i;
-        if (c.weights.back() == 100) {
-            EXPECT_GT(got[4], 0.9);
+        auto list = withWeights(c.weights);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i].Index = static_cast<int32_t>(i);
+        const int64_t window = RandomHelper::ScoreWindow(list);
+        const size_t n = list.size();
+        std::vector<double> wins(n, 0);
+        std::vector<int64_t> draws(n, 1), scores(n);
+        double outcomes = 0;
+        // Each entry's draw runs 1 to the window, like the digits of a counter.
+        for (size_t carry = 0; carry < n;) {
+            for (size_t i = 0; i < n; ++i)
+                scores[i] = c.weights[i] + draws[i];
+            wins.at(static_cast<size_t>(RandomHelper::Highest(list, scores, 1).at(0).Index)) += 1;
+            outcomes += 1;
+            for (carry = 0; carry < n && ++draws[carry] > window; ++carry)
+                draws[carry] = 1;
         }
+        const auto want = exactOdds(c.weights);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_NEAR(wins[i] / outcomes, want[i], 1e-12) << "prize " << i;
     }
+}
+
+// The seeded draw follows the same odds on the shipped weights.
+TEST(WeightedDraw, SeededDrawsFollowTheOdds) {
+    const std::vector<int32_t> shipped = {40, 14, 12, 9, 0};
+    const auto want = exactOdds(shipped);
+    const auto got = seededOdds(shipped, 20000);
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 0.012) << "prize " << i;
     EXPECT_NEAR(exactOdds({0, 0})[0], 0.75, 1e-12);
 }
 

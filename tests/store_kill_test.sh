@@ -2,12 +2,13 @@
 # Kills the headless game with SIGKILL at random moments while it writes progress, again and
 # again on one save, and checks after every kill that the save opens without repair and holds
 # every value the game had printed as written.
-# Usage: store_kill_test.sh GAME WORKDIR [KILLS]
+# Usage: store_kill_test.sh GAME WORKDIR [KILLS [SHORT]]: KILLS under CI=true, SHORT otherwise.
 set -euo pipefail
 
 game=$1
 work=$2
 kills_wanted=${3:-200}
+if [ "${CI:-}" != true ]; then kills_wanted=${4:-$kills_wanted}; fi
 keys=300     # distinct keys, each written again and again
 writes=8000  # writes in one run: more than a run gets through before its kill
 

@@ -29,6 +29,10 @@
 
 namespace {
 
+// How long a test's store waits for a lock that will not be let go: the game's own wait
+// would only make the test slower.
+constexpr int kShortWait = 100;
+
 namespace fs = std::filesystem;
 
 using test::TempDir;
@@ -557,7 +561,7 @@ void checkOpen(const DamagedSave& row, const TempDir& dir, const std::string& pa
     mt::Log log;
     int failures = 0;
     {
-        auto store = mt::SqliteStore::open(path, log);
+        auto store = mt::SqliteStore::open(path, log, kShortWait);
         ASSERT_NE(store, nullptr);
         store->onFailure([&] { ++failures; });
         EXPECT_EQ(store->getInt("Coins"), row.coins);
@@ -913,7 +917,7 @@ TEST(SqliteStore, AWriteThatCannotBeCommittedIsToldOnceAndKeptInMemory) {
     TempDir dir;
     mt::Log log;
     const std::string path = dir.file("progress.db");
-    auto store = mt::SqliteStore::open(path, log);
+    auto store = mt::SqliteStore::open(path, log, kShortWait);
     int failures = 0;
     store->onFailure([&] { ++failures; });
     store->setInt("Coins", 1);

@@ -20,6 +20,12 @@ class RandomHelper {
     // The same draw from a given seed, for repeatable runs.
     static std::optional<std::vector<RandomObject>> GetRandomList(std::vector<RandomObject>* list,
                                                                   int count, int32_t seed);
+    // How far every score window reaches: each entry scores its weight plus 1 to this, the
+    // list's weights each counted one more.
+    static int64_t ScoreWindow(const std::vector<RandomObject>& list);
+    // The `count` entries of the highest scores, highest first; a tie goes to the earlier entry.
+    static std::vector<RandomObject> Highest(const std::vector<RandomObject>& list,
+                                             const std::vector<int64_t>& scores, int count);
 };
 
 } // namespace game

@@ -334,11 +334,12 @@ void Store::warn() {
 StoreInUse::StoreInUse(const std::string& path)
     : std::runtime_error("another game is running on the progress store " + path), path_(path) {}
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log,
+                                               int busyMilliseconds) {
     pool::install();
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, log, busyMilliseconds));
     store->lock();
     const std::string name = "progress store " + path;
 
@@ -392,7 +393,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
 // that a checkpoint ends with never holds up a frame. The game's own commits go on meanwhile.
 struct SqliteStore::Checkpointer {
     // Its connection opens here, with the store, and its thread only checkpoints.
-    explicit Checkpointer(const std::string& path) : db(connect(path)) {
+    Checkpointer(const std::string& path, int busyMilliseconds)
+        : db(connect(path, busyMilliseconds)) {
         try {
             thread = std::thread([this] { run(); });
         } catch (...) {
@@ -416,7 +418,7 @@ struct SqliteStore::Checkpointer {
         }
         wake.notify_one();
     }
-    static sqlite3* connect(const std::string& path) {
+    static sqlite3* connect(const std::string& path, int busyMilliseconds) {
         sqlite3* c = nullptr;
         if (sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_close(c);
@@ -424,7 +426,7 @@ struct SqliteStore::Checkpointer {
         }
         // The game's connection folds the rest in when it closes.
         sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_busy_timeout(c, kBusyMilliseconds);
+        sqlite3_busy_timeout(c, busyMilliseconds);
         // A connection learns that the file is in WAL mode when it first reads it; until then
         // a checkpoint does nothing.
         sqlite3_exec(c, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -461,7 +463,8 @@ struct SqliteStore::Checkpointer {
     std::thread thread;
 };
 
-SqliteStore::SqliteStore(const std::string& path, Log& log) : path_(path), log_(&log) {}
+SqliteStore::SqliteStore(const std::string& path, Log& log, int busyMilliseconds)
+    : path_(path), log_(&log), busyMs_(busyMilliseconds) {}
 
 SqliteStore::~SqliteStore() {
     // The writes since the last look would go with a file that lost its name. The game is
@@ -476,7 +479,7 @@ SqliteStore::~SqliteStore() {
 void SqliteStore::startCheckpointer() {
 #ifndef __EMSCRIPTEN__
     try {
-        checkpointer_ = std::make_unique<Checkpointer>(path_);
+        checkpointer_ = std::make_unique<Checkpointer>(path_, busyMs_);
     } catch (const std::system_error&) {
         // No threads here: checkpoint() folds the log in on the game's thread instead.
         checkpointer_.reset();
@@ -598,7 +601,7 @@ SqliteStore::Check SqliteStore::attach() {
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (db_) {
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyMilliseconds);
+        sqlite3_busy_timeout(db_, busyMs_);
         // Until the file is known to be ours, closing must not write to it.
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
@@ -722,7 +725,7 @@ SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed, bool withLog) 
     if (rc != SQLITE_OK) return failed;
     sqlite3_extended_result_codes(db_, 1);
     if (logged) {
-        sqlite3_busy_timeout(db_, kBusyMilliseconds);
+        sqlite3_busy_timeout(db_, busyMs_);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (exec(db_, "PRAGMA locking_mode=EXCLUSIVE") != SQLITE_OK) return failed;
     }

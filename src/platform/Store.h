@@ -77,7 +77,9 @@ class SqliteStore : public Store {
     // Holds exclusive locks on `<path>.lock` and on the file itself (whatever name it is
     // reached by) for the store's life and throws StoreInUse when another store already holds
     // either. `log` must outlive the store.
-    static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
+    // `busyMilliseconds` is how long an open or a write waits for another connection's lock.
+    static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log,
+                                             int busyMilliseconds = kBusyMilliseconds);
     ~SqliteStore() override;
 
     void setInt(const std::string& key, int32_t value) override;
@@ -103,7 +105,7 @@ class SqliteStore : public Store {
         int rc = 0; // SQLite's result code, when SQLite said it
     };
 
-    SqliteStore(const std::string& path, Log& log);
+    SqliteStore(const std::string& path, Log& log, int busyMilliseconds);
     void lock();
     void lockFile();
     Check attach();
@@ -129,6 +131,7 @@ class SqliteStore : public Store {
 
     std::string path_;
     Log* log_;
+    int busyMs_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     bool readOnly_ = false;
