@@ -6,6 +6,7 @@
 #include "items/Item_Display.h"
 #include "items/Item_question.h"
 #include "platform/World.h"
+#include "screens/Common.h"
 #include "services/UILanguage.h"
 #include "support/Layout.h"
 #include "support/TestGame.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,7 +77,7 @@ void openIn(test::TestGame& g, mt::Vec2 screen, const Language& language, const 
 
 const std::vector<std::string> kHud = {"Coin_plate",
                                        "Star_plate",
-                                       "Monster_icon_caption",
+                                       "Monster_icon_label",
                                        "Task_button_caption",
                                        "Gallery_button_caption",
                                        "Shop_button_caption",
@@ -454,6 +456,36 @@ TEST(PhoneSizes, UprightEveryButtonIsAFingertipAndEveryLabelReadable) {
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every name a phone's arrangement moves is a part of some screen: one found on none is a part
+// renamed or never built, which an arrangement would otherwise pass over in silence.
+TEST(Arrangements, EveryNameTheyMoveIsAPartOfSomeScreen) {
+    std::vector<std::string> screens = {"Logo", "Title", "Main", "Story", "Play_limit"};
+    for (int n = 0; n < 20; ++n)
+        screens.push_back("Play_" + std::to_string(n));
+    const Shape shapes[] = {{"390x844", {390, 844}},
+                            {"540x1170", {540, 1170}},
+                            {"844x390", {844, 390}},
+                            {"1280x720", {1280, 720}}};
+    std::set<std::string> parts, asked;
+    game::layout::takeMissedParts();
+    for (const Shape& shape : shapes)
+        for (const std::string& screen : screens) {
+            test::TestGame g;
+            if (screen == "Play_limit") g.store().setInt("Limit_game", 1);
+            openIn(g, shape.screen, kLanguages[0], screen.c_str());
+            for (const auto& obj : g.world().objects())
+                parts.insert(obj->name);
+            for (std::string& name : game::layout::takeMissedParts())
+                asked.insert(std::move(name));
+        }
+    for (const std::string& name : asked)
+        EXPECT_TRUE(parts.contains(name)) << "no screen holds \"" << name << "\"";
 }
 
 } // namespace

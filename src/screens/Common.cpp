@@ -1,6 +1,7 @@
 #include "screens/Common.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/PoolBoxEffect.h"
 #include "platform/Animator.h"
@@ -211,16 +212,50 @@ std::vector<std::string> numbered(const std::string& stem, int count) {
     return names;
 }
 
-void resizeText(mt::World& w, const std::string& name, float size, float wrap) {
+namespace {
+
+std::vector<std::string>& missed() {
+    thread_local std::vector<std::string> names;
+    return names;
+}
+
+// The part an arrangement moves; one that is not there is noted.
+mt::GameObject* part(mt::World& w, const std::string& name) {
     mt::GameObject* obj = w.find(name);
-    auto* label = obj ? obj->get<mt::TextLabel>() : nullptr;
+    if (!obj) missed().push_back(name);
+    return obj;
+}
+
+template <class T> T* partWith(mt::World& w, const std::string& name, const char* what) {
+    mt::GameObject* obj = part(w, name);
+    T* c = obj ? obj->get<T>() : nullptr;
+    if (obj && !c) missed().push_back(name + " (no " + what + ")");
+    return c;
+}
+
+} // namespace
+
+std::vector<std::string> kindStarLabels(const mt::World& w) {
+    std::vector<std::string> names = numbered("Button_arr_", 16);
+    for (std::string& n : names)
+        n += "_stars";
+    std::erase_if(names, [&w](const std::string& n) { return !w.find(n); });
+    return names;
+}
+
+std::vector<std::string> takeMissedParts() {
+    return std::exchange(missed(), {});
+}
+
+void resizeText(mt::World& w, const std::string& name, float size, float wrap) {
+    auto* label = partWith<mt::TextLabel>(w, name, "label");
     if (!label) return;
     label->fontSize = size;
     if (wrap > 0) label->wrapWidth = wrap;
 }
 
 mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float scale) {
-    mt::GameObject* obj = w.find(name);
+    mt::GameObject* obj = part(w, name);
     if (!obj) return nullptr;
     obj->localPosition = at;
     if (scale > 0) obj->localScale = {scale, scale, 1};
@@ -228,21 +263,20 @@ mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float 
 }
 
 void redraw(mt::World& w, const std::string& name, const std::string& art, mt::Vec2 size) {
-    mt::GameObject* obj = w.find(name);
-    auto* sprite = obj ? obj->get<mt::Sprite>() : nullptr;
+    auto* sprite = partWith<mt::Sprite>(w, name, "picture");
     if (!sprite) return;
     if (!art.empty()) sprite->setPicture(w.pictures().get(art));
     sprite->setSize(size);
 }
 
 void enlarge(mt::World& w, const std::string& name, float factor) {
-    if (mt::GameObject* obj = w.find(name)) obj->localScale = obj->localScale * factor;
+    if (mt::GameObject* obj = part(w, name)) obj->localScale = obj->localScale * factor;
 }
 
 void regroup(mt::World& w, const std::vector<std::string>& names, mt::Vec3 from, mt::Vec3 to,
              float scale) {
     for (const std::string& n : names) {
-        mt::GameObject* obj = w.find(n);
+        mt::GameObject* obj = part(w, n);
         if (!obj) continue;
         obj->localPosition = to + (obj->localPosition - from) * scale;
         obj->localScale = obj->localScale * scale;

@@ -106,6 +106,13 @@ mt::GameObject* place(mt::World& w, const std::string& name, mt::Vec3 at, float 
 void redraw(mt::World& w, const std::string& name, const std::string& art, mt::Vec2 size);
 // Draws a built part larger by `factor`, where it stands.
 void enlarge(mt::World& w, const std::string& name, float factor);
+// The names the helpers above were asked to arrange that the screen did not hold (or held
+// without the label or picture asked for), since the last call. A screen leaves some of its
+// parts out (a stage without stars, the endless mode's own figures); a name that no screen holds
+// is a part renamed or never built.
+std::vector<std::string> takeMissedParts();
+// The monster page's star labels, of the kinds that wait for stars (the first ones wait for none).
+std::vector<std::string> kindStarLabels(const mt::World& w);
 // STEM0, STEM1, ... up to `count` parts.
 std::vector<std::string> numbered(const std::string& stem, int count);
 // The named label's size (and, when given, its wrapping width); a name not there is skipped.

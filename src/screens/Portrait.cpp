@@ -49,9 +49,10 @@ void arrangeMonsterPage(mt::World& w) {
         float x = (static_cast<float>(i % 4) - 1.5f) * kPitchX;
         float y = kTopRow - static_cast<float>(i / 4) * kPitchY;
         place(w, "Button_arr_" + std::to_string(i), {x, y, 0}, 0.82f);
-        // The stars a kind asks for, readable under its picture.
-        enlarge(w, "Button_arr_" + std::to_string(i) + "_stars", 1.15f);
     }
+    // The stars a kind asks for, readable under its picture.
+    for (const std::string& stars : layout::kindStarLabels(w))
+        enlarge(w, stars, 1.15f);
     place(w, "Monster_star_hint", {0, -1.45f, 0}, 0.8f);
 
     place(w, "InfoDisplay", {0, -3.55f, 0});
@@ -405,8 +406,10 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     for (int i = 0; i < 5; ++i) {
         float x = -2.56f + 1.28f * static_cast<float>(i);
         regroup(w, {bar[i]}, {xs[i], -3.95f, 0}, {x, bottom + 0.95f, 0}, 0.82f);
-        regroup(w, {std::string(bar[i]) + "_caption"}, {xs[i], -4.72f, 0}, {x, bottom + 0.3f, 0},
-                0.82f);
+        // The monster entry's label is its own child and goes with it.
+        if (i > 0)
+            regroup(w, {std::string(bar[i]) + "_caption"}, {xs[i], -4.72f, 0},
+                    {x, bottom + 0.3f, 0}, 0.82f);
     }
 }
 

@@ -94,8 +94,8 @@ void arrangeMonsterPage(mt::World& w) {
                "MonsterLevel_caption", "MonsterAtk_caption", "MonsterNeedCoins_caption"},
               kWords);
     arrangeMonsterCard(w);
-    for (const std::string& n : numbered("Button_arr_", 16))
-        resizeText(w, n + "_stars", kWords);
+    for (const std::string& stars : layout::kindStarLabels(w))
+        resizeText(w, stars, kWords);
 }
 
 // The tasks: the tabs a row under the title, each task's row wider and taller.
