@@ -45,9 +45,12 @@ std::string writeTemp(const std::string& text) {
     return path;
 }
 
+// The hub read and checked against the shipped stages, as the game starts.
 std::string loadError(const std::string& text) {
     try {
-        game::loadHub(writeTemp(text), test::shippedPicture);
+        const std::string path = writeTemp(text);
+        game::checkHubAgainstStages(path, game::loadHub(path, test::shippedPicture),
+                                    game::loadStages(test::stagesPath()));
     } catch (const mt::DataError& e) {
         return e.what();
     }
@@ -61,8 +64,13 @@ std::string variant(const std::function<void(json&)>& change) {
     std::string out = "{\n";
     bool firstList = true;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        out += std::string(firstList ? "" : ",\n") + "  \"" + it.key() + "\": [\n";
+        const std::string name = std::string(firstList ? "" : ",\n") + "  \"" + it.key() + "\": ";
         firstList = false;
+        if (!it->is_array()) {
+            out += name + it->dump();
+            continue;
+        }
+        out += name + "[\n";
         for (size_t i = 0; i < it->size(); ++i)
             out += "    " + (*it)[i].dump() + (i + 1 < it->size() ? ",\n" : "\n");
         out += "  ]";
@@ -101,6 +109,12 @@ TEST(HubData, AMalformedRecordStopsWithTheFileThePositionAndTheRecord) {
     const std::vector<Case> cases = {
         {"a point too few", [](json& d) { d["points"].erase(19); }, "\"points\" holds 19", nullptr,
          0},
+        {"no total for the final point", [](json& d) { d.erase("final_stars"); },
+         "\"final_stars\" must be the star total", nullptr, 0},
+        {"a final total the rated stages cannot give", [](json& d) { d["final_stars"] = 28; },
+         "\"final_stars\" is 28; the rated stages give 27 at most", nullptr, 0},
+        {"a kind waiting past every star", [](json& d) { d["kinds"][5]["M_Stars"] = 28; },
+         "kinds 5): \"M_Stars\" is a star total, 0 to 27", "kinds", 5},
         {"an unknown member", [](json& d) { d["kinds"][3]["Colour"] = 1; },
          "kinds 3): unknown member \"Colour\"", "kinds", 3},
         {"a story section beyond the story", [](json& d) { d["points"][4]["StoryIndex"] = 9; },

@@ -248,7 +248,7 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
         {"health beyond the endless town's", [](json& s) { s["MaxHP"] = 2e9; },
          "\"MaxHP\" must be 1 to"},
         {"health in quotes", [](json& s) { s["MaxHP"] = "100"; }, "\"MaxHP\" must be a number"},
-        {"a point beyond the map", [](json& s) { s["Point"] = 20; }, "\"Point\" must be 0 to 19"},
+        {"a point beyond any map", [](json& s) { s["Point"] = 100; }, "\"Point\" must be 0 to 99"},
         {"a budget past int32", [](json& s) { s["Cur_target"] = 3000000000u; },
          "\"Cur_target\" is out of range"},
         {"a budget below int32", [](json& s) { s["Cur_target"] = -3000000000ll; },
@@ -263,14 +263,20 @@ TEST_F(StageFile, BadRecordsAreRefusedWithTheRecordNamed) {
          "\"onestar_target\" must be 0 to 9999"},
         {"three stars beyond the budget", [](json& s) { s["threestar_target"] = 19; },
          "three stars need 19 steps left; at most 18 can be"},
-        {"a rated stage number beyond the ratings", [](json& s) { s["Level"] = 9; },
-         "\"Level\" must be 0 to 8"},
+        {"a rated stage number beyond any", [](json& s) { s["Level"] = 100; },
+         "\"Level\" must be 0 to 99"},
+        {"a rated stage numbered past the others",
+         [](json& s) {
+             s["IsStory"] = true;
+             s["Level"] = 40;
+         },
+         "rated stages are numbered 0 to "},
         {"a story section beyond the story", [](json& s) { s["Cur_Story"] = 8; },
          "\"Cur_Story\" must be 0 to 7"},
         {"opens a point beyond the map", [](json& s) { s["next_open_level_point"] = 20; },
-         "\"next_open_level_point\" must be 0 to 19"},
+         "\"next_open_level_point\" opens point 20; the map ends at point 19"},
         {"opens a point before the first", [](json& s) { s["next_open_level_point"] = -1; },
-         "\"next_open_level_point\" must be 0 to 19"},
+         "\"next_open_level_point\" must be 0 to 99"},
         {"a target beyond the tiles", [](json& s) { s["targetvalue"] = 131072; },
          "\"targetvalue\" must be 0 to 65536"},
         {"a title kept here", [](json& s) { s["Title"] = "第 4 關 合成挑戰"; },
@@ -318,7 +324,6 @@ TEST_F(StageFile, EveryScreenTheGameLeadsToIsRequired) {
         {"no stages at all", [](json& list) { list = json::array(); }, "no stage for \"Play_0\""},
         {"no first stage", without("Play_0"), "no stage for \"Play_0\", which point 0 opens"},
         {"a stage between", without("Play_7"), "no stage for \"Play_7\", which point 7 opens"},
-        {"no last stage", without("Play_19"), "no stage for \"Play_19\", which point 19 opens"},
         {"no endless mode", without("Play_limit"),
          "no stage for \"Play_limit\", the endless mode the title opens"},
     };
@@ -332,6 +337,50 @@ TEST_F(StageFile, EveryScreenTheGameLeadsToIsRequired) {
         EXPECT_NE(message.find(c.missing), std::string::npos) << message;
     }
     EXPECT_EQ(refusal(write(stageList(secondStage()).dump(1))), "");
+}
+
+// The map has as many points as the file has numbered stages; its last is the final point.
+TEST_F(StageFile, ACampaignIsAsLongAsItsStages) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        int32_t points;
+    };
+    auto pointOf = [](json& list, int n) -> json& {
+        for (json& s : list)
+            if (s["Screen"] == "Play_" + std::to_string(n)) return s;
+        throw std::runtime_error("no Play_" + std::to_string(n));
+    };
+    const std::vector<Case> cases = {
+        {"as shipped", [](json&) {}, 20},
+        {"one stage fewer",
+         [&](json& list) {
+             for (size_t i = 0; i < list.size(); ++i)
+                 if (list[i]["Screen"] == "Play_19") list.erase(i);
+             pointOf(list, 18)["next_open_level_point"] = 18;
+         },
+         19},
+        {"one stage more",
+         [&](json& list) {
+             json extra = pointOf(list, 19);
+             extra["Screen"] = "Play_20";
+             extra["Point"] = 20;
+             extra["next_open_level_point"] = 20;
+             pointOf(list, 19)["next_open_level_point"] = 20;
+             list.push_back(extra);
+         },
+         21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json list = stageList(secondStage());
+        c.change(list);
+        const std::string path = write(list.dump(1));
+        ASSERT_EQ(refusal(path), "");
+        const game::Campaign campaign = game::campaignOf(game::loadStages(path), 21);
+        EXPECT_EQ(campaign.points, c.points);
+        EXPECT_EQ(campaign.finalPoint(), c.points - 1);
+    }
 }
 
 TEST_F(StageFile, SpecialTilesThatCanNeverMeetAreAccepted) {

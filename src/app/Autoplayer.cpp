@@ -1,8 +1,10 @@
 #include "app/Autoplayer.h"
 
 #include "assault/HP_control.h"
+#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "assault/tower_control.h"
+#include "board/BoardRule.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "platform/GameObject.h"
@@ -22,9 +24,9 @@ int32_t Rules::atkOf(int32_t value) const {
 
 namespace {
 
-int emptyCells(const Board& b, std::array<int, 16>& out) {
+int emptyCells(const Board& b, std::array<int, rule::kCells>& out) {
     int n = 0;
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < rule::kCells; ++k)
         if (b[static_cast<size_t>(k)].num == 0) out[static_cast<size_t>(n++)] = k;
     return n;
 }
@@ -155,7 +157,7 @@ struct Search {
 
     double chance(const Board& b, int depth, int32_t damage) const {
         if (depth == 0) return evaluate(b, capRank) + kDamageWeight * damage;
-        std::array<int, 16> empty{};
+        std::array<int, rule::kCells> empty{};
         int n = emptyCells(b, empty);
         double total = 0;
         int32_t spawned = damage + rules.atk[0];
@@ -195,7 +197,7 @@ struct Search {
 } // namespace
 
 int carefulMove(const Board& b, const Rules& r, double townLeft) {
-    std::array<int, 16> empty{};
+    std::array<int, rule::kCells> empty{};
     int n = emptyCells(b, empty);
     int depth = n >= 4 ? 3 : 4;
     Search s{r, townLeft, rankOf(r.cap)};
@@ -209,7 +211,7 @@ Board readBoard(const GameControl& board) {
 Rules readRules(const GameControl& board, const PassControl& pass) {
     Rules rules;
     rules.cap = board.cap();
-    for (size_t i = 0; i < 16; ++i)
+    for (size_t i = 0; i < kMonsterKinds; ++i)
         rules.atk[i] = board.Enemy_array[i]->get<Monster_attack>()->atk;
     rules.target = pass.IsTarget;
     rules.targetValue = pass.targetvalue;

@@ -2,6 +2,7 @@
 // past the cap. The runner's autoplay and the balance bot use it.
 #pragma once
 
+#include "assault/MonsterKinds.h"
 #include "board/BoardRule.h"
 
 #include <array>
@@ -19,7 +20,7 @@ using Board = rule::Cells;
 
 struct Rules {
     int32_t cap = 8;
-    std::array<int32_t, 16> atk{}; // by monster id
+    std::array<int32_t, kMonsterKinds> atk{}; // by monster id
     bool target = false;
     int32_t targetValue = 0;
     int32_t atkOf(int32_t value) const;

@@ -1,5 +1,6 @@
 #include "assault/MonsterArr.h"
 
+#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -8,7 +9,7 @@
 namespace game {
 
 void MonsterArr::awake() {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kMonsterKinds; ++i)
         if (M_array[i]) M_array[i]->setlevel(storedLevel(world().store(), i));
 }
 
@@ -19,7 +20,7 @@ void MonsterArr::clean() {
 
 void MonsterArr::show(int _index) {
     clean();
-    if (_index >= 0 && _index < 16) mt::setShown(M_stay_array[_index], true);
+    if (_index >= 0 && _index < kMonsterKinds) mt::setShown(M_stay_array[_index], true);
 }
 
 void MonsterArr::anim_clean() {
@@ -32,7 +33,7 @@ void MonsterArr::anim_clean() {
 void MonsterArr::anim_show(int _index) {
     anim_clean();
     mt::setShown(call_display, true);
-    if (_index >= 0 && _index < 16) mt::setShown(M_anim[_index], true);
+    if (_index >= 0 && _index < kMonsterKinds) mt::setShown(M_anim[_index], true);
     startTask(close_all());
 }
 

@@ -1,6 +1,7 @@
 // The hub's monster gallery: the kinds' data, the standing picture and the summon animation.
 #pragma once
 
+#include "assault/MonsterKinds.h"
 #include "platform/Behaviour.h"
 #include "platform/Task.h"
 
@@ -18,10 +19,10 @@ class Monster_attack;
 class MonsterArr : public mt::Component<MonsterArr> {
   public:
     Main_level_control* m_main_Level_Control = nullptr;
-    std::array<mt::GameObject*, 16> M_stay_array{};
-    std::array<mt::GameObject*, 16> M_anim{};
+    std::array<mt::GameObject*, kMonsterKinds> M_stay_array{};
+    std::array<mt::GameObject*, kMonsterKinds> M_anim{};
     mt::GameObject* call_display = nullptr;
-    std::array<Monster_attack*, 16> M_array{};
+    std::array<Monster_attack*, kMonsterKinds> M_array{};
     mt::GameObject* Mask_call_system = nullptr;
 
     void awake() override;

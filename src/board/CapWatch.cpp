@@ -1,5 +1,6 @@
 #include "board/CapWatch.h"
 
+#include "board/BoardRule.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/IconControl.h"
@@ -19,7 +20,7 @@ bool canMeet(const GameNumber& a, const GameNumber& b) {
 }
 
 // One row or column, cell `first` and three more `step` apart.
-uint16_t threatenedLine(const std::array<GameNumber*, 16>& cells, int first, int step) {
+uint16_t threatenedLine(const std::array<GameNumber*, rule::kCells>& cells, int first, int step) {
     uint16_t out = 0;
     int prev = -1;
     for (int i = 0; i < 4; ++i) {
@@ -38,7 +39,7 @@ uint16_t threatenedLine(const std::array<GameNumber*, 16>& cells, int first, int
 
 } // namespace
 
-uint16_t CapWatch::threatened(const std::array<GameNumber*, 16>& cells) {
+uint16_t CapWatch::threatened(const std::array<GameNumber*, rule::kCells>& cells) {
     uint16_t out = 0;
     for (int i = 0; i < 4; ++i)
         out |= threatenedLine(cells, i * 4, 1) | threatenedLine(cells, i, 4);
@@ -75,7 +76,7 @@ void CapWatch::update(float) {
 
 void CapWatch::show(uint16_t cells) {
     shown_ = cells;
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < rule::kCells; ++k)
         if (mt::GameObject* frame = Game_control->NumberDisplay_arr[k]->box_warn)
             frame->setActive((cells >> k) & 1u);
     if (Warning) Warning->setActive(cells != 0);

@@ -3,6 +3,7 @@
 // merge ends the stage.
 #pragma once
 
+#include "board/BoardRule.h"
 #include "platform/Behaviour.h"
 
 #include <array>
@@ -39,7 +40,7 @@ class CapWatch : public mt::Component<CapWatch> {
     // Bit k set for cell k: a tile at or past the cap that one swipe would bring onto an equal
     // one (the same row or column, nothing but empty cells between, and flags that let one of
     // them move into the other).
-    static uint16_t threatened(const std::array<GameNumber*, 16>& cells);
+    static uint16_t threatened(const std::array<GameNumber*, rule::kCells>& cells);
 
   private:
     void show(uint16_t cells);

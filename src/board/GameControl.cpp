@@ -1,7 +1,9 @@
 #include "board/GameControl.h"
 
+#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "assault/PoolMonster.h"
+#include "board/BoardRule.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
 #include "items/FlyControl.h"
@@ -23,9 +25,9 @@ namespace game {
 
 GameControl::GameControl() {
     // Capacity for the whole board up front: a turn never allocates.
-    Spawn_List.reserve(16);
-    Undo_List_a.reserve(16);
-    Undo_List_b.reserve(16);
+    Spawn_List.reserve(rule::kCells);
+    Undo_List_a.reserve(rule::kCells);
+    Undo_List_b.reserve(rule::kCells);
 }
 
 // At creation, not at the first frame: a board that starts disabled (behind the tutorial, or
@@ -36,7 +38,7 @@ void GameControl::awake() {
     Pool_Monster = world().findObjectOfType<PoolMonster>();
     Init();
     restart();
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kMonsterKinds; ++i)
         if (Enemy_array[i])
             if (auto* kind = Enemy_array[i]->get<Monster_attack>())
                 kind->setlevel(storedLevel(world().store(), i));
@@ -45,7 +47,7 @@ void GameControl::awake() {
 }
 
 void GameControl::Init() {
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < rule::kCells; ++k) {
         GameNumber* cell = Number_arr[k];
         cell->SetControl(this);
         NumberDisplay_arr[k]->Cur = cell;
@@ -222,8 +224,8 @@ void GameControl::restart() {
         cell->Num = 0;
         cell->Number_Display->ShowNum();
     }
-    Undo_List_a.assign(16, 0);
-    Undo_List_b.assign(16, 0);
+    Undo_List_a.assign(rule::kCells, 0);
+    Undo_List_b.assign(rule::kCells, 0);
     IsSpawn = true;
     restartSpwan();
     IsSpawn = true;

@@ -1,6 +1,7 @@
 // The board controller: reads swipes, runs the moves, spawns new 2s, keeps the undo snapshots.
 #pragma once
 
+#include "assault/MonsterKinds.h"
 #include "board/BoardRule.h"
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
@@ -38,17 +39,17 @@ class GameControl : public mt::Component<GameControl> {
     // A release this close to its press is a tap, a finger's wobble, not a swipe.
     static constexpr float kTapDistance = 0.3f;
 
-    std::array<GameNumber*, 16> Number_arr{};
+    std::array<GameNumber*, rule::kCells> Number_arr{};
     bool IsSpawn = false;
     std::vector<GameNumber*> Spawn_List;
     std::vector<int32_t> Undo_List_a;
     std::vector<int32_t> Undo_List_b;
-    std::array<NumberDisplay*, 16> NumberDisplay_arr{};
+    std::array<NumberDisplay*, rule::kCells> NumberDisplay_arr{};
     int32_t Dir = 0;
     mt::Vec3 StartPos;
     mt::Vec3 EndPos;
     PassControl* lose_page = nullptr;
-    std::array<mt::GameObject*, 16> Enemy_array{};
+    std::array<mt::GameObject*, kMonsterKinds> Enemy_array{};
     LevelControl* LevelSet = nullptr;
     Coin_Control* Coins = nullptr;
     FlyControl* fly_control = nullptr;

@@ -1,5 +1,6 @@
 #include "board/GameNumber.h"
 
+#include "assault/MonsterKinds.h"
 #include <algorithm>
 
 #include "assault/Monster_attack.h"
@@ -35,7 +36,7 @@ int32_t clamped(int64_t v) {
 } // namespace
 
 int GameNumber::monsterId(int32_t value) {
-    for (int id = 0; id < 16; ++id)
+    for (int id = 0; id < kMonsterKinds; ++id)
         if (value == (2 << id)) return id;
     return 0;
 }

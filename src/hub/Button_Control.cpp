@@ -1,6 +1,7 @@
 #include "hub/Button_Control.h"
 
 #include "assault/MonsterArr.h"
+#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "hub/M_button.h"
 #include "hub/Main_level_control.h"
@@ -22,7 +23,7 @@ void Button_Control::awake() {
     MonsterUnlock();
     if (StarControl) StarControl->Map_stars_init();
     Scan_star();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         M_button* b = Button_arr[i];
         Monster_attack* k = kind(i);
         if (!b || !k) continue;
@@ -48,7 +49,7 @@ void Button_Control::showIcon(const mt::Picture* picture) {
 }
 
 void Button_Control::MonsterUnlock() {
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         Monster_attack* k = kind(i);
         if (!k || !storedUnlock(i)) continue;
         k->M_Status = 2;
@@ -93,7 +94,7 @@ void Button_Control::Moster_task() {
 }
 
 void Button_Control::Reset() {
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         Monster_attack* k = kind(i);
         if (!k) continue;
         if (Button_arr[i]) Button_arr[i]->SetStatus(k->M_Status);

@@ -2,6 +2,7 @@
 // and the three tasks that count unlocked kinds.
 #pragma once
 
+#include "assault/MonsterKinds.h"
 #include "platform/Behaviour.h"
 
 #include <array>
@@ -26,7 +27,7 @@ class Task_data;
 class Button_Control : public mt::Component<Button_Control> {
   public:
     // Entry i belongs to the kind M_date->M_array[i].
-    std::array<M_button*, 16> Button_arr{};
+    std::array<M_button*, kMonsterKinds> Button_arr{};
     const mt::Picture* Lock = nullptr;
     const mt::Picture* LockOn = nullptr;
     Main_level_control* InfoDisplay = nullptr;

@@ -1,6 +1,8 @@
 #include "hub/HubData.h"
 
+#include "assault/MonsterKinds.h"
 #include "platform/DataFile.h"
+#include "services/Counts.h"
 #include "stage/StageData.h"
 
 #include <set>
@@ -15,7 +17,7 @@ using nlohmann::json;
 using mt::kAnyInt32;
 using mt::Range;
 
-constexpr size_t kPoints = 20, kKinds = 16, kTasks = 12, kMaxClouds = 7;
+constexpr size_t kTasks = 12, kMaxClouds = 7;
 // Where the map's points and clouds stand: along its panels, within the view's height.
 constexpr Range<float> kAlong{0, kMapWidth}, kAcross{-5, 5};
 constexpr Range<float> kCloudScale{0, 10, true};
@@ -24,7 +26,7 @@ constexpr Range<float> kUprightAlong{0, kUprightMapHeight};
 // Task kinds: summons, purchases and upgrades, monsters unlocked, story chapters read.
 constexpr Range<int32_t> kTaskType{0, 3};
 constexpr Range<int32_t> kTaskTarget{0, 1000000, true}, kTaskCoins{0, 1000000};
-constexpr int32_t kMaxStars = 27, kMaxLevel = 100, kStorySections = 7;
+constexpr int32_t kMaxLevel = 100, kStorySections = 7;
 // Tasks 6 to 11 are recounted from the monster page and the story at every hub load: one that
 // restarted at 0 on collecting would pay again at the next visit.
 constexpr size_t kFirstRecountedTask = 6;
@@ -109,8 +111,7 @@ HubKind readKind(const RecordReader& r, const json& rec) {
     r.checkMembers(rec, {"M_Stars"});
     HubKind k;
     k.M_Stars = r.integer(rec, "M_Stars", kAnyInt32);
-    if (k.M_Stars < 0 || k.M_Stars > kMaxStars)
-        r.fail("\"M_Stars\" is a star total, 0 to " + std::to_string(kMaxStars));
+    if (k.M_Stars < 0) r.fail("\"M_Stars\" is a star total, 0 or more");
     return k;
 }
 
@@ -138,22 +139,32 @@ HubRank readRank(const RecordReader& r, const json& rec) {
     return b;
 }
 
+// The star total the final point waits for: a whole number, checked against the stages later.
+int32_t readFinalStars(const std::string& path, const json& doc) {
+    auto it = doc.find("final_stars");
+    if (it == doc.end() || !it->is_number_integer() || *it < 0 || *it > kMostStars * kMostPoints)
+        throw mt::DataError(path + ": \"final_stars\" must be the star total the final point "
+                                   "waits for, a whole number 0 or more");
+    return it->get<int32_t>();
+}
+
 HubData readHub(const std::string& path, const std::string& text, const json& doc,
                 const mt::PictureExists& hasPicture) {
     if (!doc.is_object()) throw mt::DataError(path + ": the hub must be one object of lists");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        static const std::set<std::string> known = {"points", "clouds", "kinds", "tasks", "ranks"};
+        static const std::set<std::string> known = {"points", "clouds", "kinds",
+                                                    "tasks",  "ranks",  "final_stars"};
         if (!known.count(it.key()))
             throw mt::DataError(path + ": unknown member \"" + it.key() + "\"");
     }
     List points{path, text, doc, "points"}, clouds{path, text, doc, "clouds"},
         kinds{path, text, doc, "kinds"}, tasks{path, text, doc, "tasks"},
         ranks{path, text, doc, "ranks"};
-    points.count(kPoints, true);
     clouds.count(kMaxClouds, false);
-    kinds.count(kKinds, true);
+    kinds.count(kMonsterKinds, true);
     tasks.count(kTasks, true);
     HubData hub;
+    hub.finalStars = readFinalStars(path, doc);
     hub.points = readAll<HubPoint>(points, readPoint);
     hub.clouds = readAll<HubCloud>(clouds, [&](const RecordReader& r, const json& rec) {
         return readCloud(r, rec, hasPicture);
@@ -198,9 +209,26 @@ void readUpright(const std::string& path, const std::string& text, const json& d
     hub.upright = std::move(up);
 }
 
+// Every star total the hub waits for can be had: the rated stages give three stars each.
+void checkStarTotals(const std::string& path, const std::string& text, const json& doc,
+                     const HubData& hub, const Campaign& campaign) {
+    const int32_t most = kMostStars * campaign.ratedStages;
+    if (hub.finalStars > most)
+        throw mt::DataError(path + ": \"final_stars\" is " + std::to_string(hub.finalStars) +
+                            "; the rated stages give " + std::to_string(most) + " at most");
+    List kinds{path, text, doc, "kinds"};
+    for (size_t i = 0; i < hub.kinds.size(); ++i)
+        if (hub.kinds[i].M_Stars > most)
+            kinds.reader(i, std::to_string(i))
+                .fail("\"M_Stars\" is a star total, 0 to " + std::to_string(most));
+}
+
 void checkAgainstStages(const std::string& path, const std::string& text, const json& doc,
                         const HubData& hub, const std::vector<StageRecord>& stages) {
     List points{path, text, doc, "points"};
+    const Campaign campaign = campaignOf(stages, hub.finalStars);
+    points.count(static_cast<size_t>(campaign.points), true);
+    checkStarTotals(path, text, doc, hub, campaign);
     std::set<int32_t> sections;
     for (size_t i = 0; i < hub.points.size(); ++i) {
         const HubPoint& p = hub.points[i];

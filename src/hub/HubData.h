@@ -64,6 +64,7 @@ struct HubData {
     std::vector<HubTask> tasks;   // by task number
     std::vector<HubRank> ranks;
     HubUprightMap upright;
+    int32_t finalStars = 0; // the star total the final point waits for
 };
 
 // Reads and checks the hub file; throws mt::DataError naming the file, the position and the
@@ -74,7 +75,8 @@ HubData loadHub(const std::string& path,
 // clouds. Throws mt::DataError naming the file, the position and the record.
 void loadUprightMap(const std::string& path, HubData& hub);
 // The map against the stages: a point for every numbered stage, each story point's section
-// the one its stage tells; throws mt::DataError naming the hub file and the point.
+// the one its stage tells, every star total it waits for one the rated stages can give; throws
+// mt::DataError naming the hub file and the point.
 void checkHubAgainstStages(const std::string& path, const HubData& hub,
                            const std::vector<StageRecord>& stages);
 

@@ -23,7 +23,7 @@ void Level_all_control::awake() {
 
 void Level_all_control::level_init() {
     level_pass = world().store().getInt("Pass_level");
-    if (level_pass > 18) mt::setShown(Skyind, true);
+    if (level_pass >= campaign.finalPoint()) mt::setShown(Skyind, true);
     for (size_t i = 0; i < points.size(); ++i) {
         level_point* p = points[i];
         if (p->pass_point == level_pass) {
@@ -43,11 +43,12 @@ void Level_all_control::level_init() {
 
 // The gate shows once the last stage before it is open, with the total it waits for.
 void Level_all_control::showFinalLock() {
-    bool waiting = level_pass >= kFinalPoint - 1 && level_pass < kFinalPoint;
+    const int32_t final = campaign.finalPoint();
+    bool waiting = level_pass >= final - 1 && level_pass < final;
     mt::setShown(Final_lock, waiting);
     if (!waiting || !Final_need) return;
     int32_t stars = world().store().getInt("Stars");
-    UILanguage::Say(Final_need, "final_need", {kFinalStars, stars});
+    UILanguage::Say(Final_need, "final_need", {campaign.finalStars, stars});
 }
 
 void Level_all_control::cloud_init() {

@@ -4,6 +4,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
+#include "stage/StageData.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,8 +27,7 @@ class Level_all_control : public mt::Component<Level_all_control> {
     static constexpr mt::Vec3 kHeroOffset{0, 0.83f, 0};
     static constexpr mt::Vec3 kUprightHeroOffset{0.95f, 0.3f, 0};
     // The final stage opens through the star total; below it the map says what it takes.
-    static constexpr int32_t kFinalPoint = 19, kFinalStars = 21;
-
+    Campaign campaign;
     int32_t level_pass = 0;
     mt::GameObject* Skyind = nullptr;
     const mt::Picture* Big_circle = nullptr;

@@ -17,7 +17,7 @@ void Star_control::awake() {
 void Star_control::Stars_Init() {
     mt::Store& store = world().store();
     // A stored rating outside 0..3 counts as the nearest of them.
-    Stats_Sum = starTotal(store);
+    Stats_Sum = starTotal(store, campaign.ratedStages);
     store.setInt("Stars", Stats_Sum);
     showTotal();
 }
@@ -39,13 +39,13 @@ void Star_control::AddTestStar(int _value) {
     mt::Store& store = world().store();
     for (; _value > 0; --_value) {
         int n = 0;
-        while (n < kRatedStages && storedRating(store, n) >= kMostStars)
+        while (n < campaign.ratedStages && storedRating(store, n) >= kMostStars)
             ++n;
-        if (n == kRatedStages) break;
+        if (n == campaign.ratedStages) break;
         store.setInt(key("Stars_", n), storedRating(store, n) + 1);
     }
     for (; _value < 0; ++_value) {
-        int n = kRatedStages - 1;
+        int n = campaign.ratedStages - 1;
         while (n >= 0 && storedRating(store, n) <= 0)
             --n;
         if (n < 0) break;

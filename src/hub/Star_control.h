@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "stage/StageData.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,8 @@ class Star_control : public mt::Component<Star_control> {
     mt::TextLabel* star_value = nullptr;
     std::vector<Stars_Tower*> Star_town_arr;
     int32_t Stats_Sum = 0;
+    // How many rated stages' stars add up.
+    Campaign campaign;
 
     void awake() override;
     void Stars_Init();

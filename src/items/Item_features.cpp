@@ -1,5 +1,6 @@
 #include "items/Item_features.h"
 
+#include "board/BoardRule.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
@@ -18,7 +19,7 @@ namespace game {
 
 void Item_features::awake() {
     if (!Game_contrl) return;
-    for (size_t i = 0; i < btn_arr.size() && i < 16; ++i)
+    for (size_t i = 0; i < btn_arr.size() && i < rule::kCells; ++i)
         btn_arr[i]->init(this, Game_contrl->Number_arr[i], Game_contrl->NumberDisplay_arr[i]);
 }
 
@@ -30,7 +31,7 @@ void Item_features::open() {
 
 void Item_features::markPickable() {
     if (!Game_contrl) return;
-    for (size_t i = 0; i < btn_arr.size() && i < 16; ++i)
+    for (size_t i = 0; i < btn_arr.size() && i < rule::kCells; ++i)
         btn_arr[i]->gameObject().setActive(item_mode != 3 || Game_contrl->Number_arr[i]->Num >= 2);
 }
 
@@ -105,7 +106,7 @@ void Item_features::blast(const Item_button& btn) {
 
 void Item_features::Item_Undo() {
     if (Game_contrl) {
-        std::array<int32_t, 16> before{};
+        std::array<int32_t, rule::kCells> before{};
         for (size_t i = 0; i < before.size(); ++i)
             before[i] = Game_contrl->Number_arr[i]->Num;
         Game_contrl->undotimes();
@@ -114,7 +115,7 @@ void Item_features::Item_Undo() {
     Game_Continue();
 }
 
-void Item_features::rewind(const std::array<int32_t, 16>& before) {
+void Item_features::rewind(const std::array<int32_t, rule::kCells>& before) {
     // At the board's middle, however the screen has placed it.
     if (Rewind) {
         const mt::Vec3 a = Game_contrl->Number_arr[0]->gameObject().worldPosition();
@@ -193,10 +194,10 @@ void Item_features::Number_random() {
     if (!Game_contrl) return;
     // The values of all sixteen cells, empties too, dealt out again at random.
     std::vector<int32_t> pool;
-    pool.reserve(16);
+    pool.reserve(rule::kCells);
     for (auto* cell : Game_contrl->Number_arr)
         pool.push_back(cell->Num);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < rule::kCells; ++i) {
         int k = world().random().range(0, static_cast<int>(pool.size()));
         Game_contrl->Number_arr[i]->SetNum(pool[static_cast<size_t>(k)]);
         Game_contrl->NumberDisplay_arr[i]->ShowNum();

@@ -1,6 +1,7 @@
 // The cell-picking overlay and the four item effects on the board.
 #pragma once
 
+#include "board/BoardRule.h"
 #include "platform/Behaviour.h"
 
 #include <array>
@@ -58,7 +59,7 @@ class Item_features : public mt::Component<Item_features> {
     // The blast over a bombed cell: its tile bursts, its neighbours jolt.
     void blast(const Item_button& btn);
     // The swirl over the board, and every cell the undo changed spins back into place.
-    void rewind(const std::array<int32_t, 16>& before);
+    void rewind(const std::array<int32_t, rule::kCells>& before);
     bool anyMonster() const;
     bool boardEmpty() const;
     // In the level-up only monster cells take a tap; the other modes take every cell.

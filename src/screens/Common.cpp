@@ -1,5 +1,6 @@
 #include "screens/Common.h"
 
+#include "assault/MonsterKinds.h"
 #include <algorithm>
 #include <utility>
 
@@ -236,7 +237,7 @@ template <class T> T* partWith(mt::World& w, const std::string& name, const char
 } // namespace
 
 std::vector<std::string> kindStarLabels(const mt::World& w) {
-    std::vector<std::string> names = numbered("Button_arr_", 16);
+    std::vector<std::string> names = numbered("Button_arr_", kMonsterKinds);
     for (std::string& n : names)
         n += "_stars";
     std::erase_if(names, [&w](const std::string& n) { return !w.find(n); });

@@ -105,7 +105,7 @@ void buildFinalGate(mt::World& w, mt::GameObject& view, mt::Vec3 last, Level_all
     mt::GameObject& gate = pictureObject(w, "Final_lock", "hub/final_lock",
                                          last + mt::Vec3{0, 0.2f, 0}, kPoint + 5, &view);
     auto& need = layout::words(w, "Final_need", "final_need", {0, -0.3f, 0}, 0.24f, kPoint + 6,
-                               &gate, {Level_all_control::kFinalStars, 0});
+                               &gate, {map.campaign.finalStars, 0});
     need.color = {1, 0.93f, 0.55f, 1};
     need.outline = 0.12f;
     gate.setActive(false);
@@ -147,6 +147,7 @@ Level_all_control& buildMap(mt::World& w, const HubData& hub,
     sky.setActive(false);
 
     auto& map = w.create("Level_all_control").add<Level_all_control>();
+    map.campaign = campaignOf(stages, hub.finalStars);
     map.MapView = &view;
     map.Skyind = &sky;
     map.Big_circle = w.pictures().get("hub/ring_current");

@@ -1,6 +1,7 @@
 #include "screens/HubMonsters.h"
 
 #include "assault/MonsterArr.h"
+#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "hub/Button_Control.h"
 #include "hub/M_button.h"
@@ -89,7 +90,7 @@ std::shared_ptr<const mt::AnimClip> summonClip() {
 
 void buildKinds(mt::World& w, mt::GameObject& gallery, MonsterArr& arr,
                 const std::vector<HubKind>& kinds) {
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         auto& kind = w.create("M_array_" + std::to_string(i), &gallery).add<Monster_attack>();
         kind.id = i;
         kind.Name = "kind_name_" + std::to_string(i);
@@ -115,7 +116,7 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
     arr.call_display = &frame;
 
     auto clip = summonClip();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         mt::GameObject& anim = w.create("M_anim_" + std::to_string(i), &gallery);
         anim.localPosition = {0, 0.35f, 0};
         pictureObject(w, "circle", "hub/summon_circle", {}, o + 1, &anim)
@@ -135,7 +136,7 @@ void buildGrid(mt::World& w, mt::GameObject& page, Button_Control& control,
                const std::vector<HubKind>& kinds, int o) {
     control.Grid_hint = &say(w, page, "Monster_grid_hint", "monster_grid_hint",
                              {kGridCentre.x, 2.55f, 0}, 0.28f, o);
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         std::string name = "Button_arr_" + std::to_string(i);
         int row = i / 4, col = i % 4;
         mt::Vec3 pos{kGridCentre.x + (col - 1.5f) * kPitch, kGridCentre.y + (1.5f - row) * kPitch,
@@ -227,7 +228,7 @@ Main_level_control& buildCard(mt::World& w, mt::GameObject& page, MonsterArr& ar
     mt::GameObject& back =
         pictureObject(w, "MonsterImage_back", "hub/question", {0, kPictureY, 0}, o, &card);
     back.get<mt::Sprite>()->setSize({1.8f, 1.8f});
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         mt::GameObject& stand = pictureObject(w, "M_stay_array_" + std::to_string(i),
                                               monsterPicture(i), {0, kPictureY, 0}, o + 1, &card);
         stand.localScale = {kStandingScale, kStandingScale, 1};

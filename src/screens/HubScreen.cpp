@@ -59,12 +59,13 @@ void wireMonsterPage(Button_Control& page, Star_control& stars, Task_control& ta
     });
 }
 
-Star_control& buildStarTotal(mt::World& w) {
+Star_control& buildStarTotal(mt::World& w, const Campaign& campaign) {
     pictureObject(w, "Star_plate", "ui/hud_plate", {-4.9f, 4.3f, 0}, kHud);
     pictureObject(w, "Star_icon", "hub/star_icon", {-5.95f, 4.3f, 0}, kHud + 1);
     auto& value = label(w, "star_value", "0", {-4.6f, 4.28f, 0}, 0.42f, kHud + 1);
     value.outline = 0.1f;
     auto& stars = w.create("Star_control").add<Star_control>();
+    stars.campaign = campaign;
     stars.star_value = &value;
     return stars;
 }
@@ -105,7 +106,7 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     w.store().setInt("Limit_game", 0);
     layout::skyAndGrass(w, kMap - 1, {0.3f, 0.55f, 0.3f, 1});
     // The total is recomputed first: the monster page tests its thresholds against it.
-    Star_control& stars = buildStarTotal(w);
+    Star_control& stars = buildStarTotal(w, campaignOf(stages, hub.finalStars));
     Coin_Control& coins = buildPurse(w);
 
     Task_control& tasks = buildTaskCounters(w, hub.tasks);

@@ -1,6 +1,7 @@
 // The town, its health bar and damage numbers, and the sixteen monster kinds with their march.
 #include "assault/Dis_atk.h"
 #include "assault/HP_control.h"
+#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "assault/Monster_march.h"
 #include "assault/Monster_plus.h"
@@ -350,9 +351,9 @@ tower_control& buildTown(mt::World& w, const StageRecord& stage) {
     return town;
 }
 
-PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, 16>& kinds) {
+PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, kMonsterKinds>& kinds) {
     auto& pool = w.create("Pool_Monster").add<PoolMonster>();
-    for (int id = 0; id < 16; ++id) {
+    for (int id = 0; id < kMonsterKinds; ++id) {
         char name[32];
         std::snprintf(name, sizeof name, "Enemy_array_%d", id);
         mt::GameObject& root = w.create(name);

@@ -1,6 +1,7 @@
 // The parts of a play screen, each built by its own function and wired in PlayScreen.cpp.
 #pragma once
 
+#include "assault/MonsterKinds.h"
 #include "platform/Math.h"
 
 #include <array>
@@ -33,7 +34,7 @@ struct StageRecord;
 // The town with its bar and its damage numbers.
 tower_control& buildTown(mt::World& w, const StageRecord& stage);
 // The sixteen kinds (inactive templates, by monster id) and the pool that summons them.
-PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, 16>& kinds);
+PoolMonster& buildMonsters(mt::World& w, std::array<mt::GameObject*, kMonsterKinds>& kinds);
 
 struct Pages {
     mt::GameObject* win = nullptr;

@@ -2,8 +2,10 @@
 
 #include "assault/Animatk_control.h"
 #include "assault/Dis_atk.h"
+#include "assault/MonsterKinds.h"
 #include "assault/PoolMonster.h"
 #include "assault/tower_control.h"
+#include "board/BoardRule.h"
 #include "board/CapWatch.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
@@ -91,7 +93,7 @@ void buildBackground(mt::World& w) {
 
 IconControl& buildIcons(mt::World& w) {
     auto& icons = w.create("Icon_Control").add<IconControl>();
-    for (int id = 0; id <= 16; ++id)
+    for (int id = 0; id <= kMonsterKinds; ++id)
         icons.Icon_arr.push_back(w.pictures().get(monsterPicture(id)));
     icons.Icon_stay = w.pictures().get("board/tile_stay");
     icons.Icon_Move = w.pictures().get("board/tile_move");
@@ -306,7 +308,7 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
 
 } // namespace
 
-void buildPlayScreen(mt::World& w, const StageRecord& stage,
+void buildPlayScreen(mt::World& w, const StageRecord& stage, const Campaign& campaign,
                      const std::vector<RandomObject>& roulette,
                      const std::vector<LanguageData>& texts, const SettingsData& settings) {
     languageManager(w, texts);
@@ -329,6 +331,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     buildMonsters(w, control.Enemy_array);
 
     auto& pass = w.create("Pass").add<PassControl>();
+    pass.campaign = campaign;
     auto& score = w.create("Score").add<Play_Score_Control>();
     auto& step = w.create("Step").add<Step_control>();
     auto& level = w.create("LevelSet").add<LevelControl>();
@@ -378,7 +381,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage,
     level.Number = &control;
 
     auto warnClip = capWarnClip();
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < rule::kCells; ++k) {
         mt::GameObject& cellObj = w.create("Number_arr_" + std::to_string(k));
         cellObj.localPosition = cellPosition(k);
         auto& cell = cellObj.add<GameNumber>();

@@ -13,9 +13,11 @@ struct LanguageData;
 struct RandomObject;
 struct SettingsData;
 struct StageRecord;
+struct Campaign;
 
-// `texts` is the language table; `settings` names the maker's page.
-void buildPlayScreen(mt::World& w, const StageRecord& stage,
+// `campaign` says which point is the final one and which stages' stars count; `texts` is the
+// language table; `settings` names the maker's page.
+void buildPlayScreen(mt::World& w, const StageRecord& stage, const Campaign& campaign,
                      const std::vector<RandomObject>& roulette,
                      const std::vector<LanguageData>& texts, const SettingsData& settings);
 

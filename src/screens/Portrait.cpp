@@ -1,5 +1,7 @@
 #include "screens/Portrait.h"
 
+#include "assault/MonsterKinds.h"
+#include "board/BoardRule.h"
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -45,7 +47,7 @@ void arrangeMonsterPage(mt::World& w) {
     place(w, "Monster_page_close", {-1.9f, kHeaderY, 0}, kFingertipButton);
     place(w, "Monster_grid_hint", {0, 3.45f, 0}, 0.85f);
     constexpr float kPitchX = 1.3f, kPitchY = 1.1f, kTopRow = 2.6f;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kMonsterKinds; ++i) {
         float x = (static_cast<float>(i % 4) - 1.5f) * kPitchX;
         float y = kTopRow - static_cast<float>(i / 4) * kPitchY;
         place(w, "Button_arr_" + std::to_string(i), {x, y, 0}, 0.82f);
@@ -60,7 +62,7 @@ void arrangeMonsterPage(mt::World& w) {
     constexpr mt::Vec3 kPicture{-1.54f, 0.5f, 0};
     place(w, "MonsterImage_back", kPicture);
     redraw(w, "MonsterImage_back", "", {1.5f, 1.5f});
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kMonsterKinds; ++i)
         place(w, "M_stay_array_" + std::to_string(i), kPicture, 1.5f);
     place(w, "MonsterImage", kPicture, 0.83f);
     place(w, "MonsterIcon", {-2.55f, -1.12f, 0}, 0.45f);
@@ -245,9 +247,9 @@ float growBoard(mt::World& w, float grow) {
     mt::GameObject& holder = w.create("Board_holder");
     holder.localPosition = centre;
     board->setParent(&holder);
-    for (const std::string& n : numbered("Number_arr_", 16))
+    for (const std::string& n : numbered("Number_arr_", rule::kCells))
         w.find(n)->setParent(&holder);
-    for (const std::string& n : numbered("NumberDisplay_arr_", 16))
+    for (const std::string& n : numbered("NumberDisplay_arr_", rule::kCells))
         w.find(n)->setParent(&holder);
     w.find("Pool_Box_Effect")->setParent(&holder);
     const float scale = (side + grow) / side;
@@ -255,7 +257,7 @@ float growBoard(mt::World& w, float grow) {
     holder.localPosition = lower;
     holder.localScale = {scale, scale, 1};
     // An item's choice of cell lies over the cells as they now stand.
-    regroup(w, numbered("btn_arr_", 16), centre, lower, scale);
+    regroup(w, numbered("btn_arr_", rule::kCells), centre, lower, scale);
     w.input().keySwipeCentre = lower;
     return grow;
 }

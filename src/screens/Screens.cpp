@@ -43,6 +43,7 @@ struct ScreenData {
     std::vector<RandomObject> roulette;
     std::vector<StageRecord> stages;
     HubData hub;
+    Campaign campaign;
     SettingsData settings;
 };
 
@@ -67,6 +68,7 @@ std::shared_ptr<const ScreenData> loadScreenData(const mt::Services& services) {
     d->hub = loadHub(data + "hub.json", hasPicture);
     loadUprightMap(data + "hub_upright.json", d->hub);
     checkHubAgainstStages(data + "hub.json", d->hub, d->stages);
+    d->campaign = campaignOf(d->stages, d->hub.finalStars);
     d->settings = loadSettings(data + "settings.json", services.dataRoot);
     return d;
 }
@@ -74,7 +76,8 @@ std::shared_ptr<const ScreenData> loadScreenData(const mt::Services& services) {
 void registerScreens(mt::World& w, std::shared_ptr<const ScreenData> data) {
     for (const StageRecord& stage : data->stages)
         w.registerScreen(stage.Screen, [data, &stage](mt::World& world) {
-            buildPlayScreen(world, stage, data->roulette, data->texts, data->settings);
+            buildPlayScreen(world, stage, data->campaign, data->roulette, data->texts,
+                            data->settings);
         });
     w.registerScreen("Main", [data](mt::World& world) {
         buildHubScreen(world, data->hub, data->stages, data->storyPictures, data->texts,

@@ -24,7 +24,6 @@ inline int32_t addToCount(mt::Store& store, const std::string& key, int64_t delt
     return next;
 }
 
-constexpr int kRatedStages = 9;
 constexpr int32_t kMostStars = 3;
 
 // The rating of rated stage `level` as it counts: a stored value outside 0..3 counts as the
@@ -33,10 +32,10 @@ inline int32_t storedRating(const mt::Store& store, int level) {
     return std::clamp<int32_t>(store.getInt(key("Stars_", level)), 0, kMostStars);
 }
 
-// The nine ratings added up, 0 to 27.
-inline int32_t starTotal(const mt::Store& store) {
+// The ratings of the `ratedStages` rated stages added up.
+inline int32_t starTotal(const mt::Store& store, int ratedStages) {
     int32_t sum = 0;
-    for (int n = 0; n < kRatedStages; ++n)
+    for (int n = 0; n < ratedStages; ++n)
         sum += storedRating(store, n);
     return sum;
 }

@@ -51,12 +51,12 @@ void PassControl::Winer() {
     }
     mt::Store& store = world().store();
     // A stored rating outside 0..3 counts as the nearest of them.
-    for (int i = 0; i < kRatedStages; ++i) {
+    for (int i = 0; i < campaign.ratedStages; ++i) {
         Stars_Cur = storedRating(store, i);
         Stars_Sum += Stars_Cur;
     }
     store.setInt("Stars", Stars_Sum);
-    if (Stars_Sum > 20) store.setInt("Pass_level", 19);
+    if (Stars_Sum >= campaign.finalStars) store.setInt("Pass_level", campaign.finalPoint());
     if (store.getInt("Pass_level") < next_open_level_point)
         store.setInt("Pass_level", next_open_level_point);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Behaviour.h"
+#include "stage/StageData.h"
 
 #include <cstdint>
 
@@ -32,6 +33,8 @@ class PassControl : public mt::Component<PassControl> {
     GameControl* Game_control = nullptr;
     Play_Score_Control* Score = nullptr;
     int32_t next_open_level_point = 0;
+    // The rated stages whose stars add up, and the total that opens the final point.
+    Campaign campaign;
     int32_t Stars_Cur = 0;
     int32_t Stars_Sum = 0;
     // Where the stars would be on a stage without a rating: the target reached, or the town

@@ -85,7 +85,8 @@ void Play_Score_Control::back_title() {
 }
 
 void Play_Score_Control::Story_GO_EndC() {
-    if (!pass_control || pass_control->next_open_level_point != 19) {
+    if (!pass_control ||
+        pass_control->next_open_level_point != pass_control->campaign.finalPoint()) {
         Story_init();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/DataFile.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <set>
 
@@ -20,9 +21,8 @@ using Reader = mt::RecordReader;
 using mt::kAnyInt32;
 using mt::Range;
 
-// The hub's level points, 0 to 19, each opening "Play_<n>".
-constexpr int32_t kLastPoint = 19;
-constexpr int32_t kLastRated = 8, kLastSection = 7;
+constexpr int32_t kLastPoint = kMostPoints - 1;
+constexpr int32_t kLastSection = 7;
 // A step budget, and a count of steps left, of at most 9999, far beyond any stage's; the
 // endless mode's count starts at -2 (the two opening spawns bring it to 0).
 constexpr int32_t kMostSteps = 9999, kEndlessStart = -2;
@@ -76,7 +76,7 @@ StageRecord readFields(const Reader& r, const json& rec) {
     s.Screen = r.text(rec, "Screen", true);
     s.Point = r.integer(rec, "Point", {0, kLastPoint});
     s.IsStory = r.boolean(rec, "IsStory", false);
-    s.Level = r.integer(rec, "Level", {0, kLastRated}, false);
+    s.Level = r.integer(rec, "Level", {0, kLastPoint}, false);
     s.Cur_Story = r.integer(rec, "Cur_Story", {0, kLastSection}, false);
     s.Cur_target = r.integer(rec, "Cur_target", {kEndlessStart, kMostSteps});
     s.onestar_target = r.integer(rec, "onestar_target", {0, kMostSteps});
@@ -120,6 +120,35 @@ Reader stageReader(const std::string& path, size_t index, const std::string& at,
     return r;
 }
 
+// The hub's points open the numbered stages, from 0 up without a gap, and the title the
+// endless mode: a screen the game leads to must be there. A stage opens only points the map
+// has, and the rated stages are numbered from 0 up.
+void checkCampaign(const std::string& path, const mt::RecordPositions& positions,
+                   const std::vector<StageRecord>& stages, const std::set<std::string>& screens,
+                   const std::set<int32_t>& levels) {
+    int32_t last = -1;
+    for (const StageRecord& s : stages)
+        if (s.Screen != "Play_limit") last = std::max(last, s.Point);
+    for (int32_t n = 0; n <= std::max(last, 0); ++n)
+        if (!screens.count("Play_" + std::to_string(n)))
+            throw mt::DataError(path + ": no stage for \"Play_" + std::to_string(n) +
+                                "\", which point " + std::to_string(n) + " opens");
+    if (!screens.count("Play_limit"))
+        throw mt::DataError(path +
+                            ": no stage for \"Play_limit\", the endless mode the title opens");
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const StageRecord& s = stages[i];
+        const Reader r{path, i, s.Screen, positions.at(i)};
+        if (s.next_open_level_point > last)
+            r.fail("\"next_open_level_point\" opens point " +
+                   std::to_string(s.next_open_level_point) + "; the map ends at point " +
+                   std::to_string(last));
+        if (s.IsStory && s.Level >= static_cast<int32_t>(levels.size()))
+            r.fail("rated stages are numbered 0 to " + std::to_string(levels.size() - 1) +
+                   " by \"Level\", without a gap; this one is " + std::to_string(s.Level));
+    }
+}
+
 std::vector<StageRecord> readStages(const std::string& path, const std::string& text,
                                     const json& doc) {
     if (!doc.is_array()) throw mt::DataError(path + ": the stages must be a list of records");
@@ -135,15 +164,7 @@ std::vector<StageRecord> readStages(const std::string& path, const std::string& 
             r.fail("a second rated stage with \"Level\" " + std::to_string(s.Level));
         stages.push_back(std::move(s));
     }
-    // The hub's points open the numbered stages and the title the endless mode: a screen the
-    // game leads to must be there.
-    for (int32_t n = 0; n <= kLastPoint; ++n)
-        if (!screens.count("Play_" + std::to_string(n)))
-            throw mt::DataError(path + ": no stage for \"Play_" + std::to_string(n) +
-                                "\", which point " + std::to_string(n) + " opens");
-    if (!screens.count("Play_limit"))
-        throw mt::DataError(path +
-                            ": no stage for \"Play_limit\", the endless mode the title opens");
+    checkCampaign(path, positions, stages, screens, levels);
     return stages;
 }
 
@@ -153,6 +174,17 @@ std::vector<StageRecord> loadStages(const std::string& path) {
     const std::string text = mt::readDataText(path);
     json doc = mt::parseDataText(path, text);
     return mt::guardData(path, [&] { return readStages(path, text, doc); });
+}
+
+Campaign campaignOf(const std::vector<StageRecord>& stages, int32_t finalStars) {
+    Campaign c;
+    c.finalStars = finalStars;
+    for (const StageRecord& s : stages) {
+        if (s.Screen == "Play_limit") continue;
+        ++c.points;
+        c.ratedStages += s.IsStory;
+    }
+    return c;
 }
 
 std::string stageTitleID(const StageRecord& stage) {

@@ -25,9 +25,22 @@ struct StageRecord {
     std::vector<LevelData> Level_Arr;
 };
 
-// Reads and checks the stage file, which holds "Play_0" ... "Play_19" and "Play_limit"; throws
-// mt::DataError naming the file, the position and the record, or the screen that is missing.
+// The most stages, and so map points, a campaign may have.
+constexpr int32_t kMostPoints = 100;
+
+// Reads and checks the stage file, which holds "Play_0" ... "Play_<n>", one a point of the map,
+// and "Play_limit"; throws mt::DataError naming the file, the position and the record, or the
+// screen that is missing.
 std::vector<StageRecord> loadStages(const std::string& path);
+
+// The campaign as the data lays it out: one map point a numbered stage, the last of them the
+// final point, which the star total opens; the rated stages, whose stars add up to that total;
+// and the total the final point waits for (the hub's).
+struct Campaign {
+    int32_t points = 0, ratedStages = 0, finalStars = 0;
+    int32_t finalPoint() const { return points - 1; }
+};
+Campaign campaignOf(const std::vector<StageRecord>& stages, int32_t finalStars);
 
 // The ID of the stage's title in the language table: "stage_title_<Point>", or
 // "stage_title_limit" for the endless mode.

@@ -5,6 +5,7 @@
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/NumberDisplay.h"
+#include "hub/HubData.h"
 #include "items/RouletteData.h"
 #include "platform/Picture.h"
 #include "platform/World.h"
@@ -43,6 +44,12 @@ inline const std::vector<game::LanguageData>& languageTable() {
 // A defeat waits for the blows already on their way: every march has struck within this long.
 constexpr float kStrikesLand = 1.0f;
 
+// The shipped campaign: its points, its rated stages and the total the final point waits for.
+inline game::Campaign shippedCampaign() {
+    const game::HubData hub = game::loadHub(dataPath("hub.json"), shippedPicture);
+    return game::campaignOf(game::loadStages(stagesPath()), hub.finalStars);
+}
+
 inline game::StageRecord shippedStage(const std::string& screen) {
     for (auto& s : game::loadStages(stagesPath()))
         if (s.Screen == screen) return s;
@@ -52,8 +59,9 @@ inline game::StageRecord shippedStage(const std::string& screen) {
 // Registers the record under its screen name (replacing the shipped layout) and opens it.
 inline void openStage(TestGame& g, const game::StageRecord& stage) {
     auto roulette = game::loadRoulette(dataPath("roulette.json"));
-    g.world().registerScreen(stage.Screen, [stage, roulette](mt::World& w) {
-        game::buildPlayScreen(w, stage, roulette, languageTable(), game::SettingsData{});
+    const game::Campaign campaign = shippedCampaign();
+    g.world().registerScreen(stage.Screen, [stage, campaign, roulette](mt::World& w) {
+        game::buildPlayScreen(w, stage, campaign, roulette, languageTable(), game::SettingsData{});
     });
     g.open(stage.Screen);
 }
