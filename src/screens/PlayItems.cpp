@@ -370,14 +370,13 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     anim.enabled = false;
     roll.Roll_anim = &anim;
 
-    GameControl* board = &control;
-    mt::GameObject* panel = &roul;
     roll.check_0 = w.pictures().get("bonus/roll_button");
     roll.check_down = w.pictures().get("bonus/roll_button_down");
-    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5,
-                      nullptr, &roul);
+    auto& rb = button(
+        w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5,
+        [&roll] { roll.rollOnce(); }, &roul);
     roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
-    mt::Button* rollButton = &rb;
+    roll.Roll_button = &rb;
 
     auto& heading =
         words(w, "Roll_title", "roulette_title", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
@@ -394,29 +393,15 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     prize.outline = 0.12f;
     prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
     roll.Roll_prize_text = &prize;
+    auto shut = [&roll] { roll.closePanel(); };
     auto& xb = button(w, "Roll_close_x", "ui/button_red", "close", {2.3f, -1.66f, 0},
-                      kRouletteOrder + 5, nullptr, &roul);
+                      kRouletteOrder + 5, shut, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
-    mt::Button* closeX = &xb;
-    auto shut = [&fly, &roll, panel, board, rollButton, closeX] {
-        fly.Roll_anim_close();
-        roll.anim_close();
-        panel->setActive(false);
-        rollButton->setInteractable(true);
-        closeX->gameObject().setActive(true);
-        board->Wake();
-    };
-    xb.bind(shut);
+    roll.Roll_close_x = &xb.gameObject();
     button(w, "Roll_anim_close", "ui/button", "roulette_take", {0, -3.41f, 0}, kRouletteOrder + 7,
            shut, &claim);
-    // One roll a bonus: the button stays locked through the spin and until the panel closes.
-    rb.bind([&roll, &draw, rollButton, closeX] {
-        rollButton->setInteractable(false);
-        closeX->gameObject().setActive(false);
-        roll.check_roll();
-        draw.Random_data();
-        roll.Roll_init(&draw);
-    });
+    roll.Game_control = &control;
+    roll.fly_control = &fly;
     roul.setActive(false);
     fly.Random_Obj = &roul;
 
@@ -427,18 +412,11 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         pictureObject(w, "Fly_montser", "bonus/fly_monster", {}, kHud + 10, &flyObj);
     auto& tap = monster.add<mt::Button>();
     tap.size = monster.get<mt::Sprite>()->size();
-    mt::GameObject* flyPtr = &flyObj;
-    mt::GameObject* monsterPtr = &monster;
-    tap.bind([&fly, flyPtr, monsterPtr, board] {
-        fly.OpenChoose();
-        monsterPtr->setActive(false);
-        flyPtr->setActive(false);
-        board->enabled = false;
-        fly.Roll_anim_open();
-    });
+    tap.bind([&fly] { fly.tapped(); });
     flyObj.setActive(false);
     fly.Fly_obj = &flyObj;
     fly.Fly_montser = &monster;
+    fly.Game_control = &control;
     pass.fly_control = &fly;
     control.fly_control = &fly;
     return fly;
