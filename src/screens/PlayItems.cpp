@@ -318,21 +318,9 @@ std::shared_ptr<const mt::AnimClip> spinClip(int k, float windowY) {
     return clip;
 }
 
-} // namespace
-
-FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
-                       Coin_Control& coins, const std::vector<RandomObject>& weights) {
-    auto& fly = w.create("fly_control").add<FlyControl>();
-
-    // The roulette.
-    mt::GameObject& roul = w.create("Random_Obj");
-    dimmer(roul, kRouletteOrder);
-    auto& roll = roul.add<Roll_loop>();
-    auto& draw = roul.add<RandomHelperDemo>();
-    draw.RandomList = weights;
-    roll.Random_data = &draw;
-    roll.Item = &items;
-    roll.Coin = &coins;
+// Three strips scrolling behind the window, the reel that spins to a prize under the frame, and
+// the highlight of each prize in the window.
+void buildReel(mt::World& w, mt::GameObject& roul, Roll_loop& roll) {
     const float windowY = 0.2f;
     mt::Vec2 clipMin{-2.0f, windowY - 1.1f}, clipMax{2.0f, windowY + 1.1f};
     auto clipTo = [&](mt::GameObject& o) {
@@ -369,6 +357,36 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         anim.addClip(spinClip(k, windowY));
     anim.enabled = false;
     roll.Roll_anim = &anim;
+}
+
+// The band that tells what a roll won, hidden until it pays.
+mt::GameObject& buildPrizeBanner(mt::World& w, mt::GameObject& roul, Roll_loop& roll) {
+    mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
+                                          kRouletteOrder + 6, &roul);
+    // Wider than drawn, so that the longest prize fits on the band.
+    claim.get<mt::Sprite>()->setSize({4.7f, 1.3f});
+    roll.roll_click = &claim;
+    auto& prize = label(w, "Roll_prize_text", "", {0, 0.1f, 0}, 0.26f, kRouletteOrder + 7, &claim);
+    // Its words are the prize's, told as it is won.
+    prize.gameObject().add<UILanguage>();
+    prize.outline = 0.12f;
+    prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
+    roll.Roll_prize_text = &prize;
+    return claim;
+}
+
+// The roulette panel, shut until the flying bonus opens it: one roll, then one of two ways out.
+Roll_loop& buildRoulette(mt::World& w, GameControl& control, FlyControl& fly, Item_Display& items,
+                         Coin_Control& coins, const std::vector<RandomObject>& weights) {
+    mt::GameObject& roul = w.create("Random_Obj");
+    dimmer(roul, kRouletteOrder);
+    auto& roll = roul.add<Roll_loop>();
+    auto& draw = roul.add<RandomHelperDemo>();
+    draw.RandomList = weights;
+    roll.Random_data = &draw;
+    roll.Item = &items;
+    roll.Coin = &coins;
+    buildReel(w, roul, roll);
 
     roll.check_0 = w.pictures().get("bonus/roll_button");
     roll.check_down = w.pictures().get("bonus/roll_button_down");
@@ -382,17 +400,7 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         words(w, "Roll_title", "roulette_title", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
     heading.outline = 0.1f;
 
-    mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
-                                          kRouletteOrder + 6, &roul);
-    // Wider than drawn, so that the longest prize fits on the band.
-    claim.get<mt::Sprite>()->setSize({4.7f, 1.3f});
-    roll.roll_click = &claim;
-    auto& prize = label(w, "Roll_prize_text", "", {0, 0.1f, 0}, 0.26f, kRouletteOrder + 7, &claim);
-    // Its words are the prize's, told as it is won.
-    prize.gameObject().add<UILanguage>();
-    prize.outline = 0.12f;
-    prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
-    roll.Roll_prize_text = &prize;
+    mt::GameObject& claim = buildPrizeBanner(w, roul, roll);
     auto shut = [&roll] { roll.closePanel(); };
     auto& xb = button(w, "Roll_close_x", "ui/button_red", "close", {2.3f, -1.66f, 0},
                       kRouletteOrder + 5, shut, &roul);
@@ -403,9 +411,11 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     roll.Game_control = &control;
     roll.fly_control = &fly;
     roul.setActive(false);
-    fly.Random_Obj = &roul;
+    return roll;
+}
 
-    // The flying bonus: a monster with a chest drifting over the sky.
+// The flying bonus: a monster with a chest drifting over the sky, hidden until its time comes.
+void buildFlyingBonus(mt::World& w, GameControl& control, FlyControl& fly) {
     mt::GameObject& flyObj = w.create("Fly_obj");
     flyObj.add<mt::Animator>().addClip(flyClip());
     mt::GameObject& monster =
@@ -417,6 +427,15 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     fly.Fly_obj = &flyObj;
     fly.Fly_montser = &monster;
     fly.Game_control = &control;
+}
+
+} // namespace
+
+FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
+                       Coin_Control& coins, const std::vector<RandomObject>& weights) {
+    auto& fly = w.create("fly_control").add<FlyControl>();
+    fly.Random_Obj = &buildRoulette(w, control, fly, items, coins, weights).gameObject();
+    buildFlyingBonus(w, control, fly);
     pass.fly_control = &fly;
     control.fly_control = &fly;
     return fly;
