@@ -519,6 +519,43 @@ TEST(Roulette, OneRollABonus) {
     EXPECT_TRUE(p.roll->gameObject().findChild("Roll_close_x")->activeSelf());
 }
 
+// Closing before a roll and taking the prize after one close alike: the bonus waits its three
+// minutes afresh, and the roulette it opens next stands ready for a roll.
+TEST(Roulette, EitherWayOutPutsTheBonusAndThePanelBack) {
+    struct Case {
+        const char* way;
+        bool rolled; // the prize is taken from the banner a paid roll shows
+    };
+    const std::vector<Case> cases = {{"Roll_close_x", false}, {"Roll_anim_close", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        ItemScreen p;
+        openRoulette(p, 3);
+        if (c.rolled) {
+            p.g.click("Roll_Bonus");
+            p.g.seconds(2.1f);
+            p.g.sounds();
+        }
+        ASSERT_TRUE(p.shown(c.way));
+        p.g.click(c.way);
+        EXPECT_EQ(p.heard(), std::vector<std::string>{"se_corvanet_se_switch02"});
+        EXPECT_FALSE(p.shown("Random_Obj"));
+        EXPECT_FALSE(p.fly->IsOpen);
+        EXPECT_FALSE(p.fly->IsChoose);
+        EXPECT_TRUE(p.board->enabled);
+        EXPECT_NEAR(secondsUntilBonusIs(p, true, 200), 180, kSlack);
+
+        p.tap("Fly_montser");
+        ASSERT_TRUE(p.shown("Random_Obj"));
+        EXPECT_FALSE(p.locked("Roll_Bonus"));
+        EXPECT_TRUE(p.shown("Roll_close_x"));
+        EXPECT_FALSE(p.shown("roll_click"));
+        EXPECT_FALSE(p.component<mt::Animator>("Random_Obj")->enabled);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(p.shown("Roll_arr_" + std::to_string(k)), k == 0) << k;
+    }
+}
+
 TEST(Roulette, TheBannerSaysWhatTheDrawnPrizeWas) {
     const char* banners[5] = {"獲得 1000 金幣", "獲得 時光回朔 ×1", "獲得 移形換位 ×1",
                               "獲得 強力炸彈 ×1", "獲得 潘朵拉的盒子 ×1"};

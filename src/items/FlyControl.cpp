@@ -1,5 +1,6 @@
 #include "items/FlyControl.h"
 
+#include "board/GameControl.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
@@ -22,6 +23,14 @@ void FlyControl::update(float dt) {
 void FlyControl::OpenChoose() {
     playSE(world(), "se_corvanet_onepoint08");
     IsChoose = true;
+}
+
+void FlyControl::tapped() {
+    OpenChoose();
+    mt::setShown(Fly_montser, false);
+    mt::setShown(Fly_obj, false);
+    if (Game_control) Game_control->enabled = false;
+    Roll_anim_open();
 }
 
 void FlyControl::Roll_anim_open() {

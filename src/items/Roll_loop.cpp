@@ -1,5 +1,7 @@
 #include "items/Roll_loop.h"
 
+#include "board/GameControl.h"
+#include "items/FlyControl.h"
 #include "items/ItemNames.h"
 #include "items/Item_Display.h"
 #include "items/RandomHelperDemo.h"
@@ -65,6 +67,23 @@ void Roll_loop::Roll_init(RandomHelperDemo* _index) {
     if (Roll_anim) Roll_anim->play("Roll_anim_" + std::to_string(k));
     late_get_index = k;
     startTask(pay());
+}
+
+void Roll_loop::rollOnce() {
+    if (Roll_button) Roll_button->setInteractable(false);
+    mt::setShown(Roll_close_x, false);
+    check_roll();
+    if (Random_data) Random_data->Random_data();
+    Roll_init(Random_data);
+}
+
+void Roll_loop::closePanel() {
+    if (fly_control) fly_control->Roll_anim_close();
+    anim_close();
+    gameObject().setActive(false);
+    if (Roll_button) Roll_button->setInteractable(true);
+    mt::setShown(Roll_close_x, true);
+    if (Game_control) Game_control->Wake();
 }
 
 void Roll_loop::showPrize(int k) {

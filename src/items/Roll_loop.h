@@ -10,6 +10,7 @@
 
 namespace mt {
 class Animator;
+class Button;
 class GameObject;
 class Sprite;
 class TextLabel;
@@ -19,6 +20,8 @@ struct Picture;
 namespace game {
 
 class Coin_Control;
+class FlyControl;
+class GameControl;
 class Item_Display;
 class RandomHelperDemo;
 
@@ -40,6 +43,12 @@ class Roll_loop : public mt::Component<Roll_loop> {
     int32_t late_get_index = 0;
     // The words on the prize banner: what this roll won.
     mt::TextLabel* Roll_prize_text = nullptr;
+    // Locked, and the close hidden, from a roll until the panel closes.
+    mt::Button* Roll_button = nullptr;
+    mt::GameObject* Roll_close_x = nullptr;
+    // The board sleeps while the panel is up; the bonus that opened it waits for it to close.
+    GameControl* Game_control = nullptr;
+    FlyControl* fly_control = nullptr;
 
     // Puts what prize `k` pays on the banner; a prize that pays nothing leaves it alone.
     void showPrize(int k);
@@ -51,6 +60,10 @@ class Roll_loop : public mt::Component<Roll_loop> {
     void roll_start();
     void check_roll();
     void Roll_init(RandomHelperDemo* _index);
+    // One roll a bonus: draws a prize and spins to it, with the button and the close locked.
+    void rollOnce();
+    // Either way out: the panel as it opened, the bonus's timer afresh and the board awake.
+    void closePanel();
 
   private:
     mt::Task releaseButton();

@@ -318,21 +318,9 @@ std::shared_ptr<const mt::AnimClip> spinClip(int k, float windowY) {
     return clip;
 }
 
-} // namespace
-
-FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
-                       Coin_Control& coins, const std::vector<RandomObject>& weights) {
-    auto& fly = w.create("fly_control").add<FlyControl>();
-
-    // The roulette.
-    mt::GameObject& roul = w.create("Random_Obj");
-    dimmer(roul, kRouletteOrder);
-    auto& roll = roul.add<Roll_loop>();
-    auto& draw = roul.add<RandomHelperDemo>();
-    draw.RandomList = weights;
-    roll.Random_data = &draw;
-    roll.Item = &items;
-    roll.Coin = &coins;
+// Three strips scrolling behind the window, the reel that spins to a prize under the frame, and
+// the highlight of each prize in the window.
+void buildReel(mt::World& w, mt::GameObject& roul, Roll_loop& roll) {
     const float windowY = 0.2f;
     mt::Vec2 clipMin{-2.0f, windowY - 1.1f}, clipMax{2.0f, windowY + 1.1f};
     auto clipTo = [&](mt::GameObject& o) {
@@ -369,20 +357,10 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
         anim.addClip(spinClip(k, windowY));
     anim.enabled = false;
     roll.Roll_anim = &anim;
+}
 
-    GameControl* board = &control;
-    mt::GameObject* panel = &roul;
-    roll.check_0 = w.pictures().get("bonus/roll_button");
-    roll.check_down = w.pictures().get("bonus/roll_button_down");
-    auto& rb = button(w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5,
-                      nullptr, &roul);
-    roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
-    mt::Button* rollButton = &rb;
-
-    auto& heading =
-        words(w, "Roll_title", "roulette_title", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
-    heading.outline = 0.1f;
-
+// The band that tells what a roll won, hidden until it pays.
+mt::GameObject& buildPrizeBanner(mt::World& w, mt::GameObject& roul, Roll_loop& roll) {
     mt::GameObject& claim = pictureObject(w, "roll_click", "bonus/claim_banner", {0, 1.75f, 0},
                                           kRouletteOrder + 6, &roul);
     // Wider than drawn, so that the longest prize fits on the band.
@@ -394,51 +372,70 @@ FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, It
     prize.outline = 0.12f;
     prize.outlineColor = {0.45f, 0.06f, 0.28f, 1};
     roll.Roll_prize_text = &prize;
+    return claim;
+}
+
+// The roulette panel, shut until the flying bonus opens it: one roll, then one of two ways out.
+Roll_loop& buildRoulette(mt::World& w, GameControl& control, FlyControl& fly, Item_Display& items,
+                         Coin_Control& coins, const std::vector<RandomObject>& weights) {
+    mt::GameObject& roul = w.create("Random_Obj");
+    dimmer(roul, kRouletteOrder);
+    auto& roll = roul.add<Roll_loop>();
+    auto& draw = roul.add<RandomHelperDemo>();
+    draw.RandomList = weights;
+    roll.Random_data = &draw;
+    roll.Item = &items;
+    roll.Coin = &coins;
+    buildReel(w, roul, roll);
+
+    roll.check_0 = w.pictures().get("bonus/roll_button");
+    roll.check_down = w.pictures().get("bonus/roll_button_down");
+    auto& rb = button(
+        w, "Roll_Bonus", "bonus/roll_button", "", {0, -1.66f, 0}, kRouletteOrder + 5,
+        [&roll] { roll.rollOnce(); }, &roul);
+    roll.Roll_Bonus = rb.gameObject().get<mt::Sprite>();
+    roll.Roll_button = &rb;
+
+    auto& heading =
+        words(w, "Roll_title", "roulette_title", {0, 1.86f, 0}, 0.3f, kRouletteOrder + 4, &roul);
+    heading.outline = 0.1f;
+
+    mt::GameObject& claim = buildPrizeBanner(w, roul, roll);
+    auto shut = [&roll] { roll.closePanel(); };
     auto& xb = button(w, "Roll_close_x", "ui/button_red", "close", {2.3f, -1.66f, 0},
-                      kRouletteOrder + 5, nullptr, &roul);
+                      kRouletteOrder + 5, shut, &roul);
     xb.gameObject().localScale = {0.6f, 0.6f, 1};
-    mt::Button* closeX = &xb;
-    auto shut = [&fly, &roll, panel, board, rollButton, closeX] {
-        fly.Roll_anim_close();
-        roll.anim_close();
-        panel->setActive(false);
-        rollButton->setInteractable(true);
-        closeX->gameObject().setActive(true);
-        board->Wake();
-    };
-    xb.bind(shut);
+    roll.Roll_close_x = &xb.gameObject();
     button(w, "Roll_anim_close", "ui/button", "roulette_take", {0, -3.41f, 0}, kRouletteOrder + 7,
            shut, &claim);
-    // One roll a bonus: the button stays locked through the spin and until the panel closes.
-    rb.bind([&roll, &draw, rollButton, closeX] {
-        rollButton->setInteractable(false);
-        closeX->gameObject().setActive(false);
-        roll.check_roll();
-        draw.Random_data();
-        roll.Roll_init(&draw);
-    });
+    roll.Game_control = &control;
+    roll.fly_control = &fly;
     roul.setActive(false);
-    fly.Random_Obj = &roul;
+    return roll;
+}
 
-    // The flying bonus: a monster with a chest drifting over the sky.
+// The flying bonus: a monster with a chest drifting over the sky, hidden until its time comes.
+void buildFlyingBonus(mt::World& w, GameControl& control, FlyControl& fly) {
     mt::GameObject& flyObj = w.create("Fly_obj");
     flyObj.add<mt::Animator>().addClip(flyClip());
     mt::GameObject& monster =
         pictureObject(w, "Fly_montser", "bonus/fly_monster", {}, kHud + 10, &flyObj);
     auto& tap = monster.add<mt::Button>();
     tap.size = monster.get<mt::Sprite>()->size();
-    mt::GameObject* flyPtr = &flyObj;
-    mt::GameObject* monsterPtr = &monster;
-    tap.bind([&fly, flyPtr, monsterPtr, board] {
-        fly.OpenChoose();
-        monsterPtr->setActive(false);
-        flyPtr->setActive(false);
-        board->enabled = false;
-        fly.Roll_anim_open();
-    });
+    tap.bind([&fly] { fly.tapped(); });
     flyObj.setActive(false);
     fly.Fly_obj = &flyObj;
     fly.Fly_montser = &monster;
+    fly.Game_control = &control;
+}
+
+} // namespace
+
+FlyControl& buildBonus(mt::World& w, GameControl& control, PassControl& pass, Item_Display& items,
+                       Coin_Control& coins, const std::vector<RandomObject>& weights) {
+    auto& fly = w.create("fly_control").add<FlyControl>();
+    fly.Random_Obj = &buildRoulette(w, control, fly, items, coins, weights).gameObject();
+    buildFlyingBonus(w, control, fly);
     pass.fly_control = &fly;
     control.fly_control = &fly;
     return fly;
