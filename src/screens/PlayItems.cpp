@@ -1,4 +1,5 @@
 // The item bar and its panels, the flying bonus and the roulette.
+#include "board/BoardRule.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
 #include "board/PoolBoxEffect.h"
@@ -85,7 +86,7 @@ void buildOverlay(mt::World& w, GameControl& control, ItemParts& parts) {
     hint.outline = 0.14f;
     hint.color = {0.6f, 1, 1, 1};
     const mt::Picture* picked = w.pictures().get("items/cell_picked");
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < rule::kCells; ++k) {
         mt::GameObject& b = pictureObject(w, "btn_arr_" + std::to_string(k), "items/cell_pick",
                                           cellOf(control, k), kOverlayOrder, &obj);
         auto& cellButton = b.add<Item_button>();
