@@ -9,6 +9,7 @@
 //   monstile_draw_bench journey [ROUNDS]   peak resident memory after each round of screens
 #include "BusyScene.h"
 #include "platform/Engine.h"
+#include "platform/sdl/SdlBackend.h"
 #include "screens/Screens.h"
 
 #include <algorithm>
@@ -40,9 +41,13 @@ mt::EngineConfig windowConfig() {
     mt::EngineConfig c;
     c.seed = 3;
     c.assetRoot = MONSTILE_ASSET_DIR;
-    c.audioRoot = MONSTILE_AUDIO_DIR;
     c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     return c;
+}
+
+// The game's window at the size it opens at.
+mt::BackendMaker window() {
+    return mt::sdlWindow(MONSTILE_AUDIO_DIR, MONSTILE_ASSET_DIR "/art/icon/icon.svg", 1024, 768);
 }
 
 // A frame as the game runs one, without the wait for the frame's time.
@@ -78,7 +83,7 @@ double cpuSeconds() {
 }
 
 int busy(int frames) {
-    mt::Engine e(windowConfig());
+    mt::Engine e(windowConfig(), window());
     game::registerScreens(e.world());
     open(e, "Play_limit");
     bench::BusyScene scene(e.world());
@@ -106,7 +111,7 @@ int busy(int frames) {
 }
 
 int title(double seconds) {
-    mt::Engine e(windowConfig());
+    mt::Engine e(windowConfig(), window());
     game::registerScreens(e.world());
     open(e, "Title");
     for (int i = 0; i < 60; ++i)
@@ -137,7 +142,7 @@ void sinceLaunch() {
 
 int startup(bool tell) {
     auto t0 = Clock::now();
-    mt::Engine e(windowConfig());
+    mt::Engine e(windowConfig(), window());
     auto t1 = Clock::now();
     game::registerScreens(e.world());
     auto t2 = Clock::now();
@@ -154,7 +159,7 @@ int startup(bool tell) {
 }
 
 int journey(int rounds) {
-    mt::Engine e(windowConfig());
+    mt::Engine e(windowConfig(), window());
     game::registerScreens(e.world());
     const char* screens[] = {"Logo",   "Title",   "Main",    "Story",      "Play_0", "Main",
                              "Play_5", "Play_12", "Play_19", "Play_limit", "Main"};

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Picture.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <unistd.h>
 
@@ -56,10 +57,8 @@ inline std::string inputFile(const uint8_t* data, size_t size, const std::string
 // A headless game over the shipped assets, its randomness fixed so a finding replays.
 inline mt::EngineConfig headlessGame() {
     mt::EngineConfig config;
-    config.headless = true;
     config.seed = 7;
     config.assetRoot = MONSTILE_ASSET_DIR;
-    config.audioRoot = MONSTILE_AUDIO_DIR;
     return config;
 }
 

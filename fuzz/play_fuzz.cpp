@@ -31,7 +31,7 @@ double cost(const game::ScriptCommand& c) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    mt::Engine engine(fuzz::headlessGame());
+    mt::Engine engine(fuzz::headlessGame(), mt::headlessBackend(MONSTILE_AUDIO_DIR));
     game::registerScreens(engine.world());
     std::ostringstream out;
     game::ScriptRunner runner(engine, out);

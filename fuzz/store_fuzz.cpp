@@ -82,7 +82,7 @@ void visit(mt::Engine& engine, const char* screen) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    mt::Engine engine(fuzz::headlessGame());
+    mt::Engine engine(fuzz::headlessGame(), mt::headlessBackend(MONSTILE_AUDIO_DIR));
     game::registerScreens(engine.world(), screenData());
 
     std::istringstream text(std::string(reinterpret_cast<const char*>(data), size));

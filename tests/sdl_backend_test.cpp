@@ -59,9 +59,9 @@ class DrawnText : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mt::EngineConfig c = test::headlessConfig(1, "");
-        c.headless = false;
-        engine_ = std::make_unique<mt::Engine>(c);
+        engine_ = std::make_unique<mt::Engine>(
+            test::headlessConfig(1, ""),
+            mt::sdlWindow(MONSTILE_AUDIO_DIR, MONSTILE_ASSET_DIR "/art/icon/icon.svg", 1024, 768));
         engine_->world().registerScreen("Text", [this](mt::World& w) {
             label_ = &w.create("label").add<mt::TextLabel>();
             label_->fontSize = 2;
@@ -73,7 +73,7 @@ class DrawnText : public ::testing::Test {
 
     Frame draw() {
         std::string file = tempPath("sdl_backend_test");
-        static_cast<mt::SdlBackend&>(engine_->backend()).requestScreenshot(file);
+        engine_->backend().requestScreenshot(file);
         engine_->step();
         SDL_Surface* shot = SDL_LoadBMP(file.c_str());
         std::filesystem::remove(file);

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/LogWindow.h"
 #include "platform/Store.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "screens/Screens.h"
 #include "services/SaveNotice.h"
@@ -163,19 +164,18 @@ int main(int argc, char** argv) {
     }
 #endif
     mt::EngineConfig config;
-    config.headless = o.headless;
     config.seed = o.seed;
     config.logEcho = o.log;
-    config.windowWidth = o.width;
-    config.windowHeight = o.height;
     config.assetRoot = o.assets;
-    config.audioRoot = MONSTILE_AUDIO_DIR;
     config.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     // A script never touches the player's save unless it names a store.
     config.storePath = !o.store.empty() ? o.store : !o.script.empty() ? "" : mt::defaultStorePath();
 
     try {
-        auto owned = std::make_unique<mt::Engine>(config);
+        auto owned = std::make_unique<mt::Engine>(
+            config, o.headless ? mt::headlessBackend(MONSTILE_AUDIO_DIR)
+                               : mt::sdlWindow(MONSTILE_AUDIO_DIR, o.assets + "/art/icon/icon.svg",
+                                               o.width, o.height));
         mt::Engine& engine = *owned;
         mt::World& world = engine.world();
         world.showFrameRate = o.fps;
@@ -194,9 +194,8 @@ int main(int argc, char** argv) {
             return runner.run(script);
         }
         if (!o.screenshot.empty()) {
-            auto& sdl = static_cast<mt::SdlBackend&>(engine.backend());
             for (int i = 0; i < o.frames; ++i) {
-                if (i == o.frames - 1) sdl.requestScreenshot(o.screenshot);
+                if (i == o.frames - 1) engine.backend().requestScreenshot(o.screenshot);
                 if (!engine.step()) break;
             }
             return 0;

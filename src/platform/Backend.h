@@ -1,11 +1,15 @@
 // A machine the world runs on: the SDL2 window or the headless test bench.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace mt {
 
 class AudioDevice;
+class HeadlessAudio;
+class Log;
 class World;
 
 class Backend {
@@ -25,6 +29,14 @@ class Backend {
     // A short buzz of the device, where it has a motor the game may drive.
     virtual bool canVibrate() const = 0;
     virtual void vibrate(int milliseconds) = 0;
+    // Saves the next frame drawn as a PNG at `path`; false where nothing is drawn.
+    virtual bool requestScreenshot(const std::string&) { return false; }
+    // The sounds asked for, where the backend records them instead of playing them (the
+    // headless bench); none elsewhere.
+    virtual HeadlessAudio* recorder() { return nullptr; }
 };
+
+// Makes the backend an engine runs on, given the engine's log: the app chooses which.
+using BackendMaker = std::function<std::unique_ptr<Backend>(Log&)>;
 
 } // namespace mt

@@ -1,11 +1,8 @@
 #include "platform/Engine.h"
 
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlBackend.h"
-
 namespace mt {
 
-Engine::Engine(const EngineConfig& config) {
+Engine::Engine(const EngineConfig& config, const BackendMaker& makeBackend) {
     log_.setEcho(config.logEcho);
     if (config.seed) {
         random_.reseed(*config.seed);
@@ -15,16 +12,7 @@ Engine::Engine(const EngineConfig& config) {
         store_ = std::make_unique<MemoryStore>();
     else
         store_ = SqliteStore::open(config.storePath, log_);
-    if (config.headless) {
-        auto headless = std::make_unique<HeadlessBackend>(config.audioRoot);
-        headlessAudio_ = &headless->audio();
-        backend_ = std::move(headless);
-    } else {
-        auto sdl = std::make_unique<SdlBackend>(config.audioRoot, log_, config.windowWidth,
-                                                config.windowHeight);
-        sdl->setIcon(config.assetRoot + "/art/icon/icon.svg");
-        backend_ = std::move(sdl);
-    }
+    backend_ = makeBackend(log_);
     pictures_ = std::make_unique<PictureLibrary>(config.assetRoot, log_);
     Services s;
     s.store = store_.get();

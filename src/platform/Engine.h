@@ -16,35 +16,30 @@
 
 namespace mt {
 
-class HeadlessAudio;
-
 struct EngineConfig {
-    bool headless = false;
     std::optional<uint32_t> seed;
     // Empty: in memory only.
     std::string storePath;
     bool logEcho = false;
     std::string assetRoot;
-    std::string audioRoot;
     // Data files made at build time (see Services::generatedDataRoot).
     std::string generatedDataRoot;
-    // The window's size at start; it can be resized afterwards. Headless runs keep 1024x768.
-    int windowWidth = 1024, windowHeight = 768;
 };
 
 class Engine {
   public:
-    // Throws std::runtime_error when the window or the font cannot be had.
-    explicit Engine(const EngineConfig& config);
+    // Runs on the backend `makeBackend` makes. Throws std::runtime_error when the window or the
+    // font cannot be had.
+    Engine(const EngineConfig& config, const BackendMaker& makeBackend);
     ~Engine();
 
     World& world() { return *world_; }
     Backend& backend() { return *backend_; }
     Log& log() { return log_; }
     Store& store() { return *store_; }
-    bool headless() const { return headlessAudio_ != nullptr; }
+    bool headless() const { return backend_->recorder() != nullptr; }
     // The recorder of sounds when headless, else none.
-    HeadlessAudio* headlessAudio() const { return headlessAudio_; }
+    HeadlessAudio* headlessAudio() const { return backend_->recorder(); }
 
     // One frame: events, the world's frame, drawing. False once the player closes the game.
     bool step();
@@ -58,7 +53,6 @@ class Engine {
     Random effects_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<Backend> backend_;
-    HeadlessAudio* headlessAudio_ = nullptr;
     std::unique_ptr<PictureLibrary> pictures_;
     std::unique_ptr<World> world_;
 };

@@ -1,6 +1,7 @@
 #include "support/TestGame.h"
 
 #include "platform/GameObject.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "screens/Screens.h"
 #include "services/ProgressKeys.h"
 
@@ -8,11 +9,9 @@ namespace test {
 
 mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
     mt::EngineConfig c;
-    c.headless = true;
     c.seed = seed;
     c.storePath = storePath;
     c.assetRoot = MONSTILE_ASSET_DIR;
-    c.audioRoot = MONSTILE_AUDIO_DIR;
     c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     return c;
 }
@@ -20,7 +19,8 @@ mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
 TestGame::TestGame(uint32_t seed, const std::string& storePath)
     : TestGame(headlessConfig(seed, storePath)) {}
 
-TestGame::TestGame(const mt::EngineConfig& config) : engine_(config) {
+TestGame::TestGame(const mt::EngineConfig& config)
+    : engine_(config, mt::headlessBackend(MONSTILE_AUDIO_DIR)) {
     game::registerScreens(engine_.world());
     // A player who has met every new thing: their cards would hold the boards the suites play.
     // The cards' own cases forget them again.

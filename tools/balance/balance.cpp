@@ -113,7 +113,8 @@ struct Job {
 // A headless game on a memory store, with the pointer moves of a player.
 class Harness {
   public:
-    Harness(const std::string& assets, uint32_t seed) : engine_(config(assets, seed)) {
+    Harness(const std::string& assets, uint32_t seed)
+        : engine_(config(assets, seed), mt::headlessBackend(MONSTILE_AUDIO_DIR)) {
         game::registerScreens(engine_.world());
     }
     mt::World& world() { return engine_.world(); }
@@ -144,10 +145,8 @@ class Harness {
   private:
     static mt::EngineConfig config(const std::string& assets, uint32_t seed) {
         mt::EngineConfig c;
-        c.headless = true;
         c.seed = seed;
         c.assetRoot = assets;
-        c.audioRoot = MONSTILE_AUDIO_DIR;
         c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
         return c;
     }

@@ -67,10 +67,18 @@ class HeadlessBackend : public Backend {
     bool canVibrate() const override { return true; }
     void vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
     std::vector<int> vibrations;
+    HeadlessAudio* recorder() override { return &audio_; }
 
   private:
     HeadlessAudio audio_;
     bool closed_ = false;
 };
+
+// The bench for an engine, its sounds read from `audioRoot`.
+inline BackendMaker headlessBackend(std::string audioRoot) {
+    return [audioRoot](Log&) -> std::unique_ptr<Backend> {
+        return std::make_unique<HeadlessBackend>(audioRoot);
+    };
+}
 
 } // namespace mt

@@ -64,7 +64,10 @@ class SdlBackend : public Backend {
     // picture that cannot be read is logged and the window keeps the system's.
     void setIcon(const std::string& file);
     // The next presented frame is also written to this PNG (or BMP) file.
-    void requestScreenshot(const std::string& path) { screenshot_ = path; }
+    bool requestScreenshot(const std::string& path) override {
+        screenshot_ = path;
+        return true;
+    }
 
   private:
     void toggleFullScreen();
@@ -177,5 +180,15 @@ class SdlBackend : public Backend {
     bool releasePending_ = false;
     std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
 };
+
+// A window of `width` by `height` for an engine, its sounds read from `audioRoot`, its icon
+// drawn from `icon` (none where empty).
+inline BackendMaker sdlWindow(std::string audioRoot, std::string icon, int width, int height) {
+    return [=](Log& log) -> std::unique_ptr<Backend> {
+        auto sdl = std::make_unique<SdlBackend>(audioRoot, log, width, height);
+        if (!icon.empty()) sdl->setIcon(icon);
+        return sdl;
+    };
+}
 
 } // namespace mt
