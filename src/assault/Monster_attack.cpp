@@ -1,5 +1,6 @@
 #include "assault/Monster_attack.h"
 
+#include "assault/MonsterKinds.h"
 #include "assault/tower_control.h"
 #include "board/GameControl.h"
 #include "platform/GameObject.h"
@@ -18,22 +19,22 @@ struct Formula {
 };
 
 // Attack = factor * a + base with a = L * (q + 1), q = (L - 1) / 20; price = p * L + p.
-// The factors are per kind and do not grow with the tier.
-constexpr std::array<Formula, 15> kRoster = {{{2, 1, 100},
-                                              {3, 2, 110},
-                                              {8, 5, 120},
-                                              {10, 6, 130},
-                                              {6, 5, 140},
-                                              {5, 5, 150},
-                                              {8, 100, 200},
-                                              {6, 120, 220},
-                                              {18, 500, 250},
-                                              {7, 800, 350},
-                                              {10, 2000, 500},
-                                              {10, 3000, 700},
-                                              {20, 4000, 1000},
-                                              {200, 5000, 1500},
-                                              {70, 8000, 2000}}};
+// The factors are per kind (all but the last, whose blow is fixed) and do not grow with the tier.
+constexpr std::array<Formula, kMonsterKinds - 1> kRoster = {{{2, 1, 100},
+                                                             {3, 2, 110},
+                                                             {8, 5, 120},
+                                                             {10, 6, 130},
+                                                             {6, 5, 140},
+                                                             {5, 5, 150},
+                                                             {8, 100, 200},
+                                                             {6, 120, 220},
+                                                             {18, 500, 250},
+                                                             {7, 800, 350},
+                                                             {10, 2000, 500},
+                                                             {10, 3000, 700},
+                                                             {20, 4000, 1000},
+                                                             {200, 5000, 1500},
+                                                             {70, 8000, 2000}}};
 
 } // namespace
 
@@ -47,8 +48,8 @@ void Monster_attack::onEnable() {
 
 void Monster_attack::setlevel(int _levelvalue) {
     level = _levelvalue;
-    if (id < 0 || id > 15) return;
-    if (id == 15) {
+    if (id < 0 || id >= kMonsterKinds) return;
+    if (id == kMonsterKinds - 1) {
         atk = 99999;
         return;
     }
