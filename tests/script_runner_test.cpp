@@ -190,6 +190,54 @@ TEST(ScriptNumbers, AreReadWholeToTheEndsOfTheirRange) {
     }
 }
 
+struct VerbCase {
+    std::string line;
+    game::ScriptVerb verb;
+};
+
+// Each command word reads as its own command, with just its own count of words after it.
+TEST(ScriptCommands, EachWordReadsAsItsCommand) {
+    using game::ScriptVerb;
+    const std::vector<VerbCase> cases = {
+        {"screen Hub", ScriptVerb::Screen},
+        {"frames 3", ScriptVerb::Frames},
+        {"wait 1", ScriptVerb::Wait},
+        {"down 1 2", ScriptVerb::Down},
+        {"up 1 2", ScriptVerb::Up},
+        {"swipe left", ScriptVerb::Swipe},
+        {"click Start", ScriptVerb::Click},
+        {std::string("tiles ") + kSixteen, ScriptVerb::Tiles},
+        {"board", ScriptVerb::Board},
+        {"set Coins 5", ScriptVerb::Set},
+        {"setf Story_schedule 2.5", ScriptVerb::Setf},
+        {"get Coins", ScriptVerb::Get},
+        {"getf Story_schedule", ScriptVerb::Getf},
+        {"find Step_text", ScriptVerb::Find},
+        {"log", ScriptVerb::Log},
+        {"sounds", ScriptVerb::Sounds},
+        {"music", ScriptVerb::Music},
+        {"current", ScriptVerb::Current},
+        {"read 4", ScriptVerb::Read},
+        {"key escape", ScriptVerb::Key},
+        {"screenshot shot.png", ScriptVerb::Screenshot},
+        {"autoplay 2", ScriptVerb::Autoplay},
+        {"   # only a comment", ScriptVerb::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        game::ScriptCommand cmd;
+        std::string error;
+        ASSERT_TRUE(game::parseScriptLine(c.line, cmd, error)) << error;
+        EXPECT_EQ(cmd.verb, c.verb);
+        if (c.verb == ScriptVerb::None) continue;
+        size_t n = cmd.args.size();
+        EXPECT_FALSE(game::parseScriptLine(c.line + " 1", cmd, error));
+        EXPECT_EQ(error, mt::cat({cmd.name, " takes ", std::to_string(n), " argument",
+                                  n == 1 ? "" : "s"}));
+        EXPECT_EQ(cmd.verb, ScriptVerb::None) << "a refused line asks for nothing";
+    }
+}
+
 struct FrameCase {
     const char* script;
     unsigned frames;
