@@ -25,6 +25,43 @@ void checkCount(int64_t v, int64_t lo, int64_t hi) {
                again == v);
 }
 
+// What each verb read lies in the ranges it promises.
+void checkCommand(const game::ScriptCommand& c) {
+    using game::ScriptVerb;
+    switch (c.verb) {
+    case ScriptVerb::Frames:
+        checkCount(c.count, 0, INT32_MAX);
+        break;
+    case ScriptVerb::Autoplay:
+    case ScriptVerb::Read:
+        checkCount(c.count, 1, INT32_MAX);
+        break;
+    case ScriptVerb::Wait:
+        FUZZ_CHECK(c.number >= 0);
+        checkFloat(c.number);
+        break;
+    case ScriptVerb::Setf:
+        checkFloat(c.number);
+        break;
+    case ScriptVerb::Down:
+    case ScriptVerb::Up:
+        checkFloat(c.x);
+        checkFloat(c.y);
+        break;
+    case ScriptVerb::Swipe:
+        FUZZ_CHECK(std::fabs(c.direction.x) + std::fabs(c.direction.y) == 1);
+        break;
+    case ScriptVerb::Key:
+        FUZZ_CHECK(c.key != mt::Key::Count);
+        break;
+    case ScriptVerb::Tiles:
+        FUZZ_CHECK(c.args.size() == 16);
+        break;
+    default:
+        break;
+    }
+}
+
 void checkLine(const std::string& line) {
     game::ScriptCommand c;
     std::string error;
@@ -34,18 +71,9 @@ void checkLine(const std::string& line) {
     }
     FUZZ_CHECK(error.empty());
     FUZZ_CHECK(c.name.find_first_of(" \t\n#") == std::string::npos);
-    const std::string& n = c.name;
-    if (n == "frames") checkCount(c.count, 0, INT32_MAX);
-    if (n == "autoplay" || n == "read") checkCount(c.count, 1, INT32_MAX);
-    if (n == "wait") FUZZ_CHECK(c.number >= 0);
-    if (n == "wait" || n == "setf") checkFloat(c.number);
-    if (n == "down" || n == "up") {
-        checkFloat(c.x);
-        checkFloat(c.y);
-    }
-    if (n == "swipe") FUZZ_CHECK(std::fabs(c.direction.x) + std::fabs(c.direction.y) == 1);
-    if (n == "key") FUZZ_CHECK(c.key != mt::Key::Count);
-    if (n == "tiles") FUZZ_CHECK(c.args.size() == 16);
+    // A line with a word is a command; only a blank or comment line asks for nothing.
+    FUZZ_CHECK(c.name.empty() == (c.verb == game::ScriptVerb::None));
+    checkCommand(c);
 }
 
 } // namespace

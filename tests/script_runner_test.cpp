@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 #include "support/TestGame.h"
 
+#include "platform/Input.h"
 #include "platform/Text.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +75,10 @@ TEST(ScriptRunner, ABadLineStopsTheRunWithItsNumber) {
          "error line 1: move count '2147483648' is out of range (1 to 2147483647)\n", 2},
         {"nothing after the bad line runs", "set A 1\nbogus\nset A 2\nget A\n",
          "error line 2: unknown command 'bogus'\n", 2},
+        {"a story's taps off the story screen", "read 3\n",
+         "error line 1: this screen tells no story\n", 2},
+        {"a screenshot without the window", "screenshot shot.png\n",
+         "error line 1: screenshots need the window (run without --headless)\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +197,54 @@ TEST(ScriptNumbers, AreReadWholeToTheEndsOfTheirRange) {
     }
 }
 
+struct VerbCase {
+    std::string line;
+    game::ScriptVerb verb;
+};
+
+// Each command word reads as its own command, with just its own count of words after it.
+TEST(ScriptCommands, EachWordReadsAsItsCommand) {
+    using game::ScriptVerb;
+    const std::vector<VerbCase> cases = {
+        {"screen Hub", ScriptVerb::Screen},
+        {"frames 3", ScriptVerb::Frames},
+        {"wait 1", ScriptVerb::Wait},
+        {"down 1 2", ScriptVerb::Down},
+        {"up 1 2", ScriptVerb::Up},
+        {"swipe left", ScriptVerb::Swipe},
+        {"click Start", ScriptVerb::Click},
+        {std::string("tiles ") + kSixteen, ScriptVerb::Tiles},
+        {"board", ScriptVerb::Board},
+        {"set Coins 5", ScriptVerb::Set},
+        {"setf Story_schedule 2.5", ScriptVerb::Setf},
+        {"get Coins", ScriptVerb::Get},
+        {"getf Story_schedule", ScriptVerb::Getf},
+        {"find Step_text", ScriptVerb::Find},
+        {"log", ScriptVerb::Log},
+        {"sounds", ScriptVerb::Sounds},
+        {"music", ScriptVerb::Music},
+        {"current", ScriptVerb::Current},
+        {"read 4", ScriptVerb::Read},
+        {"key escape", ScriptVerb::Key},
+        {"screenshot shot.png", ScriptVerb::Screenshot},
+        {"autoplay 2", ScriptVerb::Autoplay},
+        {"   # only a comment", ScriptVerb::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        game::ScriptCommand cmd;
+        std::string error;
+        ASSERT_TRUE(game::parseScriptLine(c.line, cmd, error)) << error;
+        EXPECT_EQ(cmd.verb, c.verb);
+        if (c.verb == ScriptVerb::None) continue;
+        size_t n = cmd.args.size();
+        EXPECT_FALSE(game::parseScriptLine(c.line + " 1", cmd, error));
+        EXPECT_EQ(error, mt::cat({cmd.name, " takes ", std::to_string(n), " argument",
+                                  n == 1 ? "" : "s"}));
+        EXPECT_EQ(cmd.verb, ScriptVerb::None) << "a refused line asks for nothing";
+    }
+}
+
 struct FrameCase {
     const char* script;
     unsigned frames;
@@ -214,6 +269,82 @@ TEST(ScriptNumbers, CountsRunExactlyThatManyFrames) {
         EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(g.world().frameCount() - before, c.frames);
+    }
+}
+
+// Writes down a line a frame: the pointer's press and release there (world units) and its keys.
+class InputRecord : public mt::Component<InputRecord> {
+  public:
+    std::vector<std::string>* frames = nullptr;
+
+    void update(float) override {
+        const mt::Input& in = world().input();
+        std::vector<std::string> seen;
+        if (in.pointerDownThisFrame()) seen.push_back(at("down", in.downPosition()));
+        if (in.pointerUpThisFrame()) seen.push_back(at("up", in.upPosition()));
+        for (auto& [key, name] : kKeys)
+            if (in.keyPressed(key)) seen.push_back(mt::cat({"key ", name}));
+        std::string line;
+        for (auto& s : seen)
+            line += (line.empty() ? "" : ", ") + s;
+        frames->push_back(line);
+    }
+
+  private:
+    static constexpr std::pair<mt::Key, const char*> kKeys[] = {{mt::Key::Left, "Left"},
+                                                                {mt::Key::Right, "Right"},
+                                                                {mt::Key::Up, "Up"},
+                                                                {mt::Key::Down, "Down"},
+                                                                {mt::Key::Escape, "Escape"},
+                                                                {mt::Key::LogWindow, "LogWindow"},
+                                                                {mt::Key::DevPanel, "DevPanel"},
+                                                                {mt::Key::FrameRate, "FrameRate"},
+                                                                {mt::Key::PageUp, "PageUp"},
+                                                                {mt::Key::PageDown, "PageDown"}};
+
+    std::string at(const char* what, mt::Vec2 screen) const {
+        mt::Vec3 p = world().camera().screenToWorld(screen);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %g %g", what, p.x, p.y);
+        return buf;
+    }
+};
+
+struct InputCase {
+    const char* script;
+    std::vector<std::string> frames; // what each frame the script ran saw
+};
+
+// The pointer and key commands reach the game as its input, each in frames of its own.
+TEST(ScriptRunner, PointerAndKeyCommandsAreTheGamesInput) {
+    const std::vector<InputCase> cases = {
+        {"down 1 2\n", {"down 1 2"}},
+        {"up -0.5 0.25\n", {"up -0.5 0.25"}},
+        {"down 3 -1\nframes 1\nup 3 -1\n", {"down 3 -1", "", "up 3 -1"}},
+        {"swipe left\n", {"down 0 -0.6", "up -1 -0.6"}},
+        {"swipe up\n", {"down 0 -0.6", "up 0 0.4"}},
+        {"swipe down\n", {"down 0 -0.6", "up 0 -1.6"}},
+        {"swipe right\n", {"down 0 -0.6", "up 1 -0.6"}},
+        {"key escape\n", {"key Escape"}},
+        {"key f1\n", {"key LogWindow"}},
+        {"key f2\n", {"key DevPanel"}},
+        {"key left\nkey right\n", {"key Left", "key Right"}},
+        {"key up\nkey down\n", {"key Up", "key Down"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        test::TestGame g;
+        std::vector<std::string> frames;
+        g.world().registerScreen("Recorder", [&frames](mt::World& w) {
+            w.create("recorder").add<InputRecord>().frames = &frames;
+        });
+        g.open("Recorder");
+        frames.clear();
+        std::istringstream script(c.script);
+        std::ostringstream out;
+        EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(frames, c.frames);
     }
 }
 

@@ -70,119 +70,174 @@ NumberWord readFloatNumber(const std::string& word, float& out) {
     return NumberWord::Ok;
 }
 
+namespace {
+
+bool bad(const char* what, const std::string& word, std::string& error) {
+    error = mt::cat({"bad ", what, " '", word, "'"});
+    return false;
+}
+
+bool outOfRange(const char* what, const std::string& word, const std::string& range,
+                std::string& error) {
+    error = mt::cat({what, " '", word, "' is out of range ", range});
+    return false;
+}
+
+// The one way a number word's verdict becomes the line's error.
+bool accepted(NumberWord verdict, const char* what, const std::string& word,
+              const std::string& range, std::string& error) {
+    switch (verdict) {
+    case NumberWord::Ok:
+        return true;
+    case NumberWord::Bad:
+        return bad(what, word, error);
+    case NumberWord::OutOfRange:
+        return outOfRange(what, word, range, error);
+    }
+    return false;
+}
+
+bool whole(const std::string& word, const char* what, int64_t lo, int64_t hi, int64_t& v,
+           std::string& error) {
+    return accepted(readWholeNumber(word, lo, hi, v), what, word, range(lo, hi), error);
+}
+
+bool int32(const std::string& word, const char* what, int32_t& v, std::string& error) {
+    int64_t wide = 0;
+    if (!whole(word, what, kInt32Min, kInt32Max, wide, error)) return false;
+    v = static_cast<int32_t>(wide);
+    return true;
+}
+
+bool real(const std::string& word, const char* what, float& v, std::string& error) {
+    return accepted(readFloatNumber(word, v), what, word, "(beyond a float)", error);
+}
+
+// A word that names one of a table's entries.
+template <class Table, class Value>
+bool named(const Table& table, const std::string& word, const char* what, Value& v,
+           std::string& error) {
+    for (auto& [name, value] : table)
+        if (word == name) {
+            v = value;
+            return true;
+        }
+    return bad(what, word, error);
+}
+
+// Each reads a command's argument words (already counted) into its fields.
+bool readFrames(ScriptCommand& c, std::string& error) {
+    return whole(c.args[0], "frame count", 0, kInt32Max, c.count, error);
+}
+
+bool readMoves(ScriptCommand& c, std::string& error) {
+    return whole(c.args[0], "move count", 1, kInt32Max, c.count, error);
+}
+
+bool readTaps(ScriptCommand& c, std::string& error) {
+    return whole(c.args[0], "tap count", 1, kInt32Max, c.count, error);
+}
+
+bool readTime(ScriptCommand& c, std::string& error) {
+    if (!real(c.args[0], "time", c.number, error)) return false;
+    return c.number >= 0 || outOfRange("time", c.args[0], "(0 or more)", error);
+}
+
+bool readPosition(ScriptCommand& c, std::string& error) {
+    return real(c.args[0], "position", c.x, error) && real(c.args[1], "position", c.y, error);
+}
+
+bool readDirection(ScriptCommand& c, std::string& error) {
+    static const std::pair<const char*, mt::Vec3> dirs[] = {
+        {"left", {-1, 0, 0}}, {"right", {1, 0, 0}}, {"up", {0, 1, 0}}, {"down", {0, -1, 0}}};
+    return named(dirs, c.args[0], "direction", c.direction, error);
+}
+
+bool readKey(ScriptCommand& c, std::string& error) {
+    static const std::pair<const char*, mt::Key> keys[] = {
+        {"escape", mt::Key::Escape}, {"f1", mt::Key::LogWindow}, {"f2", mt::Key::DevPanel},
+        {"left", mt::Key::Left},     {"right", mt::Key::Right},  {"up", mt::Key::Up},
+        {"down", mt::Key::Down}};
+    return named(keys, c.args[0], "key", c.key, error);
+}
+
+bool readTiles(ScriptCommand& c, std::string& error) {
+    for (size_t i = 0; i < c.tiles.size(); ++i)
+        if (!int32(c.args[i], "tile value", c.tiles[i], error)) return false;
+    return true;
+}
+
+bool readInteger(ScriptCommand& c, std::string& error) {
+    return int32(c.args[1], "integer", c.value, error);
+}
+
+bool readNumber(ScriptCommand& c, std::string& error) {
+    return real(c.args[1], "number", c.number, error);
+}
+
+// A command: its word, what it asks for, how many words follow it and how they read.
+struct Syntax {
+    const char* word;
+    ScriptVerb verb;
+    size_t args;
+    bool (*read)(ScriptCommand&, std::string&); // null: the words are all it needs
+};
+
+constexpr Syntax kCommands[] = {
+    {"screen", ScriptVerb::Screen, 1, nullptr},
+    {"frames", ScriptVerb::Frames, 1, readFrames},
+    {"wait", ScriptVerb::Wait, 1, readTime},
+    {"down", ScriptVerb::Down, 2, readPosition},
+    {"up", ScriptVerb::Up, 2, readPosition},
+    {"swipe", ScriptVerb::Swipe, 1, readDirection},
+    {"click", ScriptVerb::Click, 1, nullptr},
+    {"tiles", ScriptVerb::Tiles, 16, readTiles},
+    {"board", ScriptVerb::Board, 0, nullptr},
+    {"set", ScriptVerb::Set, 2, readInteger},
+    {"setf", ScriptVerb::Setf, 2, readNumber},
+    {"get", ScriptVerb::Get, 1, nullptr},
+    {"getf", ScriptVerb::Getf, 1, nullptr},
+    {"find", ScriptVerb::Find, 1, nullptr},
+    {"log", ScriptVerb::Log, 0, nullptr},
+    {"sounds", ScriptVerb::Sounds, 0, nullptr},
+    {"music", ScriptVerb::Music, 0, nullptr},
+    {"current", ScriptVerb::Current, 0, nullptr},
+    {"read", ScriptVerb::Read, 1, readTaps},
+    {"key", ScriptVerb::Key, 1, readKey},
+    {"screenshot", ScriptVerb::Screenshot, 1, nullptr},
+    {"autoplay", ScriptVerb::Autoplay, 1, readMoves},
+};
+
+const Syntax* syntaxOf(const std::string& word) {
+    for (const Syntax& s : kCommands)
+        if (word == s.word) return &s;
+    return nullptr;
+}
+
+} // namespace
+
 bool parseScriptLine(const std::string& text, ScriptCommand& out, std::string& error) {
     out = ScriptCommand{};
-    std::string line = text.substr(0, text.find('#'));
-    std::istringstream in(line);
+    std::istringstream in(text.substr(0, text.find('#')));
     std::vector<std::string> words;
     for (std::string w; in >> w;)
         words.push_back(std::move(w));
     if (words.empty()) return true;
     out.name = words[0];
     out.args.assign(words.begin() + 1, words.end());
-    const std::string& cmd = out.name;
-    const std::vector<std::string>& a = out.args;
-
-    auto need = [&](size_t n) {
-        if (a.size() == n) return true;
-        error = cmd + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    const Syntax* syntax = syntaxOf(out.name);
+    if (!syntax) {
+        error = "unknown command '" + out.name + "'";
         return false;
-    };
-    auto whole = [&](const std::string& word, const char* what, int64_t lo, int64_t hi,
-                     int64_t& v) {
-        switch (readWholeNumber(word, lo, hi, v)) {
-        case NumberWord::Ok:
-            return true;
-        case NumberWord::Bad:
-            error = std::string("bad ") + what + " '" + word + "'";
-            return false;
-        case NumberWord::OutOfRange:
-            error = std::string(what) + " '" + word + "' is out of range " + range(lo, hi);
-            return false;
-        }
+    }
+    if (out.args.size() != syntax->args) {
+        size_t n = syntax->args;
+        error = out.name + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
         return false;
-    };
-    auto real = [&](const std::string& word, const char* what, float& v) {
-        switch (readFloatNumber(word, v)) {
-        case NumberWord::Ok:
-            return true;
-        case NumberWord::Bad:
-            error = std::string("bad ") + what + " '" + word + "'";
-            return false;
-        case NumberWord::OutOfRange:
-            error = std::string(what) + " '" + word + "' is out of range (beyond a float)";
-            return false;
-        }
-        return false;
-    };
-    // A word that names one of a table's entries.
-    auto named = [&](const auto& table, const std::string& word, const char* what, auto& v) {
-        for (auto& [name, value] : table)
-            if (word == name) {
-                v = value;
-                return true;
-            }
-        error = std::string("bad ") + what + " '" + word + "'";
-        return false;
-    };
-    auto int32 = [&](const std::string& word, const char* what, int32_t& v) {
-        int64_t wide = 0;
-        if (!whole(word, what, kInt32Min, kInt32Max, wide)) return false;
-        v = static_cast<int32_t>(wide);
-        return true;
-    };
-
-    // Commands of one name or none: the word itself is all they need.
-    for (const char* bare : {"board", "log", "sounds", "music", "current"})
-        if (cmd == bare) return need(0);
-    for (const char* named : {"screen", "click", "get", "getf", "find", "screenshot"})
-        if (cmd == named) return need(1);
-
-    if (cmd == "frames") return need(1) && whole(a[0], "frame count", 0, kInt32Max, out.count);
-    if (cmd == "autoplay") return need(1) && whole(a[0], "move count", 1, kInt32Max, out.count);
-    if (cmd == "read") return need(1) && whole(a[0], "tap count", 1, kInt32Max, out.count);
-    if (cmd == "wait") {
-        if (!need(1) || !real(a[0], "time", out.number)) return false;
-        if (out.number < 0) {
-            error = "time '" + a[0] + "' is out of range (0 or more)";
-            return false;
-        }
-        return true;
     }
-    if (cmd == "down" || cmd == "up") {
-        if (!need(2)) return false;
-        for (size_t i = 0; i < 2; ++i) {
-            float& v = i == 0 ? out.x : out.y;
-            if (readFloatNumber(a[i], v) == NumberWord::Ok) continue;
-            real(a[i], "position", v);
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "swipe") {
-        if (!need(1)) return false;
-        static const std::pair<const char*, mt::Vec3> dirs[] = {
-            {"left", {-1, 0, 0}}, {"right", {1, 0, 0}}, {"up", {0, 1, 0}}, {"down", {0, -1, 0}}};
-        return named(dirs, a[0], "direction", out.direction);
-    }
-    if (cmd == "key") {
-        if (!need(1)) return false;
-        static const std::pair<const char*, mt::Key> keys[] = {
-            {"escape", mt::Key::Escape}, {"f1", mt::Key::LogWindow}, {"f2", mt::Key::DevPanel},
-            {"left", mt::Key::Left},     {"right", mt::Key::Right},  {"up", mt::Key::Up},
-            {"down", mt::Key::Down}};
-        return named(keys, a[0], "key", out.key);
-    }
-    if (cmd == "tiles") {
-        if (!need(16)) return false;
-        for (size_t i = 0; i < 16; ++i)
-            if (!int32(a[i], "tile value", out.tiles[i])) return false;
-        return true;
-    }
-    if (cmd == "set") return need(2) && int32(a[1], "integer", out.value);
-    if (cmd == "setf") return need(2) && real(a[1], "number", out.number);
-    error = "unknown command '" + cmd + "'";
-    return false;
+    if (syntax->read && !syntax->read(out, error)) return false;
+    out.verb = syntax->verb;
+    return true;
 }
 
 } // namespace game

@@ -12,7 +12,36 @@
 
 namespace game {
 
+// What a line asks the runner to do: one for each command word.
+enum class ScriptVerb {
+    None, // a blank or comment line
+    Screen,
+    Frames,
+    Wait,
+    Down,
+    Up,
+    Swipe,
+    Click,
+    Tiles,
+    Board,
+    Set,
+    Setf,
+    Get,
+    Getf,
+    Find,
+    Log,
+    Sounds,
+    Music,
+    Current,
+    Read,
+    Key,
+    Screenshot,
+    Autoplay,
+};
+
+// A line read and checked: its verb, and its arguments as written and as the verb reads them.
 struct ScriptCommand {
+    ScriptVerb verb = ScriptVerb::None;
     std::string name;              // the command word; "" for a blank or comment line
     std::vector<std::string> args; // the words after it, as written
     int64_t count = 0;             // frames; autoplay's moves; read's taps

@@ -50,6 +50,15 @@ bool decided(const PassControl& pass) {
     return pass.settled() || shown(pass.Win_page) || shown(pass.Lose_page);
 }
 
+constexpr const char* kNoBoard = "this screen has no board";
+
+// The screen's one T, or null with `error` set to what its absence means.
+template <class T> T* needed(mt::World& w, const char* missing, std::string& error) {
+    T* found = w.findObjectOfType<T>();
+    if (!found) error = missing;
+    return found;
+}
+
 } // namespace
 
 int ScriptRunner::run(std::istream& script) {
@@ -125,7 +134,7 @@ void ScriptRunner::waitForPage(const PassControl& pass) {
            step()) {}
 }
 
-void ScriptRunner::autoplay(GameControl& board, PassControl& pass, int limit) {
+void ScriptRunner::playStage(GameControl& board, PassControl& pass, int limit) {
     autoplayer::TownWatch town(engine_.world().findObjectOfType<tower_control>());
     int moves = 0, idle = 0; // idle: pauses of kMoveSeconds since the last swipe
     std::string why = "undecided";
@@ -166,164 +175,204 @@ void ScriptRunner::autoplay(GameControl& board, PassControl& pass, int limit) {
     out_ << "autoplay: " << moves << (moves == 1 ? " move, " : " moves, ") << why << "\n";
 }
 
+// Each verb to its handler: a switch, so a verb left without one is a warning.
 bool ScriptRunner::command(const ScriptCommand& c, std::string& error) {
-    const std::string& cmd = c.name;
-    const std::vector<std::string>& args = c.args;
-    mt::World& w = engine_.world();
-
-    if (cmd.empty()) return true;
-    if (cmd == "screen") {
-        w.loadScreen(args[0]);
-        settle();
-        return true;
-    }
-    if (cmd == "frames") {
+    switch (c.verb) {
+    case ScriptVerb::None:
+        break;
+    case ScriptVerb::Screen:
+        screen(c.args[0]);
+        break;
+    case ScriptVerb::Frames:
         frames(c.count);
-        return true;
-    }
-    if (cmd == "wait") {
+        break;
+    case ScriptVerb::Wait:
         waitFor(c.number);
-        return true;
-    }
-    if (cmd == "down" || cmd == "up") {
-        pointer(cmd == "down", c.x, c.y);
-        return true;
-    }
-    if (cmd == "swipe") {
+        break;
+    case ScriptVerb::Down:
+    case ScriptVerb::Up:
+        pointer(c.verb == ScriptVerb::Down, c.x, c.y);
+        break;
+    case ScriptVerb::Swipe:
         swipe(c.direction);
-        return true;
+        break;
+    case ScriptVerb::Click:
+        click(c.args[0]);
+        break;
+    case ScriptVerb::Tiles:
+        return tiles(c.tiles, error);
+    case ScriptVerb::Board:
+        return board(error);
+    case ScriptVerb::Set:
+        set(c.args[0], c.value);
+        break;
+    case ScriptVerb::Setf:
+        setf(c.args[0], c.number);
+        break;
+    case ScriptVerb::Get:
+        get(c.args[0]);
+        break;
+    case ScriptVerb::Getf:
+        getf(c.args[0]);
+        break;
+    case ScriptVerb::Find:
+        find(c.args[0]);
+        break;
+    case ScriptVerb::Log:
+        log();
+        break;
+    case ScriptVerb::Sounds:
+        sounds();
+        break;
+    case ScriptVerb::Music:
+        music();
+        break;
+    case ScriptVerb::Current:
+        current();
+        break;
+    case ScriptVerb::Read:
+        return read(c.count, error);
+    case ScriptVerb::Key:
+        key(c.key);
+        break;
+    case ScriptVerb::Screenshot:
+        return screenshot(c.args[0], error);
+    case ScriptVerb::Autoplay:
+        return autoplay(c.count, error);
     }
-    if (cmd == "click") {
-        mt::GameObject* obj = w.find(args[0]);
-        mt::Button* b = obj && obj->activeInHierarchy() ? obj->get<mt::Button>() : nullptr;
-        if (!b) {
-            out_ << "missing " << args[0] << "\n";
-            return true;
-        }
-        if (!b->interactable) {
-            out_ << "locked " << args[0] << "\n";
-            return true;
-        }
-        mt::Vec3 p = obj->worldPosition();
-        pointer(true, p.x, p.y);
-        pointer(false, p.x, p.y);
-        return true;
-    }
-    if (cmd == "tiles" || cmd == "board" || cmd == "autoplay") {
-        auto* board = w.findObjectOfType<GameControl>();
-        if (!board) {
-            error = "this screen has no board";
-            return false;
-        }
-        if (cmd == "autoplay") {
-            // The player goes by the stage's goal, which its judge holds.
-            auto* pass = w.findObjectOfType<PassControl>();
-            if (!pass) {
-                error = "this screen has no stage judge";
-                return false;
-            }
-            autoplay(*board, *pass, static_cast<int>(c.count));
-            return true;
-        }
-        if (cmd == "board") {
-            for (int i = 0; i < 16; ++i)
-                out_ << (i ? " " : "") << board->Number_arr[i]->Num;
-            out_ << "\n";
-            return true;
-        }
-        for (int i = 0; i < 16; ++i)
-            board->Number_arr[i]->SetNum(c.tiles[static_cast<size_t>(i)]);
-        for (int i = 0; i < 16; ++i)
-            board->NumberDisplay_arr[i]->ShowNum();
-        return true;
-    }
-    if (cmd == "set") {
-        w.store().setInt(args[0], c.value);
-        return true;
-    }
-    if (cmd == "setf") {
-        w.store().setFloat(args[0], c.number);
-        return true;
-    }
-    if (cmd == "get") {
-        out_ << args[0] << "=" << w.store().getInt(args[0]) << "\n";
-        return true;
-    }
-    if (cmd == "getf") {
-        out_ << args[0] << "=" << g(w.store().getFloat(args[0])) << "\n";
-        return true;
-    }
-    if (cmd == "find") {
-        mt::GameObject* obj = w.find(args[0]);
-        if (!obj) {
-            out_ << "missing " << args[0] << "\n";
-            return true;
-        }
-        mt::Vec3 p = obj->worldPosition();
-        out_ << args[0] << " active=" << (obj->activeInHierarchy() ? 1 : 0) << " x=" << g(p.x)
-             << " y=" << g(p.y);
-        if (auto* label = obj->get<mt::TextLabel>()) out_ << " text=\"" << label->text() << "\"";
-        out_ << "\n";
-        return true;
-    }
-    if (cmd == "log") {
-        for (auto& l : engine_.log().takeNew())
-            out_ << l << "\n";
-        return true;
-    }
-    if (cmd == "sounds") {
-        if (auto* audio = engine_.headlessAudio()) {
-            // The record keeps the latest few thousand; older ones are counted, not listed.
-            if (size_t dropped = audio->droppedEffects())
-                out_ << "… " << dropped << " older effect" << (dropped == 1 ? "" : "s")
-                     << " dropped\n";
-            for (auto& p : audio->takeEffects()) {
-                out_ << p.name << " " << g(p.volume);
-                if (p.pitch != 1) out_ << " pitch " << g(p.pitch);
-                out_ << "\n";
-            }
-        }
-        return true;
-    }
-    if (cmd == "music") {
-        auto* audio = engine_.headlessAudio();
-        out_ << (audio && !audio->music().empty() ? audio->music() : "-") << "\n";
-        return true;
-    }
-    if (cmd == "screenshot") {
-        auto* sdl = dynamic_cast<mt::SdlBackend*>(&engine_.backend());
-        if (!sdl) {
-            error = "screenshots need the window (run without --headless)";
-            return false;
-        }
-        sdl->requestScreenshot(args[0]);
-        step();
-        return true;
-    }
-    if (cmd == "key") {
-        mt::Key k = c.key;
-        step([k](mt::World& world) { world.input().keyDown(k); });
-        return true;
-    }
-    if (cmd == "read") {
-        auto* play = w.findObjectOfType<Story_Play>();
-        if (!play) {
-            error = "this screen tells no story";
-            return false;
-        }
-        read(*play, static_cast<int>(c.count));
-        return true;
-    }
-    if (cmd == "current") {
-        out_ << w.currentScreen() << "\n";
-        return true;
-    }
-    // The parser knows every command; one it passed but this does not run is a slip here.
-    error = "unknown command '" + cmd + "'";
-    return false;
+    return true;
 }
 
-void ScriptRunner::read(Story_Play& play, int limit) {
+void ScriptRunner::screen(const std::string& name) {
+    engine_.world().loadScreen(name);
+    settle();
+}
+
+void ScriptRunner::click(const std::string& name) {
+    mt::GameObject* obj = engine_.world().find(name);
+    mt::Button* b = obj && obj->activeInHierarchy() ? obj->get<mt::Button>() : nullptr;
+    if (!b) {
+        out_ << "missing " << name << "\n";
+        return;
+    }
+    if (!b->interactable) {
+        out_ << "locked " << name << "\n";
+        return;
+    }
+    mt::Vec3 p = obj->worldPosition();
+    pointer(true, p.x, p.y);
+    pointer(false, p.x, p.y);
+}
+
+bool ScriptRunner::tiles(const std::array<int32_t, 16>& values, std::string& error) {
+    auto* board = needed<GameControl>(engine_.world(), kNoBoard, error);
+    if (!board) return false;
+    for (int i = 0; i < 16; ++i)
+        board->Number_arr[i]->SetNum(values[static_cast<size_t>(i)]);
+    for (int i = 0; i < 16; ++i)
+        board->NumberDisplay_arr[i]->ShowNum();
+    return true;
+}
+
+bool ScriptRunner::board(std::string& error) {
+    auto* board = needed<GameControl>(engine_.world(), kNoBoard, error);
+    if (!board) return false;
+    for (int i = 0; i < 16; ++i)
+        out_ << (i ? " " : "") << board->Number_arr[i]->Num;
+    out_ << "\n";
+    return true;
+}
+
+void ScriptRunner::set(const std::string& key, int32_t value) {
+    engine_.world().store().setInt(key, value);
+}
+
+void ScriptRunner::setf(const std::string& key, float value) {
+    engine_.world().store().setFloat(key, value);
+}
+
+void ScriptRunner::get(const std::string& key) {
+    out_ << key << "=" << engine_.world().store().getInt(key) << "\n";
+}
+
+void ScriptRunner::getf(const std::string& key) {
+    out_ << key << "=" << g(engine_.world().store().getFloat(key)) << "\n";
+}
+
+void ScriptRunner::find(const std::string& name) {
+    mt::GameObject* obj = engine_.world().find(name);
+    if (!obj) {
+        out_ << "missing " << name << "\n";
+        return;
+    }
+    mt::Vec3 p = obj->worldPosition();
+    out_ << name << " active=" << (obj->activeInHierarchy() ? 1 : 0) << " x=" << g(p.x)
+         << " y=" << g(p.y);
+    if (auto* label = obj->get<mt::TextLabel>()) out_ << " text=\"" << label->text() << "\"";
+    out_ << "\n";
+}
+
+void ScriptRunner::log() {
+    for (auto& l : engine_.log().takeNew())
+        out_ << l << "\n";
+}
+
+void ScriptRunner::sounds() {
+    auto* audio = engine_.headlessAudio();
+    if (!audio) return;
+    // The record keeps the latest few thousand; older ones are counted, not listed.
+    if (size_t dropped = audio->droppedEffects())
+        out_ << "… " << dropped << " older effect" << (dropped == 1 ? "" : "s") << " dropped\n";
+    for (auto& p : audio->takeEffects()) {
+        out_ << p.name << " " << g(p.volume);
+        if (p.pitch != 1) out_ << " pitch " << g(p.pitch);
+        out_ << "\n";
+    }
+}
+
+void ScriptRunner::music() {
+    auto* audio = engine_.headlessAudio();
+    out_ << (audio && !audio->music().empty() ? audio->music() : "-") << "\n";
+}
+
+void ScriptRunner::current() {
+    out_ << engine_.world().currentScreen() << "\n";
+}
+
+bool ScriptRunner::read(int64_t limit, std::string& error) {
+    auto* play = needed<Story_Play>(engine_.world(), "this screen tells no story", error);
+    if (!play) return false;
+    readStory(*play, static_cast<int>(limit));
+    return true;
+}
+
+void ScriptRunner::key(mt::Key k) {
+    step([k](mt::World& world) { world.input().keyDown(k); });
+}
+
+bool ScriptRunner::screenshot(const std::string& file, std::string& error) {
+    auto* sdl = dynamic_cast<mt::SdlBackend*>(&engine_.backend());
+    if (!sdl) {
+        error = "screenshots need the window (run without --headless)";
+        return false;
+    }
+    sdl->requestScreenshot(file);
+    step();
+    return true;
+}
+
+bool ScriptRunner::autoplay(int64_t limit, std::string& error) {
+    mt::World& w = engine_.world();
+    auto* board = needed<GameControl>(w, kNoBoard, error);
+    if (!board) return false;
+    // The player goes by the stage's goal, which its judge holds.
+    auto* pass = needed<PassControl>(w, "this screen has no stage judge", error);
+    if (!pass) return false;
+    playStage(*board, *pass, static_cast<int>(limit));
+    return true;
+}
+
+void ScriptRunner::readStory(Story_Play& play, int limit) {
     mt::World& w = engine_.world();
     // The opening fade takes no taps; a reader waits for the first line.
     for (int i = 0; i < 4 * 60 && !play.begun() && !play.leaving(); ++i)

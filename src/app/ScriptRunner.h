@@ -1,6 +1,9 @@
 // The script runner: plays the game headless from a file of commands and prints what is asked.
 #pragma once
 
+#include "platform/Input.h"
+
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -10,7 +13,6 @@
 namespace mt {
 class Engine;
 class World;
-struct Vec3;
 } // namespace mt
 
 namespace game {
@@ -33,17 +35,37 @@ class ScriptRunner {
     bool command(const ScriptCommand& c, std::string& error);
     // One frame; false (and nothing more runs) once the engine has been told to end.
     bool step(const std::function<void(mt::World&)>& inject = nullptr);
+
+    // The commands, one each; those that can fail set `error` and return false.
+    void screen(const std::string& name);
     void frames(int64_t n);
     // Game time: whole frames headless, the clock in a window.
     void waitFor(double seconds);
     void pointer(bool down, float x, float y);
     void swipe(mt::Vec3 dir);
+    void click(const std::string& name);
+    bool tiles(const std::array<int32_t, 16>& values, std::string& error);
+    bool board(std::string& error);
+    void set(const std::string& key, int32_t value);
+    void setf(const std::string& key, float value);
+    void get(const std::string& key);
+    void getf(const std::string& key);
+    void find(const std::string& name);
+    void log();
+    void sounds();
+    void music();
+    void current();
+    bool read(int64_t limit, std::string& error);
+    void key(mt::Key k);
+    bool screenshot(const std::string& file, std::string& error);
+    bool autoplay(int64_t limit, std::string& error);
+
     // Plays up to `limit` swipes with the careful player and prints how the stage stands.
-    void autoplay(GameControl& board, PassControl& pass, int limit);
+    void playStage(GameControl& board, PassControl& pass, int limit);
     // Runs frames until the stage's win or loss page shows, a few seconds at most.
     void waitForPage(const PassControl& pass);
     // Taps through the story as a reader would, up to `limit` taps, and prints where it stopped.
-    void read(Story_Play& play, int limit);
+    void readStory(Story_Play& play, int limit);
 
     mt::Engine& engine_;
     std::ostream& out_;
