@@ -10,7 +10,6 @@
 #include "platform/RichText.h"
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/sdl/SdlBackend.h"
 #include "stage/PassControl.h"
 #include "story/StoryData.h"
 #include "story/Story_Play.h"
@@ -351,12 +350,10 @@ void ScriptRunner::key(mt::Key k) {
 }
 
 bool ScriptRunner::screenshot(const std::string& file, std::string& error) {
-    auto* sdl = dynamic_cast<mt::SdlBackend*>(&engine_.backend());
-    if (!sdl) {
+    if (!engine_.backend().requestScreenshot(file)) {
         error = "screenshots need the window (run without --headless)";
         return false;
     }
-    sdl->requestScreenshot(file);
     step();
     return true;
 }
