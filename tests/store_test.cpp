@@ -181,6 +181,85 @@ TEST(SqliteStore, ASecondConnectionSeesEveryWriteAtOnce) {
     EXPECT_EQ(valueInFile(path, "Coins"), 42);
 }
 
+std::optional<std::string> textInFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM progress WHERE key = ?1 AND kind = 2", -1, &q,
+                               nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_type(q, 0) == SQLITE_TEXT)
+                value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A text is kept as it was written, beside a number of the same key, and read back whole.
+TEST(SqliteStore, TextsAreKeptBesideNumbers) {
+    TempDir dir;
+    mt::Log log;
+    const std::string path = dir.file("progress.db");
+    const std::string record = std::string("{\"cells\": [2, 4]}\n") + std::string(5000, 'x');
+    {
+        auto store = mt::SqliteStore::open(path, log);
+        store->setInt("Stage", 7);
+        store->setText("Stage", record);
+        EXPECT_EQ(textInFile(path, "Stage"), record);
+        EXPECT_EQ(store->getText("Absent"), "");
+    }
+    {
+        auto again = mt::SqliteStore::open(path, log);
+        EXPECT_EQ(again->getInt("Stage"), 7);
+        EXPECT_EQ(again->getText("Stage"), record);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    // A text row holding a number, or a row of a kind this game does not know, is passed over
+    // and said so; the rest is read.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(
+        db, "INSERT INTO progress VALUES('Odd', 2, 5); INSERT INTO progress VALUES('New', 3, 'x');",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    mt::Log later;
+    auto third = mt::SqliteStore::open(path, later);
+    EXPECT_EQ(third->getText("Stage"), record);
+    EXPECT_EQ(third->getText("Odd"), "");
+    ASSERT_EQ(later.lines().size(), 2u);
+    EXPECT_NE(later.lines()[0].find("its value is not a text"), std::string::npos)
+        << later.lines()[0];
+    EXPECT_NE(later.lines()[1].find("its kind is neither"), std::string::npos) << later.lines()[1];
+}
+
+// A frame's writes reach the file together at its end, and not before; nested holds wait for
+// the outermost.
+TEST(SqliteStore, HeldWritesReachTheFileTogether) {
+    TempDir dir;
+    mt::Log log;
+    const std::string path = dir.file("progress.db");
+    auto store = mt::SqliteStore::open(path, log);
+    store->setInt("Coins", 1);
+    store->holdCommits();
+    store->setInt("Coins", 2);
+    store->holdCommits();
+    store->setText("Stage", "after the move");
+    store->commitHeld();
+    EXPECT_EQ(valueInFile(path, "Coins"), 1) << "an inner hold committed the frame";
+    EXPECT_EQ(textInFile(path, "Stage"), std::nullopt);
+    EXPECT_EQ(store->getInt("Coins"), 2) << "reads see the frame's writes at once";
+    store->commitHeld();
+    EXPECT_EQ(valueInFile(path, "Coins"), 2);
+    EXPECT_EQ(textInFile(path, "Stage"), "after the move");
+    // Outside a hold every set commits at once again.
+    store->setInt("Coins", 3);
+    EXPECT_EQ(valueInFile(path, "Coins"), 3);
+    EXPECT_TRUE(store->saving());
+}
+
 std::string sqliteWithOtherTable(const TempDir& dir) {
     std::string p = dir.file("other.sqlite");
     sqlite3* db = nullptr;

@@ -2,6 +2,22 @@
 
 namespace mt {
 
+namespace {
+
+// A frame's writes, committed together however the frame ends.
+class HeldCommits {
+  public:
+    explicit HeldCommits(Store& store) : store_(store) { store_.holdCommits(); }
+    ~HeldCommits() { store_.commitHeld(); }
+    HeldCommits(const HeldCommits&) = delete;
+    HeldCommits& operator=(const HeldCommits&) = delete;
+
+  private:
+    Store& store_;
+};
+
+} // namespace
+
 Engine::Engine(const EngineConfig& config, const BackendMaker& makeBackend) {
     log_.setEcho(config.logEcho);
     if (config.seed) {
@@ -40,8 +56,13 @@ bool Engine::step() {
 
 bool Engine::step(const std::function<void(World&)>& inject) {
     if (!backend_->pump(*world_)) return false;
-    if (inject) inject(*world_);
-    world_->frame(backend_->frameDelta(*world_));
+    // What a frame writes reaches the save together: a move's coins, counts and the stage
+    // it leaves are kept all or not at all.
+    {
+        HeldCommits frame(*store_);
+        if (inject) inject(*world_);
+        world_->frame(backend_->frameDelta(*world_));
+    }
     backend_->present(*world_);
     return true;
 }

@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kInt = 0;
 constexpr int kFloat = 1;
+constexpr int kText = 2;
 // Rows that are no progress value are logged one line each, up to this many.
 constexpr int kNamedSkips = 20;
 
@@ -296,21 +297,36 @@ unsigned long long SqliteStore::heapAllocations() {
     return pool::fromHeap.load(std::memory_order_relaxed);
 }
 
+void StoreValues::clear() {
+    ints.clear();
+    floats.clear();
+    texts.clear();
+}
+
 int32_t Store::getInt(const std::string& key) const {
-    auto it = ints_.find(key);
-    return it == ints_.end() ? 0 : it->second;
+    auto it = values_.ints.find(key);
+    return it == values_.ints.end() ? 0 : it->second;
 }
 
 float Store::getFloat(const std::string& key) const {
-    auto it = floats_.find(key);
-    return it == floats_.end() ? 0.0f : it->second;
+    auto it = values_.floats.find(key);
+    return it == values_.floats.end() ? 0.0f : it->second;
+}
+
+const std::string& Store::getText(const std::string& key) const {
+    static const std::string none;
+    auto it = values_.texts.find(key);
+    return it == values_.texts.end() ? none : it->second;
 }
 
 void Store::setInt(const std::string& key, int32_t value) {
-    ints_[key] = value;
+    values_.ints[key] = value;
 }
 void Store::setFloat(const std::string& key, float value) {
-    floats_[key] = value;
+    values_.floats[key] = value;
+}
+void Store::setText(const std::string& key, const std::string& value) {
+    values_.texts[key] = value;
 }
 
 void Store::onFailure(std::function<void()> f) {
@@ -346,8 +362,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     Check check = store->attach();
     if (check.verdict == Verdict::NotOurs) {
         store->close();
-        store->ints_.clear();
-        store->floats_.clear();
+        store->values_.clear();
         // Keep the file (and its journal) for the player; never delete their data.
         std::string aside, error;
         bool moved = false;
@@ -364,8 +379,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
         check = store->attach();
         if (check.verdict != Verdict::Ours) {
             store->close();
-            store->ints_.clear();
-            store->floats_.clear();
+            store->values_.clear();
             log.write(name + ": a fresh store cannot be made (" + check.why +
                       "); progress is kept in memory only");
             store->failed();
@@ -374,7 +388,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, Log& log
     }
     if (check.verdict == Verdict::Unwritable) {
         store->close();
-        size_t values = store->ints_.size() + store->floats_.size();
+        size_t values = store->values_.size();
         log.write(name + " cannot be written (" + check.why + "); " +
                   (values ? std::to_string(values) + (values == 1 ? " value was" : " values were") +
                                 " read from it, and "
@@ -467,6 +481,11 @@ SqliteStore::SqliteStore(const std::string& path, Log& log, int busyMilliseconds
     : path_(path), log_(&log), busyMs_(busyMilliseconds) {}
 
 SqliteStore::~SqliteStore() {
+    // A frame cut short keeps what it had written.
+    if (transaction_) {
+        held_ = 1;
+        commitHeld();
+    }
     // The writes since the last look would go with a file that lost its name. The game is
     // closing: the log says so, the player can no longer be told.
     if (put_ && !stillAtPath()) rescue(false);
@@ -505,6 +524,8 @@ void SqliteStore::checkpoint() {
 }
 
 void SqliteStore::close() {
+    // An open transaction goes with its connection; memory still holds what it wrote.
+    transaction_ = false;
     stopCheckpointer();
     if (put_) sqlite3_finalize(put_);
     if (db_) sqlite3_close(db_);
@@ -563,8 +584,7 @@ SqliteStore::Check SqliteStore::verdictFor(int rc, const std::string& doing) con
 
 SqliteStore::Check SqliteStore::attach() {
     close();
-    ints_.clear();
-    floats_.clear();
+    values_.clear();
     readOnly_ = false;
     lockFile();
 
@@ -734,8 +754,7 @@ SqliteStore::Check SqliteStore::readOnlyCopy(const Check& failed, bool withLog) 
     Check check = inspect(hasTable);
     if (check.verdict == Verdict::Ours && hasTable) check = load();
     if (check.verdict != Verdict::Ours) {
-        ints_.clear();
-        floats_.clear();
+        values_.clear();
         return {Verdict::Unwritable, check.why};
     }
     const int code = failed.rc & 0xff;
@@ -756,21 +775,26 @@ SqliteStore::Check SqliteStore::load() {
         const char* problem = nullptr;
         if (keyType != SQLITE_TEXT) {
             problem = "its key is not text";
-        } else if (kindType != SQLITE_INTEGER || (kind != kInt && kind != kFloat)) {
-            problem = "its kind is neither 0 (integer) nor 1 (float)";
+        } else if (kindType != SQLITE_INTEGER || kind < kInt || kind > kText) {
+            problem = "its kind is neither 0 (integer), 1 (float) nor 2 (text)";
         } else if (kind == kInt) {
             const int64_t v = sqlite3_column_int64(q, 2);
             if (valueType != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX)
                 problem = "its value is not a 32-bit integer";
             else
-                ints_[text(q, 0)] = static_cast<int32_t>(v);
+                values_.ints[text(q, 0)] = static_cast<int32_t>(v);
+        } else if (kind == kText) {
+            if (valueType != SQLITE_TEXT)
+                problem = "its value is not a text";
+            else
+                values_.texts[text(q, 0)] = text(q, 2);
         } else {
             const double v = sqlite3_column_double(q, 2);
             if ((valueType != SQLITE_INTEGER && valueType != SQLITE_FLOAT) ||
                 (std::isfinite(v) && std::fabs(v) > FLT_MAX))
                 problem = "its value is not a float";
             else
-                floats_[text(q, 0)] = static_cast<float>(v);
+                values_.floats[text(q, 0)] = static_cast<float>(v);
         }
         if (problem && ++skipped <= kNamedSkips)
             log_->write("progress store " + path_ + ": skipped a row that is no progress value (" +
@@ -780,8 +804,7 @@ SqliteStore::Check SqliteStore::load() {
         log_->write("progress store " + path_ + ": skipped " +
                     std::to_string(skipped - kNamedSkips) + " more rows like those");
     if (rc != SQLITE_OK) {
-        ints_.clear();
-        floats_.clear();
+        values_.clear();
         return verdictFor(rc, "reading its values");
     }
     return {Verdict::Ours, ""};
@@ -880,13 +903,23 @@ int SqliteStore::put(const std::string& key, int kind, double value) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-SqliteStore::Check SqliteStore::writeAll(const std::map<std::string, int32_t>& ints,
-                                         const std::map<std::string, float>& floats) {
+int SqliteStore::putText(const std::string& key, const std::string& value) {
+    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(put_, 2, kText);
+    sqlite3_bind_text(put_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(put_);
+    sqlite3_reset(put_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+SqliteStore::Check SqliteStore::writeAll(const StoreValues& values) {
     int rc = exec(db_, "BEGIN IMMEDIATE");
-    for (auto it = ints.begin(); rc == SQLITE_OK && it != ints.end(); ++it)
+    for (auto it = values.ints.begin(); rc == SQLITE_OK && it != values.ints.end(); ++it)
         rc = put(it->first, kInt, it->second);
-    for (auto it = floats.begin(); rc == SQLITE_OK && it != floats.end(); ++it)
+    for (auto it = values.floats.begin(); rc == SQLITE_OK && it != values.floats.end(); ++it)
         if (!std::isnan(it->second)) rc = put(it->first, kFloat, it->second);
+    for (auto it = values.texts.begin(); rc == SQLITE_OK && it != values.texts.end(); ++it)
+        rc = putText(it->first, it->second);
     if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
     if (rc == SQLITE_OK) return {Verdict::Ours, ""};
     Check check = verdictFor(rc, "writing its values");
@@ -896,24 +929,63 @@ SqliteStore::Check SqliteStore::writeAll(const std::map<std::string, int32_t>& i
 
 void SqliteStore::write(const std::string& key, int kind, double value) {
     if (!put_) return;
-    const int rc = put(key, kind, value);
-    if (rc == SQLITE_OK) {
-#ifdef __EMSCRIPTEN__
-        web::saveWritten();
-#endif
-        if (++commitsSinceCheckpoint_ >= kCheckpointEvery)
-            checkpoint();
-        else if (commitsSinceCheckpoint_ % kLookEvery == 0 && !stillAtPath())
-            rescue(true);
+    beginHeld();
+    wrote(put(key, kind, value));
+}
+
+void SqliteStore::writeText(const std::string& key, const std::string& value) {
+    if (!put_) return;
+    beginHeld();
+    wrote(putText(key, value));
+}
+
+void SqliteStore::beginHeld() {
+    // Should the transaction not open (another connection holds the file past the wait), each
+    // write commits on its own instead.
+    if (held_ > 0 && !transaction_) transaction_ = exec(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+}
+
+void SqliteStore::wrote(int rc) {
+    if (rc != SQLITE_OK) {
+        cannotKeep(sqlite3_errmsg(db_));
         return;
     }
-    const std::string why = sqlite3_errmsg(db_);
+    if (!transaction_) committed();
+}
+
+void SqliteStore::committed() {
+#ifdef __EMSCRIPTEN__
+    web::saveWritten();
+#endif
+    if (++commitsSinceCheckpoint_ >= kCheckpointEvery)
+        checkpoint();
+    else if (commitsSinceCheckpoint_ % kLookEvery == 0 && !stillAtPath())
+        rescue(true);
+}
+
+void SqliteStore::cannotKeep(const std::string& why) {
     // Later writes could land without this one, leaving a save that never was: stop here, and
     // keep the session's progress in memory.
+    if (transaction_) exec(db_, "ROLLBACK");
+    transaction_ = false;
     log_->write("progress store " + path_ + " cannot keep progress (" + why +
                 "); from now on progress is kept in memory only");
     close();
     failed();
+}
+
+void SqliteStore::holdCommits() {
+    ++held_;
+}
+
+void SqliteStore::commitHeld() {
+    if (held_ == 0 || --held_ > 0 || !transaction_) return;
+    transaction_ = false;
+    if (exec(db_, "COMMIT") != SQLITE_OK) {
+        cannotKeep(sqlite3_errmsg(db_));
+        return;
+    }
+    committed();
 }
 
 bool SqliteStore::stillAtPath() const {
@@ -938,18 +1010,16 @@ void SqliteStore::rescue(bool tellPlayer) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     close();
     // attach() starts from what the new file holds.
-    auto ints = std::move(ints_);
-    auto floats = std::move(floats_);
+    auto held = std::move(values_);
     std::string why;
     try {
-        why = writeAnew(ints, floats);
+        why = writeAnew(held);
     } catch (const StoreInUse&) {
         why = "another game holds it now";
     }
-    ints_ = std::move(ints);
-    floats_ = std::move(floats);
+    values_ = std::move(held);
     if (why.empty()) {
-        const size_t values = ints_.size() + floats_.size();
+        const size_t values = values_.size();
         log_->write(name + " was removed or replaced while the game ran; all " +
                     std::to_string(values) + " values were written to a new file there");
         if (tellPlayer) warn();
@@ -961,8 +1031,7 @@ void SqliteStore::rescue(bool tellPlayer) {
     if (tellPlayer) failed();
 }
 
-std::string SqliteStore::writeAnew(const std::map<std::string, int32_t>& ints,
-                                   const std::map<std::string, float>& floats) {
+std::string SqliteStore::writeAnew(const StoreValues& values) {
     std::error_code ec;
     fs::create_directories(fs::path(path_).parent_path(), ec);
     if (ec) return "its folder cannot be made: " + ec.message();
@@ -974,22 +1043,22 @@ std::string SqliteStore::writeAnew(const std::map<std::string, int32_t>& ints,
     if (fs::file_size(path_ + "-wal", ec) > 0 && !ec)
         return "the log of the file that went is still at " + path_ + "-wal";
     Check check = attach();
-    if (check.verdict == Verdict::Ours) check = writeAll(ints, floats);
+    if (check.verdict == Verdict::Ours) check = writeAll(values);
     return check.verdict == Verdict::Ours ? "" : check.why;
 }
 
 void SqliteStore::setInt(const std::string& key, int32_t value) {
     // The file already holds it: every value in memory was read from it or committed to it.
-    if (auto it = ints_.find(key); it != ints_.end() && it->second == value) return;
+    if (auto it = values_.ints.find(key); it != values_.ints.end() && it->second == value) return;
     Store::setInt(key, value);
     write(key, kInt, value);
 }
 
 void SqliteStore::setFloat(const std::string& key, float value) {
     // The same bits: -0 is not 0, and a NaN is never held as written.
-    if (auto it = floats_.find(key); it != floats_.end() &&
-                                     std::memcmp(&it->second, &value, sizeof value) == 0 &&
-                                     !std::isnan(value))
+    if (auto it = values_.floats.find(key); it != values_.floats.end() &&
+                                            std::memcmp(&it->second, &value, sizeof value) == 0 &&
+                                            !std::isnan(value))
         return;
     Store::setFloat(key, value);
     // SQLite keeps NaN as NULL, which the table refuses; it is a fault of the caller, not of
@@ -1000,6 +1069,12 @@ void SqliteStore::setFloat(const std::string& key, float value) {
         return;
     }
     write(key, kFloat, value);
+}
+
+void SqliteStore::setText(const std::string& key, const std::string& value) {
+    if (auto it = values_.texts.find(key); it != values_.texts.end() && it->second == value) return;
+    Store::setText(key, value);
+    writeText(key, value);
 }
 
 std::string defaultStorePath() {

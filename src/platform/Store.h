@@ -16,18 +16,36 @@ namespace mt {
 
 class Log;
 
+// What a store holds: integers, floats and texts by key, each kind apart.
+struct StoreValues {
+    std::map<std::string, int32_t> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> texts;
+    void clear();
+    size_t size() const { return ints.size() + floats.size() + texts.size(); }
+};
+
 class Store {
   public:
     virtual ~Store() = default;
     int32_t getInt(const std::string& key) const;
     float getFloat(const std::string& key) const;
+    // An absent key reads as an empty text.
+    const std::string& getText(const std::string& key) const;
     virtual void setInt(const std::string& key, int32_t value);
     virtual void setFloat(const std::string& key, float value);
+    virtual void setText(const std::string& key, const std::string& value);
+    // From here to the matching `commitHeld()` (a frame), every set reaches the file in one
+    // commit, so that a kill keeps all of them or none. Holds nest; a set outside any commits
+    // at once.
+    virtual void holdCommits() {}
+    virtual void commitHeld() {}
     // A moment when a pause would not show (a screen change): the store may tidy its file.
     virtual void checkpoint() {}
 
-    const std::map<std::string, int32_t>& ints() const { return ints_; }
-    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, int32_t>& ints() const { return values_.ints; }
+    const std::map<std::string, float>& floats() const { return values_.floats; }
+    const std::map<std::string, std::string>& texts() const { return values_.texts; }
 
     // False once the store keeps progress in memory only (a write it could not commit, or a
     // save it could only read). Reads still see every value set in this session.
@@ -43,8 +61,7 @@ class Store {
     // Tells the listeners; the store goes on saving.
     void warn();
 
-    std::map<std::string, int32_t> ints_;
-    std::map<std::string, float> floats_;
+    StoreValues values_;
 
   private:
     bool saving_ = true;
@@ -84,6 +101,9 @@ class SqliteStore : public Store {
 
     void setInt(const std::string& key, int32_t value) override;
     void setFloat(const std::string& key, float value) override;
+    void setText(const std::string& key, const std::string& value) override;
+    void holdCommits() override;
+    void commitHeld() override;
     // Folds the write-ahead log back into the file, off the game's thread where it can.
     void checkpoint() override;
     // How many blocks SQLite's memory has taken from the heap so far: once the store has
@@ -118,13 +138,19 @@ class SqliteStore : public Store {
     Check keepBeforeMigration();
     Check verdictFor(int rc, const std::string& doing) const;
     int put(const std::string& key, int kind, double value);
-    Check writeAll(const std::map<std::string, int32_t>& ints,
-                   const std::map<std::string, float>& floats);
+    int putText(const std::string& key, const std::string& value);
+    // Opens the held frame's transaction before its first write.
+    void beginHeld();
+    // After a write's statement: commits it (or leaves it to the held frame), or stops saving.
+    void wrote(int rc);
+    void committed();
+    void cannotKeep(const std::string& why);
+    Check writeAll(const StoreValues& values);
     void write(const std::string& key, int kind, double value);
+    void writeText(const std::string& key, const std::string& value);
     bool stillAtPath() const;
     void rescue(bool tellPlayer);
-    std::string writeAnew(const std::map<std::string, int32_t>& ints,
-                          const std::map<std::string, float>& floats);
+    std::string writeAnew(const StoreValues& values);
     void close();
     void startCheckpointer();
     void stopCheckpointer();
@@ -143,6 +169,9 @@ class SqliteStore : public Store {
     int fileFd_ = -1;
     // Commits since the log was last folded back; past kCheckpointEvery the checkpointer wakes.
     int commitsSinceCheckpoint_ = 0;
+    // Frames holding their commits, and whether the held frame's transaction is open.
+    int held_ = 0;
+    bool transaction_ = false;
     struct Checkpointer;
     std::unique_ptr<Checkpointer> checkpointer_;
 
