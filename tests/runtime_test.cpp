@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
+#include "platform/Random.h"
 #include "platform/RichText.h"
 #include "platform/Task.h"
 #include "platform/Tween.h"
@@ -663,6 +664,29 @@ TEST(Animator, ScaleTracksSetOneAxisOrBoth) {
         obj.add<mt::Animator>().addClip(clip);
         g.frames(1);
         EXPECT_EQ(obj.localScale, c.scale);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A generator put back where another stood draws what that one draws next, whatever mix of
+// draws brought it there.
+TEST(Random, PutBackWhereItStoodItDrawsTheSame) {
+    mt::Random played(1234);
+    for (int i = 0; i < 50; ++i) {
+        played.range(0, 16);
+        played.value();
+        played.range(0, 1000003); // a range the distribution may draw twice for
+    }
+    const mt::Random::State at = played.state();
+    mt::Random resumed(99);
+    resumed.restore(at);
+    EXPECT_EQ(resumed.state(), at);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(resumed.range(0, 16), played.range(0, 16)) << i;
+        EXPECT_EQ(resumed.value(), played.value()) << i;
     }
 }
 
