@@ -32,4 +32,11 @@ int PoolMonster::strikesOnTheirWay() const {
     return n;
 }
 
+int PoolMonster::damageOnTheirWay() const {
+    int sum = 0;
+    for (const auto* m : Monster_Pool)
+        if (m->gameObject().activeInHierarchy() && !m->Struck) sum += m->atk;
+    return sum;
+}
+
 } // namespace game

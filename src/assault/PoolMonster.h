@@ -17,8 +17,9 @@ class PoolMonster : public mt::Component<PoolMonster> {
     float Last_lane = 0.5f;
 
     Monster_attack* getobj(int id);
-    // Summoned monsters that have not struck yet.
+    // Summoned monsters that have not struck yet, and what their blows add up to.
     int strikesOnTheirWay() const;
+    int damageOnTheirWay() const;
 };
 
 } // namespace game

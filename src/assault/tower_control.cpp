@@ -41,6 +41,16 @@ void tower_control::shake(float weight) {
     world().tweens().shakePosition(gameObject(), kShakeTime, strength, 40, 60, true);
 }
 
+void tower_control::Restore(double health) {
+    if (health > 0) {
+        nowHP = static_cast<float>(health);
+        DisplayHP();
+        return;
+    }
+    nowHP = 1;
+    Town_hurt(1);
+}
+
 void tower_control::DisplayHP() {
     if (!town_HP) return;
     town_HP->updateHPbar(nowHP / MaxHP);

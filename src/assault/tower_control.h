@@ -36,6 +36,8 @@ class tower_control : public mt::Component<tower_control> {
     // Shakes the town from its resting position, the harder the heavier the blow (0 to 1).
     void shake(float weight);
     void DisplayHP();
+    // The health a stage taken up from the save left; a town that would have fallen falls.
+    void Restore(double health);
 };
 
 } // namespace game

@@ -37,13 +37,17 @@ void GameControl::awake() {
     world().targetFrameRate = 30;
     Pool_Monster = world().findObjectOfType<PoolMonster>();
     Init();
-    restart();
+    if (Resume) {
+        setState(*Resume);
+    } else {
+        restart();
+    }
     for (int i = 0; i < kMonsterKinds; ++i)
         if (Enemy_array[i])
             if (auto* kind = Enemy_array[i]->get<Monster_attack>())
                 kind->setlevel(storedLevel(world().store(), i));
     // The opening spawns wait a tenth of a second, so they land after the preset tiles.
-    if (LevelSet) LevelSet->SetLevel();
+    if (LevelSet && !Resume) LevelSet->SetLevel();
 }
 
 void GameControl::Init() {
@@ -96,6 +100,23 @@ rule::BoardState GameControl::state() const {
         if (k < Undo_List_a.size()) s.undo[k] = Undo_List_a[k];
     }
     return s;
+}
+
+void GameControl::setState(const rule::BoardState& s) {
+    for (size_t k = 0; k < Number_arr.size(); ++k) {
+        GameNumber& c = *Number_arr[k];
+        c.Num = s.cells[k].num;
+        c.CanMove = s.cells[k].canMove;
+        c.CanCombie = s.cells[k].canCombie;
+        c.Buff = s.cells[k].buff;
+        if (c.Buff)
+            NumberDisplay_arr[k]->buff_open();
+        else
+            NumberDisplay_arr[k]->buff_close();
+        NumberDisplay_arr[k]->ShowNum();
+    }
+    Undo_List_a.assign(s.undo.begin(), s.undo.end());
+    Undo_List_b = Undo_List_a;
 }
 
 int32_t GameControl::cap() const {

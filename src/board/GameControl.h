@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace mt {
@@ -61,6 +62,8 @@ class GameControl : public mt::Component<GameControl> {
     int32_t Moves = 0;
     PoolMonster* Pool_Monster = nullptr;
     PoolBoxEffect* Pool_Box_Effect = nullptr;
+    // A stage taken up from the save: its cells are laid out so instead of dealt.
+    std::optional<rule::BoardState> Resume;
     std::vector<mt::GameObject*> enemy_list;
 
     GameControl();
@@ -70,6 +73,7 @@ class GameControl : public mt::Component<GameControl> {
     void Init();
     // The cells with their flags and the undo snapshot, as one value.
     rule::BoardState state() const;
+    void setState(const rule::BoardState& s);
     // The cap a merge meets now.
     int32_t cap() const;
     void Right();

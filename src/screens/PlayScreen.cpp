@@ -37,6 +37,7 @@
 #include "stage/Play_Score_Control.h"
 #include "stage/Score_Control.h"
 #include "stage/StageData.h"
+#include "stage/StageKeeper.h"
 #include "stage/Step_control.h"
 #include "stage/Tech_Control.h"
 
@@ -306,6 +307,31 @@ void buildTutorial(mt::World& w, GameControl& control, FlyControl& fly) {
         .localScale = {0.8f, 0.8f, 1};
 }
 
+// What the stage keeps in the save, and takes up from it when the save holds this stage.
+struct KeptParts {
+    GameControl& board;
+    Step_control& steps;
+    tower_control& town;
+    PassControl& pass;
+    Item_Display& items;
+    FlyControl& bonus;
+    PoolMonster& monsters;
+};
+
+void buildKeeper(mt::World& w, const StageRecord& stage, const KeptParts& p) {
+    auto& keeper = w.create("Stage_keeper").add<StageKeeper>();
+    keeper.board = &p.board;
+    keeper.steps = &p.steps;
+    keeper.town = &p.town;
+    keeper.pass = &p.pass;
+    keeper.items = &p.items;
+    keeper.bonus = &p.bonus;
+    keeper.monsters = &p.monsters;
+    keeper.screen = stage.Screen;
+    keeper.stage = stageFingerprint(stage);
+    if (auto kept = keeper.storedRecord()) keeper.prepare(*kept);
+}
+
 } // namespace
 
 void buildPlayScreen(mt::World& w, const StageRecord& stage, const Campaign& campaign,
@@ -328,7 +354,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage, const Campaign& cam
 
     GameControl& control = w.create("Game_Control").add<GameControl>();
     tower_control& town = buildTown(w, stage);
-    buildMonsters(w, control.Enemy_array);
+    PoolMonster& monsters = buildMonsters(w, control.Enemy_array);
 
     auto& pass = w.create("Pass").add<PassControl>();
     pass.campaign = campaign;
@@ -403,6 +429,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage, const Campaign& cam
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
     buildNews(w, stage, control, fly, items, watch);
+    buildKeeper(w, stage, {control, step, town, pass, items, fly, monsters});
     arrangeForShape(w, arrangePlayForPortrait, {"background"}, arrangePlayForSideways);
     for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
         town.DisATK->Keep_clear.push_back(w.find(over)->get<mt::Sprite>());

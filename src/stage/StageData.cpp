@@ -1,6 +1,7 @@
 #include "stage/StageData.h"
 
 #include "platform/DataFile.h"
+#include "platform/Hash.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -185,6 +186,24 @@ Campaign campaignOf(const std::vector<StageRecord>& stages, int32_t finalStars) 
         c.ratedStages += s.IsStory;
     }
     return c;
+}
+
+uint64_t stageFingerprint(const StageRecord& s) {
+    uint64_t h = mt::fnv1a(s.Screen.data(), s.Screen.size());
+    auto mix = [&h](const auto& v) { h = mt::fnv1a(&v, sizeof v, h); };
+    for (int32_t v : {s.Point, s.Level, s.Cur_Story, s.Cur_target, s.onestar_target,
+                      s.twostar_target, s.threestar_target, s.targetvalue, s.next_open_level_point})
+        mix(v);
+    mix(s.MaxHP);
+    for (bool b : {s.IsStory, s.IsTarget, s.Tutorial})
+        mix(b);
+    for (const LevelData& d : s.Level_Arr) {
+        mix(d.Index);
+        mix(d.Vaule);
+        for (bool b : {d.CanMove, d.CanCombie, d.Buff})
+            mix(b);
+    }
+    return h;
 }
 
 std::string stageTitleID(const StageRecord& stage) {

@@ -42,6 +42,9 @@ struct Campaign {
 };
 Campaign campaignOf(const std::vector<StageRecord>& stages, int32_t finalStars);
 
+// A hash of everything the stage's record lays out: a stage edited since gives another.
+uint64_t stageFingerprint(const StageRecord& stage);
+
 // The ID of the stage's title in the language table: "stage_title_<Point>", or
 // "stage_title_limit" for the endless mode.
 std::string stageTitleID(const StageRecord& stage);

@@ -42,6 +42,12 @@ void Step_control::AddStep() {
     Score->restautScore();
 }
 
+void Step_control::Restore(int32_t value) {
+    Cur_target = value;
+    show(value);
+    if (Score) Score->restautScore();
+}
+
 void Step_control::Limit_step_clean() {
     Cur_target = -2;
     // A game started over is measured against the best as it stands now.

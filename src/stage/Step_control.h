@@ -35,6 +35,8 @@ class Step_control : public mt::Component<Step_control> {
     void Limit_step_clean();
     void Close_allstars();
     void Pass_Step();
+    // The counter as a stage taken up from the save left it.
+    void Restore(int32_t value);
 
   private:
     void show(int32_t value);
