@@ -17,6 +17,7 @@
 #include "services/SettingsData.h"
 #include "services/UILanguage.h"
 #include "services/fix_camera.h"
+#include "stage/ResumeOffer.h"
 
 namespace game::layout {
 
@@ -156,6 +157,36 @@ void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* paren
     };
     show();
     manager->onChanged.push_back(show);
+}
+
+ResumeOffer& resumeOfferPanel(mt::World& w, int order) {
+    mt::GameObject& root = w.create("Resume_offer");
+    dimmer(root, order);
+    auto& offer = root.add<ResumeOffer>();
+    auto& back = picture(w, w.create("Resume_offer_frame", &root), "hub/panel_small", order + 1);
+    back.setSize({7.6f, 4.6f});
+    back.blocksPointer = true;
+    words(w, "Resume_offer_title", "resume_title", {0, 1.45f, 0}, 0.42f, order + 2, &root).outline =
+        0.14f;
+    offer.Question =
+        &say(w, root, "Resume_offer_text", "resume_title", {0, 0.3f, 0}, 0.36f, order + 2);
+    offer.Question->wrapWidth = 6.6f;
+    button(
+        w, "Resume_continue", "ui/button_gold", "resume_continue", {-1.55f, -1.15f, 0}, order + 2,
+        [&offer] { offer.Continue(); }, &root)
+        .gameObject()
+        .localScale = {kWideButton, kWideButton, 1};
+    button(
+        w, "Resume_decline", "ui/button_red", "resume_decline", {1.55f, -1.15f, 0}, order + 2,
+        [&offer] { offer.Decline(); }, &root)
+        .gameObject()
+        .localScale = {kWideButton, kWideButton, 1};
+    auto& esc = root.add<mt::EscapeAction>();
+    esc.order = order;
+    esc.act = [&offer] { offer.close(); };
+    offer.Panel = &root;
+    root.setActive(false);
+    return offer;
 }
 
 mt::Sprite& dimmer(mt::GameObject& obj, int order, float alpha) {

@@ -21,6 +21,7 @@ class World;
 namespace game {
 class LanguageManager;
 class PoolBoxEffect;
+class ResumeOffer;
 struct LanguageData;
 struct SettingsData;
 } // namespace game
@@ -71,6 +72,9 @@ mt::Button& button(mt::World& w, const std::string& name, const std::string& pic
 // ("Language_tw", "Language_cn", "Language_en"); the chosen one shows lit, the others greyed.
 void languageRow(mt::World& w, mt::Vec3 centre, int order, mt::GameObject* parent = nullptr,
                  float scale = kWideButton);
+// The offer to take up a stage in progress ("Resume_offer"), over everything at `order`, hidden
+// until it opens; Escape hides it and keeps the stage.
+ResumeOffer& resumeOfferPanel(mt::World& w, int order);
 // The maker's page to open now: the game's own page at the section of the chosen language.
 std::string makerPageAddress(const mt::World& w, const SettingsData& settings);
 // Where button i (0 to 2) of a language row around `centre` at `scale` stands.

@@ -20,6 +20,7 @@
 #include "screens/Tasks.h"
 #include "services/Coin_Control.h"
 #include "stage/ReStart_Control.h"
+#include "stage/ResumeOffer.h"
 
 #include <memory>
 #include <string>
@@ -130,6 +131,8 @@ void buildHubScreen(mt::World& w, const HubData& hub, const std::vector<StageRec
     barButton(w, "Gallery_button", "gallery/icon_gallery", "hub_gallery", 0, &gallery);
     barButton(w, "Shop_button", "hub/icon_shop", "hub_shop", 2.6f, &shop);
     barButton(w, "Sound_button", "hub/icon_sound", "hub_settings", 5.2f, &sound);
+    // A stage left in progress is offered before anything else.
+    layout::resumeOfferPanel(w, kPanel + 60).open();
     if (upright) {
         arrangeHubForPortrait(w, storyPictures);
     } else if (sideways(w)) {

@@ -329,6 +329,18 @@ void arrangePlayForPortrait(mt::World& w) {
     widenBoard(w);
 }
 
+namespace {
+
+// The offer to take up a stage: inside the width, its answers a fingertip tall.
+void arrangeResumeOffer(mt::World& w) {
+    constexpr float kScale = 0.8f;
+    regroup(w, {"Resume_offer"}, {}, {}, kScale);
+    for (const char* answer : {"Resume_continue", "Resume_decline"})
+        enlarge(w, answer, kFingertipButton / layout::kWideButton / kScale);
+}
+
+} // namespace
+
 // The title: the words and the menu shrink to the width, over the picture's middle.
 void arrangeTitleForPortrait(mt::World& w) {
     layout::fitFrame(w, kUprightWidth, kUprightHeight);
@@ -336,6 +348,7 @@ void arrangeTitleForPortrait(mt::World& w) {
     regroup(w, {"extitle_plate", "title_extitle"}, {0, 0.95f, 0}, {0, 2.1f, 0}, 0.92f);
     regroup(w, {"Start_bg", "Start_word"}, {0, -2.75f, 0}, {0, -3.6f, 0}, 1);
     relayLanguages(w, {0, 5.15f, 0}, kFingertipButton);
+    arrangeResumeOffer(w);
 }
 
 // The story: the picture on top at the width, the text box below it, taller and narrower.
@@ -383,6 +396,7 @@ void arrangeHubForPortrait(mt::World& w, int pictures) {
     arrangeEndingsPage(w);
     arrangeSettings(w);
     // The notice over the upright panels' first row, inside the width.
+    arrangeResumeOffer(w);
     place(w, "Hub_notice", {0, 3.3f, 0}, (kUprightWidth - 0.3f) / 8.0f);
     // Two lines of larger words on the narrow screen.
     redraw(w, "Hub_notice", "", {8.0f, 1.5f});

@@ -67,6 +67,10 @@ void arrangePlayForSideways(mt::World& w) {
         close->localScale = {0.8f, 0.95f, 1};
 }
 
+void arrangeResumeOfferForSideways(mt::World& w) {
+    regroup(w, {"Resume_offer"}, {}, {}, 1.9f);
+}
+
 // The title: the language row larger, in the top corner beside the banner.
 void arrangeTitleForSideways(mt::World& w) {
     constexpr float kScale = 1.42f;
@@ -77,6 +81,7 @@ void arrangeTitleForSideways(mt::World& w) {
         b->localPosition = layout::languageButtonAt({7.0f, 4.3f, 0}, i, kScale);
         b->localScale = {kScale, kScale, 1};
     }
+    arrangeResumeOfferForSideways(w);
 }
 
 // The story: Skip larger in its corner, the two answers one above the other beside the text

@@ -15,6 +15,8 @@ constexpr float kSidewaysAspect = 1.9f;
 bool sideways(const mt::World& w);
 void arrangePlayForSideways(mt::World& w);
 void arrangeTitleForSideways(mt::World& w);
+// The offer to take up a stage in progress, on the title and the hub: larger.
+void arrangeResumeOfferForSideways(mt::World& w);
 void arrangeStoryForSideways(mt::World& w);
 // The hub as it is built, its panels with it (the map takes its places from the shape itself).
 void arrangeHubForSideways(mt::World& w, int pictures);

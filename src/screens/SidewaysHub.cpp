@@ -227,6 +227,7 @@ void arrangeHubForSideways(mt::World& w, int pictures) {
     arrangeEndingsPage(w);
     arrangeSettings(w);
     arrangeWelcome(w);
+    arrangeResumeOfferForSideways(w);
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "screens/Rearranger.h"
 #include "screens/Sideways.h"
 #include "services/UILanguage.h"
+#include "stage/ResumeOffer.h"
 #include "story/Title_control.h"
 
 namespace game {
@@ -110,6 +111,8 @@ void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     skyAndGrass(w, kBack - 1, {0.3f, 0.55f, 0.3f, 1});
     pictureObject(w, "Title_background", "title/background", {}, kBack);
     auto& title = w.create("Title_control").add<Title_control>();
+    title.Offer = &layout::resumeOfferPanel(w, kMenu + 20);
+    title.Offer->onDeclined = [&title] { title.Start_game(); };
     buildTitleWords(w, title);
     buildFirst(w, title);
     buildSecond(w, title);

@@ -6,6 +6,7 @@
 #include "platform/World.h"
 #include "services/AudioControl.h"
 #include "services/BGMControl.h"
+#include "stage/ResumeOffer.h"
 
 namespace game {
 
@@ -110,8 +111,13 @@ bool Title_control::leave(void (Title_control::*then)()) {
 }
 
 void Title_control::Mask_over() {
-    if (leaving_ || menuOpen_) return;
+    if (leaving_ || menuOpen_ || (Offer && Offer->isOpen())) return;
     playSE(world(), "button-3");
+    if (Offer && Offer->open()) return;
+    Start_game();
+}
+
+void Title_control::Start_game() {
     if (anyEnding(world().store())) {
         Second_game();
         return;

@@ -13,6 +13,8 @@ class TextLabel;
 
 namespace game {
 
+class ResumeOffer;
+
 class Title_control : public mt::Component<Title_control> {
   public:
     static constexpr float kMaskSeconds = 1.0f, kWordSeconds = 1.0f, kExtitleSeconds = 2.0f;
@@ -36,6 +38,8 @@ class Title_control : public mt::Component<Title_control> {
     // The plates behind the title and the subtitle fade in with their words.
     mt::Sprite* title_plate = nullptr;
     mt::Sprite* extitle_plate = nullptr;
+    // Asked first when the save holds a stage in progress.
+    ResumeOffer* Offer = nullptr;
 
     void start() override;
     void Mask_start();
@@ -44,6 +48,8 @@ class Title_control : public mt::Component<Title_control> {
     void Start_fade_in();
     void Start_fade_out();
     void Mask_over();
+    // Into the game as a start tap goes: the menu once an ending is earned, else the hub.
+    void Start_game();
     void Second_game();
     void limit_to_game();
     void readytogoLimit();
