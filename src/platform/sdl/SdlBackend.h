@@ -1,10 +1,10 @@
 // The SDL2 backend: a resizable window, the renderer, pictures, fonts and the mixer.
 #pragma once
 
-#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Math.h"
 #include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <map>
 #include <memory>
@@ -28,23 +28,6 @@ class Log;
 class Sprite;
 class TextLabel;
 struct Picture;
-
-class SdlAudio : public AudioDevice {
-  public:
-    SdlAudio(std::string root, Log& log);
-    ~SdlAudio() override;
-    std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
-    // Resamples the decoded chunk in memory, once; a play picks its copy and allocates nothing.
-    void makePitches(AudioClip& clip) override;
-    std::unique_ptr<AudioVoice> createVoice(bool music) override;
-    // Music and effects hold still while the window is minimised.
-    void pause(bool paused);
-
-  private:
-    std::string root_;
-    Log* log_;
-    bool open_ = false;
-};
 
 class SdlBackend : public Backend {
   public:
