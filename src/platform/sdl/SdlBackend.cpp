@@ -6,7 +6,6 @@
 #include "platform/RichText.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
-#include "platform/sdl/FontFinder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -20,16 +19,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace mt {
 
@@ -64,39 +59,9 @@ Vec2 labelCorner(const TextLabel& t, Vec2 anchor, float w, float h) {
 
 } // namespace
 
-void SdlBackend::mapFont(FontFile& f) {
-    // Mapped, not read: only the parts of the face that are drawn are ever loaded.
-    int fd = ::open(f.file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT32_MAX) {
-        void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p != MAP_FAILED) {
-            f.data = p;
-            f.bytes = size_t(st.st_size);
-        }
-    }
-    ::close(fd);
-}
-
 SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height) : log_(&log) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    const std::string memo = defaultFontMemo();
-    FontFile& traditional = letterforms_[static_cast<int>(Letterforms::Traditional)];
-    auto tc = findFont("Noto Sans CJK TC:style=Bold", memo);
-    if (!tc)
-        throw std::runtime_error("no CJK font found through fontconfig: install fonts-noto-cjk "
-                                 "(scripts/setup.sh does)");
-    traditional.file = tc->file;
-    traditional.index = tc->index;
-    FontFile& simplified = letterforms_[static_cast<int>(Letterforms::Simplified)];
-    auto sc = findFont("Noto Sans CJK SC:style=Bold", memo);
-    simplified.file = sc ? sc->file : tc->file;
-    simplified.index = sc ? sc->index : tc->index;
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
-    for (FontFile& f : letterforms_)
-        mapFont(f);
     IMG_Init(IMG_INIT_PNG);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -123,14 +88,8 @@ SdlBackend::~SdlBackend() {
         if (strip.edges) SDL_DestroyTexture(strip.edges);
         if (strip.letters) SDL_DestroyTexture(strip.letters);
     }
-    for (FontFile& file : letterforms_) {
-        for (Face& f : file.faces)
-            if (f.font) TTF_CloseFont(f.font);
-        if (file.data) munmap(const_cast<void*>(file.data), file.bytes);
-    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    TTF_Quit();
     IMG_Quit();
     SDL_Quit();
 }
@@ -366,29 +325,6 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     return tex;
 }
 
-_TTF_Font* SdlBackend::font(int letterform, int pixelSize, int outline) {
-    // Two faces of each letterform, sized as each label asks: one for letters, one for
-    // outlines. A face of this font holds megabytes; one for every size and outline ever drawn
-    // grew without end.
-    FontFile& file = letterforms_[letterform];
-    Face& face = file.faces[outline > 0 ? 1 : 0];
-    if (!face.font) {
-        // Opened from the one mapped copy of the file: no second read of it.
-        face.font = file.data ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(file.data, int(file.bytes)),
-                                                    1, pixelSize, file.index)
-                              : TTF_OpenFontIndex(file.file.c_str(), pixelSize, file.index);
-        if (!face.font) return nullptr;
-        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-        face.size = pixelSize;
-    }
-    if (face.size != pixelSize && TTF_SetFontSize(face.font, pixelSize) == 0) face.size = pixelSize;
-    if (face.outline != outline) {
-        TTF_SetFontOutline(face.font, outline);
-        face.outline = outline;
-    }
-    return face.size == pixelSize ? face.font : nullptr;
-}
-
 SdlBackend::SpriteTex& SdlBackend::spriteTexture(const Sprite& s, float ppu) {
     // Raster at the drawn size without the object's scale, so scale tweens do not re-raster.
     const Vec2 size = s.size();
@@ -570,8 +506,8 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     for (const TextRun& run : parseRichText(t.text())) {
         int px = run.size ? std::max(4, int(std::lround(*run.size / 100.0f * ppu))) : pixelSize;
         // The letters' face and the outlines' face each keep this run's size while it lasts.
-        TTF_Font* f = font(cache.face, px, 0);
-        TTF_Font* fo = outline ? font(cache.face, px, outline) : nullptr;
+        TTF_Font* f = fonts_.font(cache.face, px, 0);
+        TTF_Font* fo = outline ? fonts_.font(cache.face, px, outline) : nullptr;
         if (!f) continue;
         int style = (run.bold || t.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
         // The letters are white unless the run has its own colour; the label's colour tints them
@@ -742,12 +678,12 @@ SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outl
     int W = 0;
     for (int i = 0; i < kStripCount; ++i) {
         const char ch[2] = {kStripChars[i], 0};
-        TTF_Font* f = font(face, pixelSize, 0);
+        TTF_Font* f = fonts_.font(face, pixelSize, 0);
         if (f) {
             TTF_SetFontStyle(f, TTF_STYLE_BOLD);
             fills[i] = asArgb(TTF_RenderUTF8_Blended(f, ch, SDL_Color{255, 255, 255, 255}));
         }
-        TTF_Font* fo = outline ? font(face, pixelSize, outline) : nullptr;
+        TTF_Font* fo = outline ? fonts_.font(face, pixelSize, outline) : nullptr;
         if (fo) {
             TTF_SetFontStyle(fo, TTF_STYLE_BOLD);
             edges[i] = asArgb(TTF_RenderUTF8_Blended(fo, ch, edgeColor));

@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFonts.h"
 
 #include <map>
 #include <memory>
@@ -65,7 +66,7 @@ class SdlBackend : public Backend {
     struct TextTex {
         unsigned revision = ~0u;
         int pixelSize = 0;
-        // Which of letterforms_ drew it.
+        // Which letterform drew it.
         int face = 0;
         // The whole text; for an outlined one, the outline with black letters, and the letters
         // alone apart, added on top in the label's colour.
@@ -79,7 +80,6 @@ class SdlBackend : public Backend {
 
     bool saveScreenshot(const std::string& path);
     SDL_Texture* pictureTexture(const Picture* p, int w, int h);
-    _TTF_Font* font(int letterform, int pixelSize, int outline);
     // The sprite's texture at its drawn size, made when it is not, and counted as drawn now.
     SpriteTex& spriteTexture(const Sprite& s, float ppu);
     // Makes the textures of the first `covered` objects of the draw order, hidden this frame.
@@ -119,24 +119,10 @@ class SdlBackend : public Backend {
     std::pair<SDL_Texture*, SDL_Texture*> layerTextures(SDL_Surface* letters, SDL_Surface* edges);
 
     Log* log_;
+    SdlFonts fonts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlAudio> audio_;
-    struct Face {
-        _TTF_Font* font = nullptr;
-        int size = 0, outline = 0;
-    };
-    // One font file and face for each of the world's letterforms, mapped once; two faces of it
-    // sized as each label asks: letters, outlines.
-    struct FontFile {
-        std::string file;
-        int index = 0;
-        const void* data = nullptr;
-        size_t bytes = 0;
-        Face faces[2];
-    };
-    FontFile letterforms_[2];
-    static void mapFont(FontFile& f);
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
     // Rasters of earlier runs; a picture that took this long to raster is kept there.
