@@ -59,27 +59,12 @@ Vec2 labelCorner(const TextLabel& t, Vec2 anchor, float w, float h) {
 
 } // namespace
 
-SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height) : log_(&log) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    IMG_Init(IMG_INIT_PNG);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window_ = SDL_CreateWindow("魔物方塊 Monstile", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    audio_ = std::make_unique<SdlAudio>(audioRoot, log);
+SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height)
+    : log_(&log), window_(log, width, height), audio_(audioRoot, log), input_(window_, audio_) {
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 SdlBackend::~SdlBackend() {
-    audio_.reset();
     for (auto& [k, t] : pictures_)
         SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
@@ -88,112 +73,10 @@ SdlBackend::~SdlBackend() {
         if (strip.edges) SDL_DestroyTexture(strip.edges);
         if (strip.letters) SDL_DestroyTexture(strip.letters);
     }
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    IMG_Quit();
-    SDL_Quit();
 }
 
 bool SdlBackend::pump(World& world) {
-    Input& in = world.input();
-    in.beginFrame();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    float sx = ww > 0 ? float(w) / ww : 1, sy = wh > 0 ? float(h) / wh : 1;
-    Camera& cam = world.camera();
-    if (cam.screenSize.x != w || cam.screenSize.y != h) {
-        cam.screenSize = {float(w), float(h)};
-        cam.fitDesignFrame();
-    }
-    if (world.keepScreenOn) SDL_DisableScreenSaver();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_WINDOWEVENT:
-            // Whatever the window went through, the next frame is drawn whole.
-            redraw_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) audio_->pause(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) audio_->pause(false);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                in.pointerDown({e.button.x * sx, e.button.y * sy});
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
-                in.pointerUp({e.button.x * sx, e.button.y * sy});
-            break;
-        case SDL_MOUSEMOTION:
-            in.pointerMove({e.motion.x * sx, e.motion.y * sy});
-            break;
-        case SDL_FINGERDOWN:
-            in.pointerDown({e.tfinger.x * w, e.tfinger.y * h});
-            break;
-        case SDL_FINGERUP:
-            in.pointerUp({e.tfinger.x * w, e.tfinger.y * h});
-            break;
-        case SDL_FINGERMOTION:
-            in.pointerMove({e.tfinger.x * w, e.tfinger.y * h});
-            break;
-        case SDL_MOUSEWHEEL:
-            in.wheelBy(e.wheel.preciseY);
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            switch (e.key.keysym.sym) {
-            case SDLK_LEFT:
-            case SDLK_a:
-                in.keyDown(Key::Left);
-                break;
-            case SDLK_RIGHT:
-            case SDLK_d:
-                in.keyDown(Key::Right);
-                break;
-            case SDLK_UP:
-            case SDLK_w:
-                in.keyDown(Key::Up);
-                break;
-            case SDLK_DOWN:
-            case SDLK_s:
-                in.keyDown(Key::Down);
-                break;
-            case SDLK_ESCAPE:
-                in.keyDown(Key::Escape);
-                break;
-            case SDLK_F1:
-                in.keyDown(Key::LogWindow);
-                break;
-            case SDLK_F2:
-                in.keyDown(Key::DevPanel);
-                break;
-            case SDLK_F3:
-                in.keyDown(Key::FrameRate);
-                break;
-            case SDLK_PAGEUP:
-                in.keyDown(Key::PageUp);
-                break;
-            case SDLK_PAGEDOWN:
-                in.keyDown(Key::PageDown);
-                break;
-            case SDLK_F11:
-                toggleFullScreen();
-                break;
-            case SDLK_RETURN:
-                if (e.key.keysym.mod & KMOD_ALT) toggleFullScreen();
-                break;
-            default:
-                break;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
+    return input_.pump(world);
 }
 
 float SdlBackend::frameDelta(World& world) {
@@ -212,28 +95,6 @@ float SdlBackend::frameDelta(World& world) {
     double dt = double(now - lastCounter_) / double(freq);
     lastCounter_ = now;
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
-}
-
-void SdlBackend::toggleFullScreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void SdlBackend::setIcon(const std::string& file) {
-    // Rastered after the first frame is on screen: the window shows the game sooner.
-    iconFile_ = file;
-}
-
-void SdlBackend::applyIcon() {
-    const std::string file = std::move(iconFile_);
-    iconFile_.clear();
-    SDL_Surface* icon = IMG_Load(file.c_str());
-    if (!icon) {
-        log_->write("no window icon " + file + ": " + IMG_GetError());
-        return;
-    }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
 }
 
 void SdlBackend::openUrl(const std::string& url) {
@@ -315,7 +176,7 @@ SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
     SDL_Texture* tex = nullptr;
     if (surf) {
         bool opaque = fullyOpaque(surf);
-        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        tex = SDL_CreateTextureFromSurface(window_.renderer(), surf);
         if (tex && opaque) opaque_.insert(tex);
         SDL_FreeSurface(surf);
     } else {
@@ -365,10 +226,10 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
         return;
     float dim = s.dimmed ? 0.5f : 1.0f;
     if (!s.picture()) {
-        SDL_SetRenderDrawColor(renderer_, u8(s.color.r * dim), u8(s.color.g * dim),
+        SDL_SetRenderDrawColor(window_.renderer(), u8(s.color.r * dim), u8(s.color.g * dim),
                                u8(s.color.b * dim), u8(s.color.a));
         dst.w *= std::clamp(s.fillAmount, 0.0f, 1.0f);
-        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_RenderFillRectF(window_.renderer(), &dst);
         return;
     }
     SpriteTex& cache = spriteTexture(s, ppu);
@@ -397,7 +258,7 @@ void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
         dst.h = float(qh);
     }
     SDL_SetTextureScaleMode(cache.tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopyExF(renderer_, cache.tex, &src, &dst, -rotation, nullptr,
+    SDL_RenderCopyExF(window_.renderer(), cache.tex, &src, &dst, -rotation, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -590,13 +451,13 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
 std::pair<SDL_Texture*, SDL_Texture*> SdlBackend::layerTextures(SDL_Surface* letters,
                                                                 SDL_Surface* edges) {
     if (!edges) {
-        SDL_Texture* whole = SDL_CreateTextureFromSurface(renderer_, letters);
+        SDL_Texture* whole = SDL_CreateTextureFromSurface(window_.renderer(), letters);
         SDL_FreeSurface(letters);
         return {whole, nullptr};
     }
     underLetters(edges, letters);
-    SDL_Texture* under = SDL_CreateTextureFromSurface(renderer_, edges);
-    SDL_Texture* over = SDL_CreateTextureFromSurface(renderer_, letters);
+    SDL_Texture* under = SDL_CreateTextureFromSurface(window_.renderer(), edges);
+    SDL_Texture* over = SDL_CreateTextureFromSurface(window_.renderer(), letters);
     if (over) SDL_SetTextureBlendMode(over, SDL_BLENDMODE_ADD);
     SDL_FreeSurface(edges);
     SDL_FreeSurface(letters);
@@ -625,13 +486,13 @@ void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
     if (cache.letters) {
         SDL_SetTextureColorMod(cache.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(cache.tex, a);
-        SDL_RenderCopyExF(renderer_, cache.tex, nullptr, &dst, -obj.worldRotation(), nullptr,
-                          SDL_FLIP_NONE);
+        SDL_RenderCopyExF(window_.renderer(), cache.tex, nullptr, &dst, -obj.worldRotation(),
+                          nullptr, SDL_FLIP_NONE);
     }
     SDL_Texture* tinted = cache.letters ? cache.letters : cache.tex;
     SDL_SetTextureColorMod(tinted, r, g, b);
     SDL_SetTextureAlphaMod(tinted, a);
-    SDL_RenderCopyExF(renderer_, tinted, nullptr, &dst, -obj.worldRotation(), nullptr,
+    SDL_RenderCopyExF(window_.renderer(), tinted, nullptr, &dst, -obj.worldRotation(), nullptr,
                       SDL_FLIP_NONE);
 }
 
@@ -781,10 +642,10 @@ void SdlBackend::flushNumbers() {
     if (!batchStrip_) return;
     // Every outline, then every letter: no number's outline covers another's letters.
     if (!batchEdges_.empty())
-        SDL_RenderGeometry(renderer_, batchStrip_->edges, batchEdges_.data(),
+        SDL_RenderGeometry(window_.renderer(), batchStrip_->edges, batchEdges_.data(),
                            int(batchEdges_.size()), nullptr, 0);
     if (!batchLetters_.empty() && batchStrip_->letters)
-        SDL_RenderGeometry(renderer_, batchStrip_->letters, batchLetters_.data(),
+        SDL_RenderGeometry(window_.renderer(), batchStrip_->letters, batchLetters_.data(),
                            int(batchLetters_.size()), nullptr, 0);
     batchEdges_.clear();
     batchLetters_.clear();
@@ -865,10 +726,9 @@ void SdlBackend::present(World& world) {
               [](const auto& a, const auto& b) { return a.first < b.first; });
     // Nothing moved, changed or was asked for: the frame on screen is still right.
     uint64_t scene = sceneSignature(world);
-    drew_ = redraw_ || !screenshot_.empty() || scene != shownScene_;
+    drew_ = window_.takeDamage() || !screenshot_.empty() || scene != shownScene_;
     if (!drew_) return;
     shownScene_ = scene;
-    redraw_ = false;
     // What lies under an opaque picture that fills the whole view is never seen: drawing starts
     // with the topmost such picture, and it stands in for the clear.
     size_t first = coveringSprite(world);
@@ -877,8 +737,8 @@ void SdlBackend::present(World& world) {
     // the cover lifts.
     if (first > 1 && world.screenChanges() == screenSeen_) prepareCovered(world, first - 1);
     if (first == 0) {
-        SDL_SetRenderDrawColor(renderer_, 24, 20, 38, 255);
-        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(window_.renderer(), 24, 20, 38, 255);
+        SDL_RenderClear(window_.renderer());
     }
     for (size_t i = first == 0 ? 0 : first - 1; i < order_.size(); ++i) {
         auto& [key, entry] = order_[i];
@@ -892,7 +752,7 @@ void SdlBackend::present(World& world) {
             Vec2 a = world.camera().worldToScreen({r->clipMin.x, r->clipMax.y, 0});
             Vec2 b = world.camera().worldToScreen({r->clipMax.x, r->clipMin.y, 0});
             SDL_Rect clip{int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)};
-            SDL_RenderSetClipRect(renderer_, &clip);
+            SDL_RenderSetClipRect(window_.renderer(), &clip);
         }
         if (r->kind == Renderable::Kind::Sprite) {
             auto* s = static_cast<Sprite*>(r);
@@ -901,15 +761,14 @@ void SdlBackend::present(World& world) {
             auto* t = static_cast<TextLabel*>(r);
             if (t->enabled) drawText(world, *t, *entry.second);
         }
-        if (r->clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+        if (r->clipped) SDL_RenderSetClipRect(window_.renderer(), nullptr);
     }
     flushNumbers();
     if (!screenshot_.empty()) {
         if (!saveScreenshot(screenshot_)) log_->write("cannot write screenshot " + screenshot_);
         screenshot_.clear();
     }
-    SDL_RenderPresent(renderer_);
-    if (!iconFile_.empty()) applyIcon();
+    window_.present();
     if (world.screenChanges() != screenSeen_) {
         screenSeen_ = world.screenChanges();
         changeFrame_ = frame_;
@@ -961,10 +820,10 @@ void SdlBackend::releaseUnused() {
 
 bool SdlBackend::saveScreenshot(const std::string& path) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(window_.renderer(), &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+    bool ok = SDL_RenderReadPixels(window_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
                                    s->pitch) == 0;
     if (ok)
         ok = (path.size() > 4 && path.substr(path.size() - 4) == ".png")

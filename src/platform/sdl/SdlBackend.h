@@ -6,6 +6,8 @@
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <map>
 #include <memory>
@@ -16,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -36,7 +37,7 @@ class SdlBackend : public Backend {
     SdlBackend(const std::string& audioRoot, Log& log, int width = 1024, int height = 768);
     ~SdlBackend() override;
 
-    AudioDevice& audio() override { return *audio_; }
+    AudioDevice& audio() override { return audio_; }
     bool pump(World& world) override;
     void present(World& world) override;
     bool lastPresentDrew() const override { return drew_; }
@@ -46,14 +47,11 @@ class SdlBackend : public Backend {
     void vibrate(int milliseconds) override;
     // The window's picture in the task bar and title bar, set once the first frame is shown; a
     // picture that cannot be read is logged and the window keeps the system's.
-    void setIcon(const std::string& file);
+    void setIcon(const std::string& file) { window_.setIcon(file); }
     // The next presented frame is also written to this PNG (or BMP) file.
     void requestScreenshot(const std::string& path) { screenshot_ = path; }
 
   private:
-    void toggleFullScreen();
-    void applyIcon();
-    std::string iconFile_; // set when the icon waits for the first frame
     uint64_t sceneSignature(World& world) const;
     // One past the topmost opaque picture that fills the whole view, or 0 when none does.
     size_t coveringSprite(World& world);
@@ -120,9 +118,9 @@ class SdlBackend : public Backend {
 
     Log* log_;
     SdlFonts fonts_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlAudio> audio_;
+    SdlWindow window_;
+    SdlAudio audio_;
+    SdlInput input_;
     unsigned long long lastCounter_ = 0;
     std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
     // Rasters of earlier runs; a picture that took this long to raster is kept there.
@@ -136,7 +134,6 @@ class SdlBackend : public Backend {
     unsigned frame_ = 0;
     // What the last presented frame showed: an unchanged scene is not drawn again.
     uint64_t shownScene_ = 0;
-    bool redraw_ = true;
     bool drew_ = false;
     // A screen change gives back, once the new screen has stood this many drawn frames, the
     // textures it has not drawn.
