@@ -28,36 +28,15 @@
 
 namespace mt {
 
-// ---------------------------------------------------------------- window
-
-namespace {
-
-Uint8 u8(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
-SDL_Color toSdl(Color c) {
-    return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
-}
-
-// A label's letters in pixels, and its outline's width, at the camera's scale.
-int labelPixels(const TextLabel& t, float ppu) {
-    return std::max(4, int(std::lround(t.fontSize * ppu)));
-}
-
-int outlinePixels(const TextLabel& t, int pixelSize) {
-    return t.outline > 0 ? std::max(1, int(std::lround(t.outline * pixelSize))) : 0;
-}
-
-// The top left corner of a label w x h pixels whose anchor is at `anchor` on screen.
-Vec2 labelCorner(const TextLabel& t, Vec2 anchor, float w, float h) {
-    float x = t.align == Align::Left    ? anchor.x
-              : t.align == Align::Right ? anchor.x - w
-                                        : anchor.x - w / 2;
-    return {x, t.topAnchored ? anchor.y : anchor.y - h / 2};
-}
-
-} // namespace
+using sdl::asArgb;
+using sdl::blitOver;
+using sdl::clearCanvas;
+using sdl::labelCorner;
+using sdl::labelPixels;
+using sdl::outlinePixels;
+using sdl::row;
+using sdl::toSdl;
+using sdl::u8;
 
 SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int height)
     : log_(&log), window_(log, width, height), audio_(audioRoot, log), input_(window_, audio_) {
@@ -65,8 +44,6 @@ SdlBackend::SdlBackend(const std::string& audioRoot, Log& log, int width, int he
 }
 
 SdlBackend::~SdlBackend() {
-    for (auto& [k, t] : pictures_)
-        SDL_DestroyTexture(t);
     for (auto& [k, t] : textCache_)
         t.release();
     for (auto& [k, strip] : strips_) {
@@ -118,211 +95,6 @@ void SdlBackend::vibrate(int milliseconds) {
     (void)milliseconds;
 #endif
 }
-
-// ---------------------------------------------------------------- drawing
-
-namespace {
-
-// Whether no pixel of `s` lets anything through. A solid picture rastered at a shape a little
-// off its own keeps its proportions and leaves its last row or column only part covered: that
-// row or column is the picture's own edge, and is made solid too, so the picture counts as
-// opaque and shows no seam where it meets the edge of the view.
-bool fullyOpaque(SDL_Surface* s) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return true;
-    if (s->format->BytesPerPixel != 4 || s->w < 2 || s->h < 2 || SDL_LockSurface(s) != 0)
-        return false;
-    const Uint32 amask = s->format->Amask;
-    auto pixel = [s](int x, int y) {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
-    };
-    bool opaque = true, edged = false;
-    for (int y = 0; y < s->h && opaque; ++y)
-        for (int x = 0; x < s->w && opaque; ++x) {
-            if ((*pixel(x, y) & amask) == amask) continue;
-            opaque = x == s->w - 1 || y == s->h - 1;
-            edged = true;
-        }
-    if (opaque && edged) {
-        for (int y = 0; y < s->h; ++y)
-            *pixel(s->w - 1, y) |= amask;
-        for (int x = 0; x < s->w; ++x)
-            *pixel(x, s->h - 1) |= amask;
-    }
-    SDL_UnlockSurface(s);
-    return opaque;
-}
-
-} // namespace
-
-SDL_Texture* SdlBackend::pictureTexture(const Picture* p, int w, int h) {
-    auto key = std::make_tuple(p, w, h);
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
-    SDL_Surface* surf = nullptr;
-    if (p->svg) {
-        surf = rasters_.get(p->file, w, h);
-        if (!surf) {
-            const Uint64 start = SDL_GetPerformanceCounter();
-            SDL_RWops* rw = SDL_RWFromFile(p->file.c_str(), "rb");
-            if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
-            if (rw) SDL_RWclose(rw);
-            // Kept for the next run when reading it back saves time: a large or intricate one.
-            const double ms = double(SDL_GetPerformanceCounter() - start) * 1000 /
-                              double(SDL_GetPerformanceFrequency());
-            if (surf && ms >= kCacheRasterMs) rasters_.put(p->file, surf);
-        }
-    } else {
-        surf = IMG_Load(p->file.c_str());
-    }
-    SDL_Texture* tex = nullptr;
-    if (surf) {
-        bool opaque = fullyOpaque(surf);
-        tex = SDL_CreateTextureFromSurface(window_.renderer(), surf);
-        if (tex && opaque) opaque_.insert(tex);
-        SDL_FreeSurface(surf);
-    } else {
-        log_->write("cannot draw picture " + p->name + ": " + IMG_GetError());
-    }
-    pictures_[key] = tex;
-    return tex;
-}
-
-SdlBackend::SpriteTex& SdlBackend::spriteTexture(const Sprite& s, float ppu) {
-    // Raster at the drawn size without the object's scale, so scale tweens do not re-raster.
-    const Vec2 size = s.size();
-    int tw = std::max(1, static_cast<int>(std::ceil(size.x * ppu)));
-    int th = std::max(1, static_cast<int>(std::ceil(size.y * ppu)));
-    SpriteTex& cache = spriteCache_[s.serial];
-    if (cache.picture != s.picture() || cache.w != tw || cache.h != th) {
-        cache = {s.picture(), tw, th, pictureTexture(s.picture(), tw, th)};
-    }
-    cache.lastDrawn = frame_;
-    return cache;
-}
-
-void SdlBackend::prepareCovered(World& world, size_t covered) {
-    const float ppu = world.camera().pixelsPerUnit();
-    for (size_t i = 0; i < covered; ++i) {
-        auto* r = static_cast<Renderable*>(order_[i].second.first);
-        if (r->kind != Renderable::Kind::Sprite) continue;
-        auto* s = static_cast<Sprite*>(r);
-        if (s->enabled && s->picture() && s->size().x * ppu >= 0.5f && s->size().y * ppu >= 0.5f)
-            spriteTexture(*s, ppu);
-    }
-}
-
-void SdlBackend::drawSprite(World& world, Sprite& s, const GameObject& obj) {
-    Camera& cam = world.camera();
-    float ppu = cam.pixelsPerUnit();
-    Vec2 size = s.size();
-    Vec3 scale = obj.worldScale();
-    float wpx = size.x * std::abs(scale.x) * ppu, hpx = size.y * std::abs(scale.y) * ppu;
-    if (wpx < 0.5f || hpx < 0.5f || s.color.a <= 0.001f) return;
-    Vec2 c = cam.worldToScreen(obj.worldPosition());
-    SDL_FRect dst{c.x - wpx / 2, c.y - hpx / 2, wpx, hpx};
-    // Wholly off screen (however it is turned): nothing to draw.
-    float reach = std::hypot(wpx, hpx) / 2;
-    if (c.x + reach < 0 || c.y + reach < 0 || c.x - reach > cam.screenSize.x ||
-        c.y - reach > cam.screenSize.y)
-        return;
-    float dim = s.dimmed ? 0.5f : 1.0f;
-    if (!s.picture()) {
-        SDL_SetRenderDrawColor(window_.renderer(), u8(s.color.r * dim), u8(s.color.g * dim),
-                               u8(s.color.b * dim), u8(s.color.a));
-        dst.w *= std::clamp(s.fillAmount, 0.0f, 1.0f);
-        SDL_RenderFillRectF(window_.renderer(), &dst);
-        return;
-    }
-    SpriteTex& cache = spriteTexture(s, ppu);
-    if (!cache.tex) return;
-    SDL_SetTextureColorMod(cache.tex, u8(s.color.r * dim), u8(s.color.g * dim),
-                           u8(s.color.b * dim));
-    SDL_SetTextureAlphaMod(cache.tex, u8(s.color.a));
-    bool solid = s.color.a >= 0.999f && opaque_.count(cache.tex) != 0;
-    SDL_SetTextureBlendMode(cache.tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    float fill = std::clamp(s.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0) return;
-    int qw = 0, qh = 0;
-    SDL_QueryTexture(cache.tex, nullptr, nullptr, &qw, &qh);
-    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(qw * fill))), qh};
-    dst.w *= fill;
-    int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    // Shown pixel for pixel (a background, a still picture): placed on whole pixels and read
-    // without filtering, which a software rasteriser does several times faster, to the same look.
-    const float rotation = obj.worldRotation();
-    const bool exact =
-        rotation == 0 && std::abs(wpx - float(qw)) < 0.5f && std::abs(hpx - float(qh)) < 0.5f;
-    if (exact) {
-        dst.x = std::round(dst.x);
-        dst.y = std::round(dst.y);
-        dst.w = float(src.w);
-        dst.h = float(qh);
-    }
-    SDL_SetTextureScaleMode(cache.tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopyExF(window_.renderer(), cache.tex, &src, &dst, -rotation, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
-}
-
-namespace {
-
-// Text canvases hold straight (not premultiplied) alpha, ARGB8888.
-Uint32* row(SDL_Surface* s, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-}
-
-// Lays `src` over `dst` at (x0, y0). SDL's own blend would darken every soft edge drawn onto a
-// clear canvas, since it ignores the alpha already there.
-void blitOver(SDL_Surface* src, SDL_Surface* dst, int x0, int y0) {
-    for (int y = std::max(0, -y0); y < src->h && y0 + y < dst->h; ++y) {
-        const Uint32* s = row(src, y);
-        Uint32* d = row(dst, y0 + y);
-        for (int x = std::max(0, -x0); x < src->w && x0 + x < dst->w; ++x) {
-            Uint32 sp = s[x], dp = d[x0 + x];
-            float sa = float(sp >> 24) / 255, da = float(dp >> 24) / 255 * (1 - sa);
-            float a = sa + da;
-            if (a <= 0) continue;
-            auto mix = [&](int shift) {
-                float v = (float(sp >> shift & 0xff) * sa + float(dp >> shift & 0xff) * da) / a;
-                return Uint32(std::lround(v)) << shift;
-            };
-            d[x0 + x] = Uint32(std::lround(a * 255)) << 24 | mix(16) | mix(8) | mix(0);
-        }
-    }
-}
-
-// Turns the outline canvas into the whole label as it would look with black letters. Drawn
-// with the label's alpha, and the letters added on top with its colour and alpha, the sum is the
-// letters over their outline, tinted and faded as one, while the outline keeps its own colour.
-void underLetters(SDL_Surface* edges, SDL_Surface* letters) {
-    for (int y = 0; y < edges->h; ++y) {
-        Uint32* e = row(edges, y);
-        const Uint32* l = row(letters, y);
-        for (int x = 0; x < edges->w; ++x) {
-            float la = float(l[x] >> 24) / 255;
-            float ea = float(e[x] >> 24) / 255 * (1 - la);
-            float a = la + ea;
-            if (a <= 0) continue;
-            auto part = [&](int shift) {
-                return Uint32(std::lround(float(e[x] >> shift & 0xff) * ea / a)) << shift;
-            };
-            e[x] = Uint32(std::lround(a * 255)) << 24 | part(16) | part(8) | part(0);
-        }
-    }
-}
-
-SDL_Surface* asArgb(SDL_Surface* s) {
-    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return c;
-}
-
-SDL_Surface* clearCanvas(int w, int h) {
-    SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (c) SDL_FillRect(c, nullptr, 0);
-    return c;
-}
-
-} // namespace
 
 void SdlBackend::TextTex::release() const {
     if (tex) SDL_DestroyTexture(tex);
@@ -445,23 +217,7 @@ void SdlBackend::renderText(TextLabel& t, TextTex& cache, int pixelSize) {
     cache.w = W;
     cache.h = H;
     // Every outline lies under every letter, so no outline covers a neighbour's letters.
-    std::tie(cache.tex, cache.letters) = layerTextures(letters, edges);
-}
-
-std::pair<SDL_Texture*, SDL_Texture*> SdlBackend::layerTextures(SDL_Surface* letters,
-                                                                SDL_Surface* edges) {
-    if (!edges) {
-        SDL_Texture* whole = SDL_CreateTextureFromSurface(window_.renderer(), letters);
-        SDL_FreeSurface(letters);
-        return {whole, nullptr};
-    }
-    underLetters(edges, letters);
-    SDL_Texture* under = SDL_CreateTextureFromSurface(window_.renderer(), edges);
-    SDL_Texture* over = SDL_CreateTextureFromSurface(window_.renderer(), letters);
-    if (over) SDL_SetTextureBlendMode(over, SDL_BLENDMODE_ADD);
-    SDL_FreeSurface(edges);
-    SDL_FreeSurface(letters);
-    return {under, over};
+    std::tie(cache.tex, cache.letters) = sdl::layerTextures(window_.renderer(), letters, edges);
 }
 
 void SdlBackend::drawText(World& world, TextLabel& t, const GameObject& obj) {
@@ -573,7 +329,8 @@ SdlBackend::GlyphStrip* SdlBackend::glyphStrip(int face, int pixelSize, int outl
         g.letters = inkOf(letters, g.x, g.w);
         g.edges = outlines ? inkOf(outlines, g.x, g.w) : g.letters;
     }
-    std::tie(strip.edges, strip.letters) = layerTextures(letters, outlines);
+    std::tie(strip.edges, strip.letters) =
+        sdl::layerTextures(window_.renderer(), letters, outlines);
     return strip.edges ? &strip : nullptr;
 }
 
@@ -652,44 +409,16 @@ void SdlBackend::flushNumbers() {
     batchStrip_ = nullptr;
 }
 
-size_t SdlBackend::coveringSprite(World& world) {
-    const Camera& cam = world.camera();
-    const float ppu = cam.pixelsPerUnit();
-    for (size_t i = order_.size(); i-- > 0;) {
-        auto* r = static_cast<Renderable*>(order_[i].second.first);
-        if (r->kind != Renderable::Kind::Sprite || r->clipped) continue;
-        auto* s = static_cast<Sprite*>(r);
-        const GameObject& obj = *order_[i].second.second;
-        if (!s->enabled || s->color.a < 0.999f || s->fillAmount < 1 || obj.worldRotation() != 0)
-            continue;
-        // A fill of one solid colour covers as an opaque picture does.
-        if (s->picture()) {
-            auto it = spriteCache_.find(s->serial);
-            if (it == spriteCache_.end() || it->second.picture != s->picture() || !it->second.tex ||
-                !opaque_.count(it->second.tex))
-                continue;
-        }
-        Vec2 size = s->size();
-        Vec3 scale = obj.worldScale();
-        float w = size.x * std::abs(scale.x) * ppu, h = size.y * std::abs(scale.y) * ppu;
-        Vec2 c = cam.worldToScreen(obj.worldPosition());
-        if (c.x - w / 2 <= 0 && c.y - h / 2 <= 0 && c.x + w / 2 >= cam.screenSize.x &&
-            c.y + h / 2 >= cam.screenSize.y)
-            return i + 1;
-    }
-    return 0;
-}
-
 uint64_t SdlBackend::sceneSignature(World& world) const {
     uint64_t h = kFnvStart;
     auto mix = [&h](const void* p, size_t n) { h = fnv1a(p, n, h); };
     const Camera& cam = world.camera();
     mix(&cam.orthographicSize, sizeof cam.orthographicSize);
     mix(&cam.screenSize, sizeof cam.screenSize);
-    for (auto& [key, entry] : order_) {
-        auto* r = static_cast<const Renderable*>(entry.first);
-        Vec3 p = entry.second->worldPosition(), s = entry.second->worldScale();
-        mix(&key, sizeof key);
+    for (const sdl::Drawn& d : order_) {
+        const Renderable* r = d.renderable;
+        Vec3 p = d.object->worldPosition(), s = d.object->worldScale();
+        mix(&d.key, sizeof d.key);
         mix(&r->serial, sizeof r->serial);
         mix(&r->revision, sizeof r->revision);
         mix(&p, sizeof p);
@@ -720,10 +449,10 @@ void SdlBackend::present(World& world) {
         auto [r, obj] = list[i];
         if (!obj->activeInHierarchy()) continue;
         long long key = (static_cast<long long>(r->order) << 32) + static_cast<long long>(i);
-        order_.push_back({key, {r, obj}});
+        order_.push_back({key, r, obj});
     }
     std::sort(order_.begin(), order_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const sdl::Drawn& a, const sdl::Drawn& b) { return a.key < b.key; });
     // Nothing moved, changed or was asked for: the frame on screen is still right.
     uint64_t scene = sceneSignature(world);
     drew_ = window_.takeDamage() || !screenshot_.empty() || scene != shownScene_;
@@ -731,21 +460,22 @@ void SdlBackend::present(World& world) {
     shownScene_ = scene;
     // What lies under an opaque picture that fills the whole view is never seen: drawing starts
     // with the topmost such picture, and it stands in for the clear.
-    size_t first = coveringSprite(world);
+    size_t first = sprites_.covering(world.camera(), order_);
     // Pictures under the cover (a splash's black, a full-screen panel) are made from the
     // screen's second frame on, so its first is shown at once, and kept: they are ready when
     // the cover lifts.
-    if (first > 1 && world.screenChanges() == screenSeen_) prepareCovered(world, first - 1);
+    if (first > 1 && world.screenChanges() == screenSeen_)
+        sprites_.prepareCovered(world.camera(), order_, first - 1);
     if (first == 0) {
         SDL_SetRenderDrawColor(window_.renderer(), 24, 20, 38, 255);
         SDL_RenderClear(window_.renderer());
     }
     for (size_t i = first == 0 ? 0 : first - 1; i < order_.size(); ++i) {
-        auto& [key, entry] = order_[i];
-        auto* r = static_cast<Renderable*>(entry.first);
+        const sdl::Drawn& d = order_[i];
+        Renderable* r = d.renderable;
         if (r->kind == Renderable::Kind::Text && !r->clipped) {
             auto* t = static_cast<TextLabel*>(r);
-            if (t->numeric && t->enabled && drawNumeric(world, *t, *entry.second)) continue;
+            if (t->numeric && t->enabled && drawNumeric(world, *t, *d.object)) continue;
         }
         flushNumbers();
         if (r->clipped) {
@@ -756,10 +486,10 @@ void SdlBackend::present(World& world) {
         }
         if (r->kind == Renderable::Kind::Sprite) {
             auto* s = static_cast<Sprite*>(r);
-            if (s->enabled) drawSprite(world, *s, *entry.second);
+            if (s->enabled) sprites_.draw(world.camera(), *s, *d.object);
         } else {
             auto* t = static_cast<TextLabel*>(r);
-            if (t->enabled) drawText(world, *t, *entry.second);
+            if (t->enabled) drawText(world, *t, *d.object);
         }
         if (r->clipped) SDL_RenderSetClipRect(window_.renderer(), nullptr);
     }
@@ -790,22 +520,7 @@ void SdlBackend::present(World& world) {
 void SdlBackend::releaseUnused() {
     // What the new screen has drawn since it opened stays; every other picture and label goes,
     // and is made again if it is shown later.
-    std::set<const SDL_Texture*> used;
-    std::erase_if(spriteCache_, [&](auto& e) {
-        if (e.second.lastDrawn >= changeFrame_) {
-            used.insert(e.second.tex);
-            return false;
-        }
-        return true;
-    });
-    std::erase_if(pictures_, [&](auto& e) {
-        if (!e.second || used.count(e.second)) return false;
-        // The set of opaque textures must not name a texture that is gone: a new one may take
-        // its address.
-        opaque_.erase(e.second);
-        SDL_DestroyTexture(e.second);
-        return true;
-    });
+    sprites_.releaseUnused(changeFrame_);
     std::erase_if(textCache_, [&](auto& e) {
         if (e.second.lastDrawn >= changeFrame_) return false;
         e.second.release();

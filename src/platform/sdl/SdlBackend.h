@@ -3,10 +3,10 @@
 
 #include "platform/Backend.h"
 #include "platform/Math.h"
-#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlSprites.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <map>
@@ -53,14 +53,6 @@ class SdlBackend : public Backend {
 
   private:
     uint64_t sceneSignature(World& world) const;
-    // One past the topmost opaque picture that fills the whole view, or 0 when none does.
-    size_t coveringSprite(World& world);
-    struct SpriteTex {
-        const Picture* picture = nullptr;
-        int w = 0, h = 0;
-        SDL_Texture* tex = nullptr;
-        unsigned lastDrawn = 0;
-    };
     struct TextTex {
         unsigned revision = ~0u;
         int pixelSize = 0;
@@ -77,12 +69,6 @@ class SdlBackend : public Backend {
     };
 
     bool saveScreenshot(const std::string& path);
-    SDL_Texture* pictureTexture(const Picture* p, int w, int h);
-    // The sprite's texture at its drawn size, made when it is not, and counted as drawn now.
-    SpriteTex& spriteTexture(const Sprite& s, float ppu);
-    // Makes the textures of the first `covered` objects of the draw order, hidden this frame.
-    void prepareCovered(World& world, size_t covered);
-    void drawSprite(World& world, Sprite& s, const class GameObject& obj);
     void drawText(World& world, TextLabel& t, const class GameObject& obj);
     // Numeric labels: quads from a shared strip of glyphs, gathered and drawn in two calls
     // (every outline, then every letter) when something else is drawn or the frame ends.
@@ -112,26 +98,17 @@ class SdlBackend : public Backend {
     const GlyphStrip* batchStrip_ = nullptr;
     std::vector<SDL_Vertex> batchEdges_, batchLetters_;
     void renderText(TextLabel& t, TextTex& cache, int pixelSize);
-    // The textures of a label's canvases, which it takes and frees: without an outline, the
-    // letters alone; with one, the whole label with black letters and the letters to add on top.
-    std::pair<SDL_Texture*, SDL_Texture*> layerTextures(SDL_Surface* letters, SDL_Surface* edges);
 
     Log* log_;
+    unsigned frame_ = 0;
     SdlFonts fonts_;
     SdlWindow window_;
     SdlAudio audio_;
     SdlInput input_;
     unsigned long long lastCounter_ = 0;
-    std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
-    // Rasters of earlier runs; a picture that took this long to raster is kept there.
-    PictureCache rasters_{PictureCache::defaultDir()};
-    static constexpr double kCacheRasterMs = 0.25;
-    // Textures without a single see-through pixel: drawn without blending when fully shown.
-    std::set<const SDL_Texture*> opaque_;
-    std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
+    SdlSprites sprites_{window_.renderer(), *log_, frame_};
     std::unordered_map<unsigned long long, TextTex> textCache_;
     std::string screenshot_;
-    unsigned frame_ = 0;
     // What the last presented frame showed: an unchanged scene is not drawn again.
     uint64_t shownScene_ = 0;
     bool drew_ = false;
@@ -141,7 +118,7 @@ class SdlBackend : public Backend {
     static constexpr unsigned kSettleFrames = 30;
     unsigned screenSeen_ = 0, changeFrame_ = 0;
     bool releasePending_ = false;
-    std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
+    sdl::DrawOrder order_;
 };
 
 } // namespace mt
