@@ -1,6 +1,5 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include "platform/Hash.h"
 #include "platform/Log.h"
 #include "platform/Picture.h"
 #include "platform/RichText.h"
@@ -409,69 +408,25 @@ void SdlBackend::flushNumbers() {
     batchStrip_ = nullptr;
 }
 
-uint64_t SdlBackend::sceneSignature(World& world) const {
-    uint64_t h = kFnvStart;
-    auto mix = [&h](const void* p, size_t n) { h = fnv1a(p, n, h); };
-    const Camera& cam = world.camera();
-    mix(&cam.orthographicSize, sizeof cam.orthographicSize);
-    mix(&cam.screenSize, sizeof cam.screenSize);
-    for (const sdl::Drawn& d : order_) {
-        const Renderable* r = d.renderable;
-        Vec3 p = d.object->worldPosition(), s = d.object->worldScale();
-        mix(&d.key, sizeof d.key);
-        mix(&r->serial, sizeof r->serial);
-        mix(&r->revision, sizeof r->revision);
-        mix(&p, sizeof p);
-        mix(&s, sizeof s);
-        if (r->kind == Renderable::Kind::Sprite) {
-            auto* sp = static_cast<const Sprite*>(r);
-            const Picture* pic = sp->picture();
-            Vec2 size = sp->size();
-            mix(&pic, sizeof pic);
-            mix(&size, sizeof size);
-            mix(&sp->color, sizeof sp->color);
-            mix(&sp->fillAmount, sizeof sp->fillAmount);
-            bool flags[2] = {sp->dimmed, sp->enabled};
-            mix(flags, sizeof flags);
-        } else {
-            auto* t = static_cast<const TextLabel*>(r);
-            mix(&t->color, sizeof t->color);
-            mix(&t->enabled, sizeof t->enabled);
-        }
-    }
-    return h;
-}
-
 void SdlBackend::present(World& world) {
-    order_.clear();
-    const auto& list = world.drawList();
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto [r, obj] = list[i];
-        if (!obj->activeInHierarchy()) continue;
-        long long key = (static_cast<long long>(r->order) << 32) + static_cast<long long>(i);
-        order_.push_back({key, r, obj});
-    }
-    std::sort(order_.begin(), order_.end(),
-              [](const sdl::Drawn& a, const sdl::Drawn& b) { return a.key < b.key; });
-    // Nothing moved, changed or was asked for: the frame on screen is still right.
-    uint64_t scene = sceneSignature(world);
-    drew_ = window_.takeDamage() || !screenshot_.empty() || scene != shownScene_;
+    scene_.gather(world);
+    drew_ = scene_.mustDraw(world.camera(), window_.takeDamage());
     if (!drew_) return;
-    shownScene_ = scene;
+    const sdl::DrawOrder& order = scene_.order();
     // What lies under an opaque picture that fills the whole view is never seen: drawing starts
     // with the topmost such picture, and it stands in for the clear.
-    size_t first = sprites_.covering(world.camera(), order_);
+    size_t first = sprites_.covering(world.camera(), order);
     // Pictures under the cover (a splash's black, a full-screen panel) are made from the
     // screen's second frame on, so its first is shown at once, and kept: they are ready when
     // the cover lifts.
     if (first > 1 && world.screenChanges() == screenSeen_)
-        sprites_.prepareCovered(world.camera(), order_, first - 1);
+        sprites_.prepareCovered(world.camera(), order, first - 1);
     if (first == 0) {
         SDL_SetRenderDrawColor(window_.renderer(), 24, 20, 38, 255);
         SDL_RenderClear(window_.renderer());
     }
-    for (size_t i = first == 0 ? 0 : first - 1; i < order_.size(); ++i) {
-        const sdl::Drawn& d = order_[i];
+    for (size_t i = first == 0 ? 0 : first - 1; i < order.size(); ++i) {
+        const sdl::Drawn& d = order[i];
         Renderable* r = d.renderable;
         if (r->kind == Renderable::Kind::Text && !r->clipped) {
             auto* t = static_cast<TextLabel*>(r);
@@ -494,10 +449,7 @@ void SdlBackend::present(World& world) {
         if (r->clipped) SDL_RenderSetClipRect(window_.renderer(), nullptr);
     }
     flushNumbers();
-    if (!screenshot_.empty()) {
-        if (!saveScreenshot(screenshot_)) log_->write("cannot write screenshot " + screenshot_);
-        screenshot_.clear();
-    }
+    scene_.saveScreenshot(window_.renderer(), *log_);
     window_.present();
     if (world.screenChanges() != screenSeen_) {
         screenSeen_ = world.screenChanges();
@@ -531,21 +483,6 @@ void SdlBackend::releaseUnused() {
     // they go back to the system here, where a moment's work is not seen.
     malloc_trim(0);
 #endif
-}
-
-bool SdlBackend::saveScreenshot(const std::string& path) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(window_.renderer(), &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(window_.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
-                                   s->pitch) == 0;
-    if (ok)
-        ok = (path.size() > 4 && path.substr(path.size() - 4) == ".png")
-                 ? IMG_SavePNG(s, path.c_str()) == 0
-                 : SDL_SaveBMP(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
 }
 
 } // namespace mt

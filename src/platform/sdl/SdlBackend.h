@@ -6,6 +6,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFonts.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlScene.h"
 #include "platform/sdl/SdlSprites.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -49,10 +50,9 @@ class SdlBackend : public Backend {
     // picture that cannot be read is logged and the window keeps the system's.
     void setIcon(const std::string& file) { window_.setIcon(file); }
     // The next presented frame is also written to this PNG (or BMP) file.
-    void requestScreenshot(const std::string& path) { screenshot_ = path; }
+    void requestScreenshot(const std::string& path) { scene_.requestScreenshot(path); }
 
   private:
-    uint64_t sceneSignature(World& world) const;
     struct TextTex {
         unsigned revision = ~0u;
         int pixelSize = 0;
@@ -68,7 +68,6 @@ class SdlBackend : public Backend {
         void release() const;
     };
 
-    bool saveScreenshot(const std::string& path);
     void drawText(World& world, TextLabel& t, const class GameObject& obj);
     // Numeric labels: quads from a shared strip of glyphs, gathered and drawn in two calls
     // (every outline, then every letter) when something else is drawn or the frame ends.
@@ -107,10 +106,8 @@ class SdlBackend : public Backend {
     SdlInput input_;
     unsigned long long lastCounter_ = 0;
     SdlSprites sprites_{window_.renderer(), *log_, frame_};
+    SdlScene scene_;
     std::unordered_map<unsigned long long, TextTex> textCache_;
-    std::string screenshot_;
-    // What the last presented frame showed: an unchanged scene is not drawn again.
-    uint64_t shownScene_ = 0;
     bool drew_ = false;
     // A screen change gives back, once the new screen has stood this many drawn frames, the
     // textures it has not drawn.
@@ -118,7 +115,6 @@ class SdlBackend : public Backend {
     static constexpr unsigned kSettleFrames = 30;
     unsigned screenSeen_ = 0, changeFrame_ = 0;
     bool releasePending_ = false;
-    sdl::DrawOrder order_;
 };
 
 } // namespace mt
