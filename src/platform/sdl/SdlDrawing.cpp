@@ -2,6 +2,8 @@
 
 #include "platform/Widgets.h"
 
+#include <SDL_ttf.h>
+
 namespace mt::sdl {
 
 namespace {
@@ -72,6 +74,32 @@ SDL_Surface* clearCanvas(int w, int h) {
     SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (c) SDL_FillRect(c, nullptr, 0);
     return c;
+}
+
+RenderedPiece::~RenderedPiece() {
+    if (fill) SDL_FreeSurface(fill);
+    if (edge) SDL_FreeSurface(edge);
+}
+
+void RenderedPiece::layOn(SDL_Surface* letters, SDL_Surface* edges, int x, int y,
+                          int outline) const {
+    int off = edge ? outline : 0;
+    blitOver(fill, letters, x + off, y + off);
+    if (edge && edges) blitOver(edge, edges, x, y);
+}
+
+RenderedPiece renderPiece(_TTF_Font* letters, _TTF_Font* outlines, int style, const char* text,
+                          SDL_Color fill, SDL_Color edge) {
+    if (!letters) return {};
+    TTF_SetFontStyle(letters, style);
+    SDL_Surface* fillSurface = asArgb(TTF_RenderUTF8_Blended(letters, text, fill));
+    if (!fillSurface) return {};
+    SDL_Surface* edgeSurface = nullptr;
+    if (outlines) {
+        TTF_SetFontStyle(outlines, style);
+        edgeSurface = asArgb(TTF_RenderUTF8_Blended(outlines, text, edge));
+    }
+    return {fillSurface, edgeSurface};
 }
 
 std::pair<SDL_Texture*, SDL_Texture*> layerTextures(SDL_Renderer* renderer, SDL_Surface* letters,

@@ -1,5 +1,5 @@
-// What the SDL drawing parts share: a frame's draw order, colours in the renderer's bytes, where
-// a label stands, and the canvases of straight alpha that labels and glyph strips are laid on.
+// What the SDL drawing parts share: colours in the renderer's bytes, where a label stands, and
+// the pieces of text and canvases of straight alpha that labels and glyph strips are laid on.
 #pragma once
 
 #include "platform/Math.h"
@@ -9,24 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
+
+struct _TTF_Font;
 
 namespace mt {
 
-class GameObject;
-class Renderable;
 class TextLabel;
 
 namespace sdl {
-
-// One renderable of a frame. The key sorts by the renderable's order, then by its place in the
-// world's list.
-struct Drawn {
-    long long key;
-    Renderable* renderable;
-    const GameObject* object;
-};
-using DrawOrder = std::vector<Drawn>;
 
 inline Uint8 u8(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -52,6 +42,35 @@ void blitOver(SDL_Surface* src, SDL_Surface* dst, int x0, int y0);
 // `s` as ARGB8888: itself, or a copy that replaces it.
 SDL_Surface* asArgb(SDL_Surface* s);
 SDL_Surface* clearCanvas(int w, int h);
+
+// A piece of text rendered in straight alpha: its letters, and apart its outline when it has
+// one. It frees both.
+struct RenderedPiece {
+    SDL_Surface* fill = nullptr;
+    SDL_Surface* edge = nullptr;
+
+    RenderedPiece() = default;
+    RenderedPiece(SDL_Surface* fill, SDL_Surface* edge) : fill(fill), edge(edge) {}
+    RenderedPiece(RenderedPiece&& o) noexcept
+        : fill(std::exchange(o.fill, nullptr)), edge(std::exchange(o.edge, nullptr)) {}
+    RenderedPiece& operator=(RenderedPiece&& o) noexcept {
+        std::swap(fill, o.fill);
+        std::swap(edge, o.edge);
+        return *this;
+    }
+    ~RenderedPiece();
+    // Its size with the outline, which the letters lie inside.
+    int w() const { return edge ? edge->w : fill->w; }
+    int h() const { return edge ? edge->h : fill->h; }
+    // Lays it with its top left corner at (x, y) of the canvases: the outline there, the letters
+    // inset by the outline's width.
+    void layOn(SDL_Surface* letters, SDL_Surface* edges, int x, int y, int outline) const;
+};
+// `text` in the style given: the letters in `fill` from `letters`, the outline in `edge` from
+// `outlines` (none when null); nothing when the letters cannot be rendered.
+RenderedPiece renderPiece(_TTF_Font* letters, _TTF_Font* outlines, int style, const char* text,
+                          SDL_Color fill, SDL_Color edge);
+
 // The textures of a label's canvases, which it takes and frees: without an outline, the
 // letters alone; with one, the whole label with black letters and the letters to add on top.
 std::pair<SDL_Texture*, SDL_Texture*> layerTextures(SDL_Renderer* renderer, SDL_Surface* letters,

@@ -8,6 +8,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 namespace mt {
 
 namespace {

@@ -2,7 +2,7 @@
 // frame like the one on screen is not drawn again), and the screenshot asked of the next frame.
 #pragma once
 
-#include "platform/sdl/SdlDrawing.h"
+#include "platform/sdl/SdlDrawOrder.h"
 
 #include <cstdint>
 #include <string>

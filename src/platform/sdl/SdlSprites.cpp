@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Picture.h"
 #include "platform/Widgets.h"
+#include "platform/sdl/SdlDrawing.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -105,7 +106,7 @@ void SdlSprites::prepareCovered(const Camera& cam, const sdl::DrawOrder& order, 
     }
 }
 
-void SdlSprites::draw(const Camera& cam, Sprite& s, const GameObject& obj) {
+void SdlSprites::draw(const Camera& cam, const Sprite& s, const GameObject& obj) {
     float ppu = cam.pixelsPerUnit();
     Vec2 size = s.size();
     Vec3 scale = obj.worldScale();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/sdl/PictureCache.h"
-#include "platform/sdl/SdlDrawing.h"
+#include "platform/sdl/SdlDrawOrder.h"
 
 #include <cstddef>
 #include <map>
@@ -32,7 +32,7 @@ class SdlSprites {
     SdlSprites(const SdlSprites&) = delete;
     SdlSprites& operator=(const SdlSprites&) = delete;
 
-    void draw(const Camera& cam, Sprite& s, const GameObject& obj);
+    void draw(const Camera& cam, const Sprite& s, const GameObject& obj);
     // One past the topmost opaque picture of `order` that fills the whole view, or 0 when none
     // does.
     size_t covering(const Camera& cam, const sdl::DrawOrder& order) const;
