@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -16,11 +15,7 @@ namespace {
 class WindowEvents : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mt::EngineConfig c = test::headlessConfig(1, "");
-        c.headless = false;
-        engine_ = std::make_unique<mt::Engine>(c);
+        engine_ = test::dummyWindowEngine();
         // What the window said of its own opening.
         pump();
     }
@@ -132,52 +127,64 @@ TEST_F(WindowEvents, F11OrAltEnterTurnsFullScreenOnAndOff) {
     }
 }
 
+struct PointerStep {
+    const char* what;
+    SDL_Event event;
+    bool down, up, held;
+    mt::Vec2 at; // where the pointer is after it
+};
+
 // The dummy window is 1024x768 pixels, a point to a pixel; a finger reports its share of it.
 TEST_F(WindowEvents, TheLeftButtonOrAFingerIsThePointerInThePixelsOfTheWindow) {
-    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_BUTTON_RIGHT));
-    ASSERT_TRUE(pump());
-    EXPECT_FALSE(input().pointerDownThisFrame()) << "the right button";
-
-    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
-    ASSERT_TRUE(pump());
-    EXPECT_TRUE(input().pointerDownThisFrame());
-    EXPECT_TRUE(input().pointerHeld());
-    EXPECT_EQ(input().downPosition().x, 100);
-    EXPECT_EQ(input().downPosition().y, 50);
-
-    push(mouse(SDL_MOUSEMOTION, 300, 200));
-    ASSERT_TRUE(pump());
-    EXPECT_EQ(input().position().x, 300);
-    EXPECT_EQ(input().position().y, 200);
-
-    push(mouse(SDL_MOUSEBUTTONUP, 310, 205, SDL_BUTTON_RIGHT));
-    ASSERT_TRUE(pump());
-    EXPECT_FALSE(input().pointerUpThisFrame()) << "the right button";
-    EXPECT_TRUE(input().pointerHeld());
-
-    push(mouse(SDL_MOUSEBUTTONUP, 310, 205));
-    ASSERT_TRUE(pump());
-    EXPECT_TRUE(input().pointerUpThisFrame());
-    EXPECT_FALSE(input().pointerHeld());
-    EXPECT_EQ(input().upPosition().x, 310);
-    EXPECT_EQ(input().upPosition().y, 205);
-
-    push(finger(SDL_FINGERDOWN, 0.5f, 0.25f));
-    ASSERT_TRUE(pump());
-    EXPECT_TRUE(input().pointerDownThisFrame());
-    EXPECT_EQ(input().downPosition().x, 512);
-    EXPECT_EQ(input().downPosition().y, 192);
-
-    push(finger(SDL_FINGERMOTION, 0.75f, 0.5f));
-    ASSERT_TRUE(pump());
-    EXPECT_EQ(input().position().x, 768);
-    EXPECT_EQ(input().position().y, 384);
-
-    push(finger(SDL_FINGERUP, 1, 1));
-    ASSERT_TRUE(pump());
-    EXPECT_TRUE(input().pointerUpThisFrame());
-    EXPECT_EQ(input().upPosition().x, 1024);
-    EXPECT_EQ(input().upPosition().y, 768);
+    const PointerStep steps[] = {
+        {"the right button pressed",
+         mouse(SDL_MOUSEBUTTONDOWN, 100, 50, SDL_BUTTON_RIGHT),
+         false,
+         false,
+         false,
+         {0, 0}},
+        {"the left button pressed",
+         mouse(SDL_MOUSEBUTTONDOWN, 100, 50),
+         true,
+         false,
+         true,
+         {100, 50}},
+        {"the mouse moved", mouse(SDL_MOUSEMOTION, 300, 200), false, false, true, {300, 200}},
+        {"the right button let go",
+         mouse(SDL_MOUSEBUTTONUP, 310, 205, SDL_BUTTON_RIGHT),
+         false,
+         false,
+         true,
+         {300, 200}},
+        {"the left button let go",
+         mouse(SDL_MOUSEBUTTONUP, 310, 205),
+         false,
+         true,
+         false,
+         {310, 205}},
+        {"a finger down", finger(SDL_FINGERDOWN, 0.5f, 0.25f), true, false, true, {512, 192}},
+        {"the finger moved", finger(SDL_FINGERMOTION, 0.75f, 0.5f), false, false, true, {768, 384}},
+        {"the finger lifted", finger(SDL_FINGERUP, 1, 1), false, true, false, {1024, 768}},
+    };
+    for (const PointerStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        push(s.event);
+        ASSERT_TRUE(pump());
+        const mt::Input& in = input();
+        EXPECT_EQ(in.pointerDownThisFrame(), s.down);
+        EXPECT_EQ(in.pointerUpThisFrame(), s.up);
+        EXPECT_EQ(in.pointerHeld(), s.held);
+        EXPECT_EQ(in.position().x, s.at.x);
+        EXPECT_EQ(in.position().y, s.at.y);
+        if (s.down) {
+            EXPECT_EQ(in.downPosition().x, s.at.x);
+            EXPECT_EQ(in.downPosition().y, s.at.y);
+        }
+        if (s.up) {
+            EXPECT_EQ(in.upPosition().x, s.at.x);
+            EXPECT_EQ(in.upPosition().y, s.at.y);
+        }
+    }
 }
 
 TEST_F(WindowEvents, TheWheelsNotchesOfAFrameAddUp) {

@@ -11,7 +11,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,11 +22,7 @@ namespace {
 class DrawnFrames : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        mt::EngineConfig c = test::headlessConfig(1, "");
-        c.headless = false;
-        engine_ = std::make_unique<mt::Engine>(c);
+        engine_ = test::dummyWindowEngine();
         engine_->world().registerScreen("Scene", [this](mt::World& w) {
             mt::GameObject& boxObject = w.create("box");
             box_ = &boxObject.add<mt::Sprite>();

@@ -4,6 +4,8 @@
 #include "screens/Screens.h"
 #include "services/ProgressKeys.h"
 
+#include <cstdlib>
+
 namespace test {
 
 mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
@@ -15,6 +17,14 @@ mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
     c.audioRoot = MONSTILE_AUDIO_DIR;
     c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     return c;
+}
+
+std::unique_ptr<mt::Engine> dummyWindowEngine(uint32_t seed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    mt::EngineConfig c = headlessConfig(seed, "");
+    c.headless = false;
+    return std::make_unique<mt::Engine>(c);
 }
 
 TestGame::TestGame(uint32_t seed, const std::string& storePath)
