@@ -46,14 +46,10 @@ size_t pieceEnd(const std::string& s, size_t i) {
     return j == i ? i + charBytes(s[i]) : j;
 }
 
-} // namespace
-
-namespace sdl {
-
 // A label's pieces, rendered and placed on its lines.
 struct LaidText {
     struct Placed {
-        RenderedPiece piece;
+        sdl::RenderedPiece piece;
         int x, line;
     };
     std::vector<Placed> pieces;
@@ -66,7 +62,7 @@ struct LaidText {
     }
     // At the end of the last line, or of a new one when it would reach past `wrap` pixels there
     // (0: never) and may start a line.
-    void add(RenderedPiece piece, int wrap, bool mayStartLine) {
+    void add(sdl::RenderedPiece piece, int wrap, bool mayStartLine) {
         const int w = piece.w(), h = piece.h();
         if (wrap > 0 && lineWidth.back() > 0 && lineWidth.back() + w > wrap && mayStartLine)
             newLine();
@@ -102,12 +98,8 @@ struct LaidText {
     }
 };
 
-} // namespace sdl
-
-namespace {
-
-sdl::LaidText layOut(SdlFonts& fonts, const TextLabel& t, int face, int pixelSize, int outline) {
-    sdl::LaidText text;
+LaidText layOut(SdlFonts& fonts, const TextLabel& t, int face, int pixelSize, int outline) {
+    LaidText text;
     text.outline = outline;
     float ppu = float(pixelSize) / std::max(0.01f, t.fontSize);
     int wrap = t.wrapWidth > 0 ? int(t.wrapWidth * ppu) : 0;
@@ -121,8 +113,7 @@ sdl::LaidText layOut(SdlFonts& fonts, const TextLabel& t, int face, int pixelSiz
         int style = (run.bold || t.bold ? TTF_STYLE_BOLD : 0) | (run.italic ? TTF_STYLE_ITALIC : 0);
         // The letters are white unless the run has its own colour; the label's colour tints them
         // when drawn.
-        Color rc = run.color.value_or(Color{1, 1, 1, 1});
-        SDL_Color fillColor{u8(rc.r), u8(rc.g), u8(rc.b), u8(rc.a)};
+        SDL_Color fillColor = sdl::toSdl(run.color.value_or(Color{1, 1, 1, 1}));
         const std::string& s = run.text;
         for (size_t i = 0; i < s.size();) {
             const size_t end = pieceEnd(s, i);
@@ -157,7 +148,7 @@ void SdlText::render(const TextLabel& t, TextTex& cache, int pixelSize) {
     cache = {t.revision, pixelSize, cache.face, nullptr, nullptr, 0, 0, *frame_};
     if (t.text().empty()) return;
     const int outline = sdl::outlinePixels(t, pixelSize);
-    const sdl::LaidText text = layOut(*fonts_, t, cache.face, pixelSize, outline);
+    const LaidText text = layOut(*fonts_, t, cache.face, pixelSize, outline);
     const int W = text.width(), H = text.height();
     SDL_Surface* letters = W > 0 && H > 0 ? sdl::clearCanvas(W, H) : nullptr;
     if (!letters) return;
