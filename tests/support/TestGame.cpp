@@ -2,8 +2,11 @@
 
 #include "platform/GameObject.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
 #include "screens/Screens.h"
 #include "services/ProgressKeys.h"
+
+#include <cstdlib>
 
 namespace test {
 
@@ -14,6 +17,14 @@ mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath) {
     c.assetRoot = MONSTILE_ASSET_DIR;
     c.generatedDataRoot = MONSTILE_GENERATED_DATA_DIR;
     return c;
+}
+
+std::unique_ptr<mt::Engine> dummyWindowEngine(uint32_t seed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return std::make_unique<mt::Engine>(
+        headlessConfig(seed, ""),
+        mt::sdlWindow(MONSTILE_AUDIO_DIR, MONSTILE_ASSET_DIR "/art/icon/icon.svg", 1024, 768));
 }
 
 TestGame::TestGame(uint32_t seed, const std::string& storePath)

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/headless/HeadlessBackend.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ class TestGame {
 };
 
 mt::EngineConfig headlessConfig(uint32_t seed, const std::string& storePath);
+// The engine in a real SDL window on SDL's dummy video and audio drivers (no display, no sound
+// card needed), over a memory store.
+std::unique_ptr<mt::Engine> dummyWindowEngine(uint32_t seed = 1);
 
 // As a new player: every card of a new thing is still to be shown.
 void forgetNews(mt::Store& store);

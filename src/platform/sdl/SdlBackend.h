@@ -1,59 +1,31 @@
-// The SDL2 backend: a resizable window, the renderer, pictures, fonts and the mixer.
+// The SDL2 backend: the window with its renderer and events, pictures, fonts and text, and the
+// mixer; each part in a file pair of its own, which this one owns and drives frame by frame.
 #pragma once
 
-#include "platform/Audio.h"
 #include "platform/Backend.h"
-#include "platform/Math.h"
-#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlGlyphStrips.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlScene.h"
+#include "platform/sdl/SdlSprites.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlWindow.h"
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
-#include <tuple>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
-struct SDL_Vertex;
-struct _TTF_Font;
 
 namespace mt {
 
 class Log;
-class Sprite;
-class TextLabel;
-struct Picture;
-
-class SdlAudio : public AudioDevice {
-  public:
-    SdlAudio(std::string root, Log& log);
-    ~SdlAudio() override;
-    std::unique_ptr<AudioClip> load(const std::string& resourcePath) override;
-    // Resamples the decoded chunk in memory, once; a play picks its copy and allocates nothing.
-    void makePitches(AudioClip& clip) override;
-    std::unique_ptr<AudioVoice> createVoice(bool music) override;
-    // Music and effects hold still while the window is minimised.
-    void pause(bool paused);
-
-  private:
-    std::string root_;
-    Log* log_;
-    bool open_ = false;
-};
 
 class SdlBackend : public Backend {
   public:
     // Throws std::runtime_error when no window or no font can be had.
     SdlBackend(const std::string& audioRoot, Log& log, int width = 1024, int height = 768);
-    ~SdlBackend() override;
 
-    AudioDevice& audio() override { return *audio_; }
-    bool pump(World& world) override;
+    AudioDevice& audio() override { return audio_; }
+    bool pump(World& world) override { return input_.pump(world); }
     void present(World& world) override;
     bool lastPresentDrew() const override { return drew_; }
     float frameDelta(World& world) override;
@@ -62,123 +34,37 @@ class SdlBackend : public Backend {
     void vibrate(int milliseconds) override;
     // The window's picture in the task bar and title bar, set once the first frame is shown; a
     // picture that cannot be read is logged and the window keeps the system's.
-    void setIcon(const std::string& file);
+    void setIcon(const std::string& file) { window_.setIcon(file); }
     // The next presented frame is also written to this PNG (or BMP) file.
     bool requestScreenshot(const std::string& path) override {
-        screenshot_ = path;
+        scene_.requestScreenshot(path);
         return true;
     }
 
   private:
-    void toggleFullScreen();
-    void applyIcon();
-    std::string iconFile_; // set when the icon waits for the first frame
-    uint64_t sceneSignature(World& world) const;
-    // One past the topmost opaque picture that fills the whole view, or 0 when none does.
-    size_t coveringSprite(World& world);
-    struct SpriteTex {
-        const Picture* picture = nullptr;
-        int w = 0, h = 0;
-        SDL_Texture* tex = nullptr;
-        unsigned lastDrawn = 0;
-    };
-    struct TextTex {
-        unsigned revision = ~0u;
-        int pixelSize = 0;
-        // Which of letterforms_ drew it.
-        int face = 0;
-        // The whole text; for an outlined one, the outline with black letters, and the letters
-        // alone apart, added on top in the label's colour.
-        SDL_Texture* tex = nullptr;
-        SDL_Texture* letters = nullptr;
-        int w = 0, h = 0;
-        unsigned lastDrawn = 0;
-        // Destroys the textures; the entry is then dropped or rebuilt.
-        void release() const;
-    };
-
-    bool saveScreenshot(const std::string& path);
-    SDL_Texture* pictureTexture(const Picture* p, int w, int h);
-    _TTF_Font* font(int letterform, int pixelSize, int outline);
-    // The sprite's texture at its drawn size, made when it is not, and counted as drawn now.
-    SpriteTex& spriteTexture(const Sprite& s, float ppu);
-    // Makes the textures of the first `covered` objects of the draw order, hidden this frame.
-    void prepareCovered(World& world, size_t covered);
-    void drawSprite(World& world, Sprite& s, const class GameObject& obj);
-    void drawText(World& world, TextLabel& t, const class GameObject& obj);
-    // Numeric labels: quads from a shared strip of glyphs, gathered and drawn in two calls
-    // (every outline, then every letter) when something else is drawn or the frame ends.
-    static constexpr const char* kStripChars = "+-0123456789";
-    static constexpr int kStripCount = 12;
-    // Which glyph of the strip draws `ch`, or -1.
-    static int stripIndex(char ch);
-    struct GlyphStrip {
-        SDL_Texture* edges = nullptr; // outlines with black letters, or the letters alone
-        SDL_Texture* letters = nullptr;
-        int h = 0, outline = 0;
-        // Where each layer of a glyph has ink, with a clear texel around it (so filtering
-        // reads the same as over the whole cell): only that much of the cell is drawn.
-        struct Ink {
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        };
-        struct Glyph {
-            int x = 0, w = 0, advance = 0;
-            Ink edges, letters;
-        } glyphs[kStripCount];
-    };
-    static GlyphStrip::Ink inkOf(SDL_Surface* canvas, int x, int w);
-    GlyphStrip* glyphStrip(int face, int pixelSize, int outline, Color edge);
-    bool drawNumeric(World& world, TextLabel& t, const class GameObject& obj);
-    void flushNumbers();
-    std::map<std::tuple<int, int, int, uint32_t>, GlyphStrip> strips_;
-    const GlyphStrip* batchStrip_ = nullptr;
-    std::vector<SDL_Vertex> batchEdges_, batchLetters_;
-    void renderText(TextLabel& t, TextTex& cache, int pixelSize);
-    // The textures of a label's canvases, which it takes and frees: without an outline, the
-    // letters alone; with one, the whole label with black letters and the letters to add on top.
-    std::pair<SDL_Texture*, SDL_Texture*> layerTextures(SDL_Surface* letters, SDL_Surface* edges);
-
-    Log* log_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlAudio> audio_;
-    struct Face {
-        _TTF_Font* font = nullptr;
-        int size = 0, outline = 0;
-    };
-    // One font file and face for each of the world's letterforms, mapped once; two faces of it
-    // sized as each label asks: letters, outlines.
-    struct FontFile {
-        std::string file;
-        int index = 0;
-        const void* data = nullptr;
-        size_t bytes = 0;
-        Face faces[2];
-    };
-    FontFile letterforms_[2];
-    static void mapFont(FontFile& f);
-    unsigned long long lastCounter_ = 0;
-    std::map<std::tuple<const Picture*, int, int>, SDL_Texture*> pictures_;
-    // Rasters of earlier runs; a picture that took this long to raster is kept there.
-    PictureCache rasters_{PictureCache::defaultDir()};
-    static constexpr double kCacheRasterMs = 0.25;
-    // Textures without a single see-through pixel: drawn without blending when fully shown.
-    std::set<const SDL_Texture*> opaque_;
-    std::unordered_map<unsigned long long, SpriteTex> spriteCache_;
-    std::unordered_map<unsigned long long, TextTex> textCache_;
-    std::string screenshot_;
-    unsigned frame_ = 0;
-    // What the last presented frame showed: an unchanged scene is not drawn again.
-    uint64_t shownScene_ = 0;
-    bool redraw_ = true;
-    bool drew_ = false;
+    // Draws the scene's order from its `first` renderable on, numeric labels from glyph strips.
+    void draw(const World& world, size_t first);
     // A screen change gives back, once the new screen has stood this many drawn frames, the
     // textures it has not drawn.
-    void releaseUnused();
     static constexpr unsigned kSettleFrames = 30;
+    void releaseAfterScreenChange(const World& world);
+
+    Log* log_;
+    // The frame being drawn, counted from the first.
+    unsigned frame_ = 0;
+    // Found before the window opens: without a font there is no game to show.
+    SdlFonts fonts_;
+    SdlWindow window_;
+    SdlSprites sprites_{window_.renderer(), *log_, frame_};
+    SdlText text_{window_.renderer(), fonts_, frame_};
+    SdlGlyphStrips numbers_{window_.renderer(), fonts_};
+    SdlScene scene_;
+    SdlAudio audio_;
+    SdlInput input_{window_, audio_};
+    unsigned long long lastCounter_ = 0;
+    bool drew_ = false;
     unsigned screenSeen_ = 0, changeFrame_ = 0;
     bool releasePending_ = false;
-    std::vector<std::pair<long long, std::pair<void*, const class GameObject*>>> order_;
 };
 
 // A window of `width` by `height` for an engine, its sounds read from `audioRoot`, its icon
