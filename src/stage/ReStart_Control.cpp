@@ -6,6 +6,7 @@
 #include "services/BGMControl.h"
 #include "services/Counts.h"
 #include "services/ProgressKeys.h"
+#include "stage/ResumeRecord.h"
 
 #include <string>
 #include <vector>
@@ -54,10 +55,14 @@ void ReStart_Control::RestartGame() {
     store.setFloat("Story_schedule", 0.0f);
     for (const char* k : {"Pass_level", "ChapterAB", "Section", "StoryEnd", "GameStart"})
         store.setInt(k, 0);
-    for (int n = 0; n <= 6; ++n)
-        store.setInt(key("cloud_IsFirst_", n), 0);
-    for (int n = 0; n <= 8; ++n)
-        store.setInt(key("Stars_", n), 0);
+    // Every cloud cleared and every stage rated, however many the map has.
+    std::vector<std::string> counted;
+    for (const auto& [k, v] : store.ints())
+        if (k.starts_with("cloud_IsFirst_") || k.starts_with("Stars_")) counted.push_back(k);
+    for (const std::string& k : counted)
+        store.setInt(k, 0);
+    // The stage in progress belonged to the game that is over.
+    store.setText(ResumeRecord::kKey, "");
     forgetSparedChoices(store);
     // A new game tells each new thing again.
     for (const char* k : kNewsKeys)

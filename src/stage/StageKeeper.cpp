@@ -78,7 +78,7 @@ void StageKeeper::prepare(const ResumeRecord& r) {
     board->Resume = r.board;
 }
 
-void StageKeeper::start() {
+void StageKeeper::awake() {
     if (!resuming_) return;
     const ResumeRecord& r = *resuming_;
     board->Moves = r.moves;

@@ -41,7 +41,8 @@ class StageKeeper : public mt::Component<StageKeeper> {
     void keepNow();
     void forget();
 
-    void start() override;
+    // Woken after every other part of the stage: it takes the record up over what they laid out.
+    void awake() override;
     void update(float dt) override;
     void onDisable() override;
 
