@@ -193,6 +193,7 @@ constexpr Syntax kCommands[] = {
     {"click", ScriptVerb::Click, 1, nullptr},
     {"tiles", ScriptVerb::Tiles, 16, readTiles},
     {"board", ScriptVerb::Board, 0, nullptr},
+    {"state", ScriptVerb::State, 0, nullptr},
     {"set", ScriptVerb::Set, 2, readInteger},
     {"setf", ScriptVerb::Setf, 2, readNumber},
     {"get", ScriptVerb::Get, 1, nullptr},

@@ -24,6 +24,7 @@ enum class ScriptVerb {
     Click,
     Tiles,
     Board,
+    State,
     Set,
     Setf,
     Get,

@@ -2,6 +2,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/ScriptParser.h"
+#include "assault/PoolMonster.h"
 #include "assault/tower_control.h"
 #include "board/GameControl.h"
 #include "board/GameNumber.h"
@@ -11,6 +12,7 @@
 #include "platform/Widgets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "stage/PassControl.h"
+#include "stage/Step_control.h"
 #include "story/StoryData.h"
 #include "story/Story_Play.h"
 
@@ -202,6 +204,8 @@ bool ScriptRunner::command(const ScriptCommand& c, std::string& error) {
         return tiles(c.tiles, error);
     case ScriptVerb::Board:
         return board(error);
+    case ScriptVerb::State:
+        return state(error);
     case ScriptVerb::Set:
         set(c.args[0], c.value);
         break;
@@ -279,6 +283,29 @@ bool ScriptRunner::board(std::string& error) {
     for (int i = 0; i < 16; ++i)
         out_ << (i ? " " : "") << board->Number_arr[i]->Num;
     out_ << "\n";
+    return true;
+}
+
+// What a stage in progress holds, on one line: its cells, steps, the town once the strikes on
+// their way have landed, the stage's total, the purse and the items held.
+bool ScriptRunner::state(std::string& error) {
+    mt::World& w = engine_.world();
+    auto* board = needed<GameControl>(w, kNoBoard, error);
+    if (!board) return false;
+    out_ << "state";
+    for (const rule::Cell& c : board->state().cells)
+        out_ << ' ' << c.num;
+    const auto* steps = w.findObjectOfType<Step_control>();
+    const auto* town = w.findObjectOfType<tower_control>();
+    const auto* monsters = w.findObjectOfType<PoolMonster>();
+    const double health = town ? town->nowHP - (monsters ? monsters->damageOnTheirWay() : 0) : 0;
+    const mt::Store& store = w.store();
+    char line[200];
+    std::snprintf(line, sizeof line, " steps=%d town=%g total=%d coins=%d items=%d,%d,%d,%d\n",
+                  steps ? steps->Cur_target : 0, health, board->coins_sum, store.getInt("Coins"),
+                  store.getInt("ItemA"), store.getInt("ItemB"), store.getInt("ItemC"),
+                  store.getInt("ItemD"));
+    out_ << line;
     return true;
 }
 

@@ -46,6 +46,7 @@ class ScriptRunner {
     void click(const std::string& name);
     bool tiles(const std::array<int32_t, 16>& values, std::string& error);
     bool board(std::string& error);
+    bool state(std::string& error);
     void set(const std::string& key, int32_t value);
     void setf(const std::string& key, float value);
     void get(const std::string& key);

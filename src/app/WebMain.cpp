@@ -4,6 +4,7 @@
 #include "board/GameNumber.h"
 #include "platform/Widgets.h"
 #include "platform/web/WebSave.h"
+#include "stage/StageKeeper.h"
 
 #include <SDL_mixer.h>
 #include <emscripten.h>
@@ -86,6 +87,14 @@ void frame() {
     pace();
 }
 
+// The stage in progress as it stands this moment, the bonus's clock too, written back at once:
+// a hidden or closing tab may be dropped without another frame.
+void keepStage() {
+    if (!running) return;
+    if (auto* keeper = running->world().findObjectOfType<StageKeeper>()) keeper->keepNow();
+    mt::web::flushSave();
+}
+
 // A hidden tab gets no frames: its sound holds still, and its save is written back at once.
 EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden) {
@@ -94,7 +103,7 @@ EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
         setTiming({EM_TIMING_RAF, 1});
         Mix_Pause(-1);
         Mix_PauseMusic();
-        mt::web::flushSave();
+        keepStage();
     } else {
         Mix_Resume(-1);
         Mix_ResumeMusic();
@@ -107,6 +116,10 @@ EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 void playInBrowser(std::unique_ptr<mt::Engine> engine) {
     running = engine.release();
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibility);
+    EM_ASM({
+        window.addEventListener(
+            'pagehide', function() { Module._monstile_keep_stage(); });
+    });
     emscripten_set_main_loop(frame, 0, 0);
 }
 
@@ -114,6 +127,11 @@ void playInBrowser(std::unique_ptr<mt::Engine> engine) {
 
 // What the page may ask the running game; each answer holds until the next question.
 extern "C" {
+
+// The page is going (reloaded, closed, left): the stage in progress is written back first.
+EMSCRIPTEN_KEEPALIVE void monstile_keep_stage() {
+    game::keepStage();
+}
 
 // Another tab takes the save over: this one stops playing and writes back what it holds; the
 // page waits for monstile_save_pending() to fall to 0 before it lets the save go.
@@ -160,6 +178,15 @@ EMSCRIPTEN_KEEPALIVE const char* monstile_find(const char* name) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d %.1f %.1f", obj->activeInHierarchy() ? 1 : 0, s.x, s.y);
     game::answer = buf;
+    return game::answer.c_str();
+}
+
+// The words of the label of that name, or "" if there is none.
+EMSCRIPTEN_KEEPALIVE const char* monstile_text(const char* name) {
+    game::answer.clear();
+    if (!game::running) return "";
+    mt::GameObject* obj = game::running->world().find(name);
+    if (auto* label = obj ? obj->get<mt::TextLabel>() : nullptr) game::answer = label->text();
     return game::answer.c_str();
 }
 

@@ -203,11 +203,31 @@ void GameControl::restartSpwan() {
             Undo_List_a[i] = Undo_List_b[i];
         return;
     }
+    if (spawnsPending_++ == 0) world().store().holdCommits();
     startTask(DelaySpwan());
+}
+
+void GameControl::spawnLanded() {
+    if (spawnsPending_ > 0 && --spawnsPending_ == 0) world().store().commitHeld();
+}
+
+void GameControl::onDisable() {
+    // A screen left before its spawn landed lets the move's writes go as they stand.
+    while (moving())
+        spawnLanded();
+}
+
+GameControl::~GameControl() {
+    if (spawnsPending_ > 0) world().store().commitHeld();
 }
 
 mt::Task GameControl::DelaySpwan() {
     co_await wait(0.1f);
+    // However the spawn ends, the move is whole once it has.
+    struct Landed {
+        GameControl& board;
+        ~Landed() { board.spawnLanded(); }
+    } landed{*this};
     Spawn_List.clear();
     for (size_t i = 0; i < Number_arr.size(); ++i) {
         Undo_List_b[i] = Undo_List_a[i];

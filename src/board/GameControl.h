@@ -95,12 +95,20 @@ class GameControl : public mt::Component<GameControl> {
     static constexpr float kChainBeat = 0.08f;
     // A merge of the swipe being run: the first sounds at once, further ones climb after it.
     void sayMerge();
+    // A move's spawn is still to land: until it has, the move's writes wait to reach the save
+    // together with it.
+    bool moving() const { return spawnsPending_ > 0; }
+    void onDisable() override;
+    ~GameControl() override;
 
   private:
     void move(rule::Direction dir);
     mt::Task climbChain(int merges);
 
+    void spawnLanded();
+
     int merges_ = 0; // in the swipe being run
+    int spawnsPending_ = 0;
 };
 
 } // namespace game

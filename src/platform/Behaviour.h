@@ -37,6 +37,8 @@ class Behaviour {
     // Before the behaviour's first frame step.
     virtual void start() {}
     virtual void update(float) {}
+    // After the frame's steps, presses, tweens and tasks: what the frame left, whole.
+    virtual void lateUpdate(float) {}
     // The object became effectively active, or stopped being so.
     virtual void onEnable() {}
     virtual void onDisable() {}

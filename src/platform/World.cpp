@@ -272,6 +272,10 @@ void World::frame(float dt) {
     handleEscape();
     tweens_.update(dt);
     runTasks();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled && b->object_->activeInHierarchy()) b->lateUpdate(dt);
+    }
     endOfFrame();
 }
 

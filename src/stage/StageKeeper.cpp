@@ -62,7 +62,8 @@ ResumeRecord StageKeeper::record() const {
 }
 
 void StageKeeper::keepNow() {
-    if (!live()) return;
+    // Halfway through a move the record already kept is the whole truth.
+    if (!live() || board->moving()) return;
     world().store().setText(ResumeRecord::kKey, toText(record()));
     kept_ = stateHash();
 }
@@ -128,11 +129,12 @@ uint64_t StageKeeper::stateHash() const {
     return h | 1;
 }
 
-void StageKeeper::update(float) {
+void StageKeeper::lateUpdate(float) {
     if (!live()) {
         if (kept_) forget();
         return;
     }
+    // A move is kept once its spawn has landed, never halfway.
     if (stateHash() != kept_) keepNow();
 }
 

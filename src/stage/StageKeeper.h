@@ -43,7 +43,7 @@ class StageKeeper : public mt::Component<StageKeeper> {
 
     // Woken after every other part of the stage: it takes the record up over what they laid out.
     void awake() override;
-    void update(float dt) override;
+    void lateUpdate(float dt) override;
     void onDisable() override;
 
     // Sets up the stage's parts, before they wake, to stand as `r` says: the board's cells

@@ -400,6 +400,37 @@ async function main() {
           (await ask(page, 'monstile_find', 'retry')) === retryUpright,
           await ask(page, 'monstile_find', 'retry'));
     check('the stage ran without errors', errors.length === 0, errors.join('; '));
+
+    // Reloaded mid-stage, the game offers the stage at the title's start, and Continue brings
+    // back the same board and steps.
+    await sleep(1500); // the move's strikes land
+    const keptBoard = await ask(page, 'monstile_board');
+    const keptSteps = await ask(page, 'monstile_text', 'Step_text');
+    await page.goto(`${base}/`);
+    await page.waitForFunction(() => window.monstileFirstScreen, { timeout: 30000 });
+    await waitForScreen(page, 'Logo');
+    await tap(page, 195, 422);
+    await waitForScreen(page, 'Title');
+    await sleep(2500); // the title's words fade in
+    await tap(page, 195, 560);
+    const offered = await waitFor(page, 'the offer', async () =>
+      (await ask(page, 'monstile_find', 'Resume_offer')).startsWith('1'), 4000).catch(() => false);
+    await page.screenshot({ path: path.join(shots, 'resume-offer.png') });
+    if (offered) await tapObject(page, 'Resume_continue');
+    await waitForScreen(page, 'Play_1').catch(() => {});
+    await sleep(300);
+    const resumedBoard = await ask(page, 'monstile_board');
+    const resumedSteps = await ask(page, 'monstile_text', 'Step_text');
+    check('reloaded mid-stage, the title offers the stage and Continue brings back its board and steps',
+          offered && resumedBoard === keptBoard && resumedSteps === keptSteps,
+          `${keptBoard} ${keptSteps} -> ${resumedBoard} ${resumedSteps}`);
+    // Abandoned, so the screens after this open as a player without a stage in progress sees them.
+    await tapObject(page, 'back_main');
+    await sleep(300);
+    if ((await ask(page, 'monstile_find', 'Confirm_yes')).startsWith('1')) {
+      await tapObject(page, 'Confirm_yes');
+    }
+    await waitForScreen(page, 'Main').catch(() => {});
     await page.close();
 
     // Every screen left standing on the phone: the page idles as the native window does.
