@@ -62,6 +62,9 @@ for stage in "${stages[@]}"; do
     lasts[$stage]=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
     rm -f "$work"/whole.db*
     states "$work/$stage.whole" >"$work/$stage.expected"
+    # Which of them a move made ("move") and which an undo ("undo").
+    awk '/^state / { print (last ~ /^autoplay/ ? "move" : "undo") } { last = $0 }' \
+        "$work/$stage.whole" >"$work/$stage.kinds"
     # The first autoplay that finds the stage decided: it was decided after the move before it.
     decided[$stage]=$(grep '^autoplay' "$work/$stage.whole" | grep -n -m1 -E 'won|lost' |
         cut -d: -f1 || true)
@@ -111,7 +114,8 @@ while ((kills < kills_wanted)); do
     ((acked > 0)) && want=$(sed -n "${acked}p" "$work/$stage.expected")
     later=$(sed -n "$((acked + 1))p" "$work/$stage.expected")
     if [ "$now" = "$want" ] && ((acked > 0)); then
-        [ "$next" = "$later" ] || [ -z "$later" ] ||
+        # The move after it, where the whole run's next step was a move too.
+        [ "$(sed -n "$((acked + 1))p" "$work/$stage.kinds")" != move ] || [ "$next" = "$later" ] ||
             fail "run $runs ($stage, killed after $acked moves): the next move dealt another spawn: $next, not $later"
     elif [ "$now" = "$later" ]; then
         # Killed between the move's commit and its print: that move was kept whole.
