@@ -43,6 +43,7 @@ ResumeRecord sample() {
     r.steps = 31;
     r.town = 123.75;
     r.total = 360;
+    r.paid = 280;
     r.itemsOpen = true;
     r.noUndo = true;
     r.bonusIn = 97.3125f;

@@ -316,6 +316,7 @@ struct KeptParts {
     Item_Display& items;
     FlyControl& bonus;
     PoolMonster& monsters;
+    Coin_Control& coins;
 };
 
 void buildKeeper(mt::World& w, const StageRecord& stage, const KeptParts& p) {
@@ -327,6 +328,7 @@ void buildKeeper(mt::World& w, const StageRecord& stage, const KeptParts& p) {
     keeper.items = &p.items;
     keeper.bonus = &p.bonus;
     keeper.monsters = &p.monsters;
+    keeper.coins = &p.coins;
     keeper.screen = stage.Screen;
     keeper.stage = stageFingerprint(stage);
     if (auto kept = keeper.storedRecord()) keeper.prepare(*kept);
@@ -429,7 +431,7 @@ void buildPlayScreen(mt::World& w, const StageRecord& stage, const Campaign& cam
     FlyControl& fly = buildBonus(w, control, pass, items, coins, roulette);
     if (stage.Tutorial) buildTutorial(w, control, fly);
     buildNews(w, stage, control, fly, items, watch);
-    buildKeeper(w, stage, {control, step, town, pass, items, fly, monsters});
+    buildKeeper(w, stage, {control, step, town, pass, items, fly, monsters, coins});
     arrangeForShape(w, arrangePlayForPortrait, {"background"}, arrangePlayForSideways);
     for (const char* over : {"side_plate", "Coin_plate", "town_HP"})
         town.DisATK->Keep_clear.push_back(w.find(over)->get<mt::Sprite>());

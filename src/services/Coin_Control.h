@@ -26,6 +26,8 @@ class Coin_Control : public mt::Component<Coin_Control> {
     void ReduceCoins(int _value);
     // What the payments and charges through this purse came to since its screen opened.
     int32_t changedHere() const { return changedHere_; }
+    // A stage taken up from the save goes on from what it had paid in before.
+    void carryChange(int32_t changed) { changedHere_ = changed; }
 
   private:
     void showScore();

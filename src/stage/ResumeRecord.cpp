@@ -31,6 +31,7 @@ json body(const ResumeRecord& r) {
             {"steps", r.steps},
             {"town", r.town},
             {"total", r.total},
+            {"paid", r.paid},
             {"items_open", r.itemsOpen},
             {"no_undo", r.noUndo},
             {"bonus_in", r.bonusIn},
@@ -66,6 +67,7 @@ ResumeRecord fromBody(const json& b) {
     r.steps = b.at("steps").get<int32_t>();
     r.town = b.at("town").get<double>();
     r.total = b.at("total").get<int32_t>();
+    r.paid = b.at("paid").get<int32_t>();
     r.itemsOpen = b.at("items_open").get<bool>();
     r.noUndo = b.at("no_undo").get<bool>();
     r.bonusIn = b.at("bonus_in").get<float>();

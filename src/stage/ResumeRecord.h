@@ -23,6 +23,7 @@ struct ResumeRecord {
     int32_t steps = 0; // the step counter as the stage keeps it
     double town = 0;   // the town's health once the strikes on their way have landed
     int32_t total = 0; // what the stage has earned so far
+    int32_t paid = 0;  // what it has paid into the purse as it was played
     bool itemsOpen = false, noUndo = false;
     float bonusIn = 0; // the flying bonus's clock
     mt::Random::State random;

@@ -8,6 +8,7 @@
 #include "platform/Hash.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "services/Coin_Control.h"
 #include "stage/PassControl.h"
 #include "stage/Step_control.h"
 
@@ -51,6 +52,7 @@ ResumeRecord StageKeeper::record() const {
     r.board = board->state();
     r.moves = board->Moves;
     r.total = board->coins_sum;
+    r.paid = coins ? coins->changedHere() : 0;
     r.steps = steps ? steps->Cur_target : 0;
     // A strike on its way lands: the town is kept as it will stand once they all have.
     r.town = townAfterStrikes();
@@ -84,6 +86,7 @@ void StageKeeper::awake() {
     const ResumeRecord& r = *resuming_;
     board->Moves = r.moves;
     board->coins_sum = r.total;
+    if (coins) coins->carryChange(r.paid);
     if (steps) steps->Restore(r.steps);
     if (items) {
         items->IsFirstStep = r.itemsOpen;
@@ -119,6 +122,7 @@ uint64_t StageKeeper::stateHash() const {
         h = mix(h, v);
     h = mix(h, board->Moves);
     h = mix(h, board->coins_sum);
+    h = mix(h, coins ? coins->changedHere() : 0);
     h = mix(h, steps ? steps->Cur_target : 0);
     // The town as it will stand: a strike landing changes nothing kept.
     h = mix(h, townAfterStrikes());

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class Coin_Control;
 class FlyControl;
 class GameControl;
 class Item_Display;
@@ -30,6 +31,7 @@ class StageKeeper : public mt::Component<StageKeeper> {
     Item_Display* items = nullptr;
     FlyControl* bonus = nullptr;
     PoolMonster* monsters = nullptr;
+    Coin_Control* coins = nullptr;
     std::string screen;
     uint64_t stage = 0; // the stage's data, as stageFingerprint gives it
 
