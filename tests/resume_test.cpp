@@ -5,6 +5,7 @@
 
 #include "assault/tower_control.h"
 #include "board/GameControl.h"
+#include "items/Item_question.h"
 #include "platform/GameObject.h"
 #include "platform/Hash.h"
 #include "platform/Widgets.h"
@@ -46,6 +47,7 @@ ResumeRecord sample() {
     r.paid = 280;
     r.itemsOpen = true;
     r.noUndo = true;
+    r.question = 2;
     r.bonusIn = 97.3125f;
     r.random = {4242, 9876543210ull};
     return r;
@@ -90,6 +92,8 @@ TEST(ResumeRecord, ADamagedForeignOrImpossibleRecordIsRefused) {
         {"a town past any health", withBody([](json& b) { b["town"] = 1e30; }),
          "the town's health is out of range"},
         {"no move made", withBody([](json& b) { b["moves"] = 0; }), "the move count"},
+        {"a question about no item", withBody([](json& b) { b["question"] = 4; }),
+         "the item asked about"},
         {"a member missing", withBody([](json& b) { b.erase("steps"); }), "no record of a stage"},
         {"a number that is a text", withBody([](json& b) { b["total"] = "360"; }),
          "no record of a stage"},
@@ -178,6 +182,24 @@ TEST(Resume, AStageClosedAndOpenedAgainStandsAsItStoodAndDealsTheSameSpawn) {
               log.end());
     play(*again, 1, 4);
     EXPECT_EQ(standing(*again), five);
+}
+
+// An item's question standing open when the game closed stands open again, about that item.
+TEST(Resume, AnItemQuestionOpenStandsOpenAgain) {
+    test::TempDir dir;
+    {
+        auto g = gameOn(dir.file("asked.db"), 7);
+        g->store().setInt("ItemC", 1);
+        g->open("Play_3");
+        play(*g, 2);
+        g->click("item_button_list_2");
+        g->frames(2);
+        ASSERT_TRUE(g->world().find("Item_question")->activeInHierarchy());
+    }
+    auto again = gameOn(dir.file("asked.db"), 8);
+    again->open("Play_3");
+    ASSERT_TRUE(again->world().find("Item_question")->activeInHierarchy());
+    EXPECT_EQ(again->world().find("Item_question")->get<game::Item_question>()->cur_index, 2);
 }
 
 // However a stage ends while the game runs, or is never touched, the save keeps no stage of it;

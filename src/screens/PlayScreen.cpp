@@ -16,6 +16,7 @@
 #include "board/size_anim.h"
 #include "items/FlyControl.h"
 #include "items/Item_Display.h"
+#include "items/Item_question.h"
 #include "items/RandomObject.h"
 #include "platform/Animator.h"
 #include "platform/Widgets.h"
@@ -329,6 +330,8 @@ void buildKeeper(mt::World& w, const StageRecord& stage, const KeptParts& p) {
     keeper.bonus = &p.bonus;
     keeper.monsters = &p.monsters;
     keeper.coins = &p.coins;
+    if (mt::GameObject* asked = w.find("Item_question"))
+        keeper.question = asked->get<Item_question>();
     keeper.screen = stage.Screen;
     keeper.stage = stageFingerprint(stage);
     if (auto kept = keeper.storedRecord()) keeper.prepare(*kept);

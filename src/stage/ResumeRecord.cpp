@@ -34,6 +34,7 @@ json body(const ResumeRecord& r) {
             {"paid", r.paid},
             {"items_open", r.itemsOpen},
             {"no_undo", r.noUndo},
+            {"question", r.question},
             {"bonus_in", r.bonusIn},
             {"seed", r.random.seed},
             {"draws", std::to_string(r.random.draws)}};
@@ -70,12 +71,14 @@ ResumeRecord fromBody(const json& b) {
     r.paid = b.at("paid").get<int32_t>();
     r.itemsOpen = b.at("items_open").get<bool>();
     r.noUndo = b.at("no_undo").get<bool>();
+    r.question = b.at("question").get<int32_t>();
     r.bonusIn = b.at("bonus_in").get<float>();
     r.random = {b.at("seed").get<uint32_t>(), std::stoull(b.at("draws").get<std::string>())};
     if (r.moves < 1 || r.moves > kMostSteps) fail("the move count");
     if (std::abs(r.steps) > kMostSteps) fail("the step count");
     if (!std::isfinite(r.town) || std::abs(r.town) > kMostHealth) fail("the town's health");
     if (r.total < 0) fail("the stage's total");
+    if (r.question < -1 || r.question > 3) fail("the item asked about");
     if (!std::isfinite(r.bonusIn) || r.bonusIn < 0 || r.bonusIn > 3600) fail("the bonus's clock");
     return r;
 }

@@ -25,7 +25,8 @@ struct ResumeRecord {
     int32_t total = 0; // what the stage has earned so far
     int32_t paid = 0;  // what it has paid into the purse as it was played
     bool itemsOpen = false, noUndo = false;
-    float bonusIn = 0; // the flying bonus's clock
+    int32_t question = -1; // the item whose question stands open, or -1
+    float bonusIn = 0;     // the flying bonus's clock
     mt::Random::State random;
     bool operator==(const ResumeRecord&) const = default;
 };

@@ -5,6 +5,7 @@
 #include "board/GameControl.h"
 #include "items/FlyControl.h"
 #include "items/Item_Display.h"
+#include "items/Item_question.h"
 #include "platform/Hash.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -58,6 +59,7 @@ ResumeRecord StageKeeper::record() const {
     r.town = townAfterStrikes();
     r.itemsOpen = items && items->IsFirstStep;
     r.noUndo = items && items->IsNoUndo;
+    r.question = openQuestion();
     r.bonusIn = bonus ? bonus->timer : 0;
     r.random = world().random().state();
     return r;
@@ -95,11 +97,20 @@ void StageKeeper::awake() {
         items->NoItem_display();
     }
     if (bonus) bonus->timer = r.bonusIn;
+    if (question && r.question >= 0) {
+        question->gameObject().setActive(true);
+        question->ItemQuestion_info(r.question);
+    }
     if (town) town->Restore(r.town);
     // Last: what the stage drew as it was built must not move the draws that follow.
     world().random().restore(r.random);
     world().log().write("the stage in progress is taken up: " + screen);
     kept_ = stateHash();
+}
+
+int32_t StageKeeper::openQuestion() const {
+    if (!question || !question->gameObject().activeInHierarchy()) return -1;
+    return question->cur_index;
 }
 
 double StageKeeper::townAfterStrikes() const {
@@ -128,6 +139,7 @@ uint64_t StageKeeper::stateHash() const {
     h = mix(h, townAfterStrikes());
     h = mix(h,
             static_cast<uint8_t>((items && items->IsFirstStep) | (items && items->IsNoUndo) << 1));
+    h = mix(h, openQuestion());
     h = mix(h, world().random().state().draws);
     // Never 0: that stands for nothing kept.
     return h | 1;

@@ -17,6 +17,7 @@ class Coin_Control;
 class FlyControl;
 class GameControl;
 class Item_Display;
+class Item_question;
 class PassControl;
 class PoolMonster;
 class Step_control;
@@ -29,6 +30,7 @@ class StageKeeper : public mt::Component<StageKeeper> {
     tower_control* town = nullptr;
     PassControl* pass = nullptr;
     Item_Display* items = nullptr;
+    Item_question* question = nullptr;
     FlyControl* bonus = nullptr;
     PoolMonster* monsters = nullptr;
     Coin_Control* coins = nullptr;
@@ -55,6 +57,7 @@ class StageKeeper : public mt::Component<StageKeeper> {
   private:
     uint64_t stateHash() const;
     double townAfterStrikes() const;
+    int32_t openQuestion() const;
     bool live() const;
 
     std::optional<ResumeRecord> resuming_;
