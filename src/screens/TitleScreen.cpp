@@ -113,6 +113,7 @@ void buildTitleScreen(mt::World& w, const std::vector<LanguageData>& texts) {
     auto& title = w.create("Title_control").add<Title_control>();
     title.Offer = &layout::resumeOfferPanel(w, kMenu + 20);
     title.Offer->onDeclined = [&title] { title.Start_game(); };
+    title.Offer->onClosed = [&title] { title.showPrompt(true); };
     buildTitleWords(w, title);
     buildFirst(w, title);
     buildSecond(w, title);

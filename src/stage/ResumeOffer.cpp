@@ -43,6 +43,7 @@ void ResumeOffer::Decline() {
 
 void ResumeOffer::close() {
     if (Panel) Panel->setActive(false);
+    if (onClosed) onClosed();
 }
 
 } // namespace game

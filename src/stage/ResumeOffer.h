@@ -19,8 +19,8 @@ class ResumeOffer : public mt::Component<ResumeOffer> {
   public:
     mt::GameObject* Panel = nullptr;
     mt::TextLabel* Question = nullptr;
-    // After Abandon, what the screen was about to do.
-    std::function<void()> onDeclined;
+    // After Abandon, what the screen was about to do; once hidden, however, what it hid for it.
+    std::function<void()> onDeclined, onClosed;
 
     // Shows the offer when the save holds a stage in progress; false when it holds none.
     bool open();

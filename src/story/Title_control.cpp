@@ -113,8 +113,17 @@ bool Title_control::leave(void (Title_control::*then)()) {
 void Title_control::Mask_over() {
     if (leaving_ || menuOpen_ || (Offer && Offer->isOpen())) return;
     playSE(world(), "button-3");
-    if (Offer && Offer->open()) return;
+    if (Offer && Offer->open()) {
+        // The prompt is answered: it does not blink on under the question.
+        showPrompt(false);
+        return;
+    }
     Start_game();
+}
+
+void Title_control::showPrompt(bool shown) {
+    if (Start_bg) mt::setShown(&Start_bg->gameObject(), shown);
+    if (Start_word) mt::setShown(&Start_word->gameObject(), shown);
 }
 
 void Title_control::Start_game() {

@@ -50,6 +50,8 @@ class Title_control : public mt::Component<Title_control> {
     void Mask_over();
     // Into the game as a start tap goes: the menu once an ending is earned, else the hub.
     void Start_game();
+    // The start prompt shown, or hidden while the title asks something else.
+    void showPrompt(bool shown);
     void Second_game();
     void limit_to_game();
     void readytogoLimit();
