@@ -97,7 +97,7 @@ const PanelCase kPanels[] = {
      "Lose_page_card",
      [](mt::World& w) {
          activate(w, "Lose_page");
-         game::UILanguage::Say(w.find("Lose_hint")->get<mt::TextLabel>(), "lose_board_full");
+         game::UILanguage::Say(w.find("Lose_hint")->get<mt::TextLabel>(), "lose_board_full_upgrade");
      },
      {},
      false,

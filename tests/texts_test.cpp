@@ -196,6 +196,18 @@ TEST(Texts, EveryMessageAControllerShowsHasItsWordsFromTheTable) {
     std::vector<Case> cases = {
         {"out of steps", "Play_2", {}, lose(true), {"Lose_hint"}},
         {"a locked board", "Play_2", {}, lose(false), {"Lose_hint"}},
+        {"out of steps, an upgrade paid for",
+         "Play_2",
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}},
+         lose(true),
+         {"Lose_hint"}},
+        {"a locked board, an upgrade paid for",
+         "Play_2",
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}},
+         lose(false),
+         {"Lose_hint"}},
+        {"out of steps, an item held", "Play_2", {{"ItemB", 1}}, lose(true), {"Lose_hint"}},
+        {"a locked board, an item held", "Play_2", {{"ItemB", 1}}, lose(false), {"Lose_hint"}},
         {"no items left",
          "Play_2",
          {},
@@ -293,6 +305,42 @@ TEST(Texts, EveryMessageAControllerShowsHasItsWordsFromTheTable) {
                 EXPECT_EQ(f, "") << name;
             }
         }
+}
+
+// A loss says what would help next time: an upgrade the purse pays for first, else an item held.
+TEST(Texts, TheLossPageSaysWhatWouldHelp) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> keys;
+        const char* id;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to hand", {}, "lose_out_of_steps"},
+        {"an upgrade paid for",
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}},
+         "lose_out_of_steps_upgrade"},
+        {"coins but no kind summoned", {{"Coins", 99999}}, "lose_out_of_steps"},
+        {"a kind at the top level",
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}, {"Monster0_level", 100}},
+         "lose_out_of_steps"},
+        {"too few coins for the upgrade",
+         {{"Coins", 10}, {"MonsterUnlock_0", 1}},
+         "lose_out_of_steps"},
+        {"an item held", {{"ItemD", 2}}, "lose_out_of_steps_item"},
+        {"both: the upgrade first",
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}, {"ItemA", 1}},
+         "lose_out_of_steps_upgrade"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestGame g;
+        for (const auto& [k, v] : c.keys)
+            g.store().setInt(k, v);
+        g.open("Play_2");
+        the<game::Step_control>(g.world()).Cur_target = 0;
+        the<game::Play_Score_Control>(g.world()).ShowLoseReason();
+        EXPECT_EQ(g.world().find("Lose_hint")->get<game::UILanguage>()->ID, c.id);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "stage/Play_Score_Control.h"
 
+#include "assault/MonsterKinds.h"
+#include "assault/Monster_attack.h"
 #include "board/GameControl.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
@@ -42,7 +44,25 @@ void Play_Score_Control::ShowLoseReason() {
     }
     if (!Lose_hint) return;
     bool outOfSteps = step && step->Cur_target <= 0;
-    UILanguage::Say(Lose_hint, outOfSteps ? "lose_out_of_steps" : "lose_board_full");
+    UILanguage::Say(Lose_hint,
+                    std::string(outOfSteps ? "lose_out_of_steps" : "lose_board_full") + advice());
+}
+
+// What would help next time, as the hint's second line says it: an upgrade the purse can pay
+// for, else an item held, else the hint's own words.
+std::string Play_Score_Control::advice() const {
+    const mt::Store& store = world().store();
+    const int32_t coins = store.getInt("Coins");
+    for (int i = 0; Game_Control && i < kMonsterKinds; ++i) {
+        const mt::GameObject* kind = Game_Control->Enemy_array[static_cast<size_t>(i)];
+        const auto* m = kind ? kind->get<Monster_attack>() : nullptr;
+        if (m && store.getInt(key("MonsterUnlock_", i)) == 1 && m->level < kTopLevel &&
+            m->needCoins <= coins)
+            return "_upgrade";
+    }
+    for (const char* item : {"ItemA", "ItemB", "ItemC", "ItemD"})
+        if (store.getInt(item) > 0) return "_item";
+    return "";
 }
 
 void Play_Score_Control::ShowCoinsText_Bonus() {
