@@ -75,6 +75,17 @@ async function tap(page, x, y) {
   await sleep(60);
 }
 
+// The hub offers the stage left in progress: the pages after the stage's abandon it first.
+async function declineOffer(page, byMouse = false) {
+  const shown = await waitFor(page, 'the offer', async () =>
+    (await ask(page, 'monstile_find', 'Resume_offer')).startsWith('1'), 1500).catch(() => false);
+  if (!shown) return;
+  if (byMouse) await page.mouse.click(...Object.values(await objectAt(page, 'Resume_decline')));
+  else await tapObject(page, 'Resume_decline');
+  await waitFor(page, 'the offer gone', async () =>
+    (await ask(page, 'monstile_find', 'Resume_offer')).startsWith('0'), 3000);
+}
+
 async function tapObject(page, name) {
   const found = await ask(page, 'monstile_find', name);
   if (!found) throw new Error(`no object ${name}`);
@@ -424,13 +435,6 @@ async function main() {
     check('reloaded mid-stage, the title offers the stage and Continue brings back its board and steps',
           offered && resumedBoard === keptBoard && resumedSteps === keptSteps,
           `${keptBoard} ${keptSteps} -> ${resumedBoard} ${resumedSteps}`);
-    // Abandoned, so the screens after this open as a player without a stage in progress sees them.
-    await tapObject(page, 'back_main');
-    await sleep(300);
-    if ((await ask(page, 'monstile_find', 'Confirm_yes')).startsWith('1')) {
-      await tapObject(page, 'Confirm_yes');
-    }
-    await waitForScreen(page, 'Main').catch(() => {});
     await page.close();
 
     // Every screen left standing on the phone: the page idles as the native window does.
@@ -465,6 +469,7 @@ async function main() {
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'hub.png') });
     check('the hub opens at 1280x720', true);
+    await declineOffer(page, true);
     // A browser that can buzz the phone shows the vibration switch beside the sound switches.
     await page.mouse.click(...Object.values(await objectAt(page, 'Sound_button')));
     await sleep(400);
@@ -480,6 +485,7 @@ async function main() {
     ({ page, errors } = await open(browser, '?screen=Main', { ...phone, width: 844, height: 390 }));
     await waitForScreen(page, 'Main');
     await sleep(1500);
+    await declineOffer(page);
     if ((await ask(page, 'monstile_find', 'Close_mask')).startsWith('1')) {
       await tapObject(page, 'Close_mask');
       await sleep(600);
