@@ -35,7 +35,8 @@ std::string rowOf(const Cells& c, int r = 0) {
     std::string s;
     for (int col = 0; col < 4; ++col) {
         const game::rule::Cell& cell = c[static_cast<size_t>(r * 4 + col)];
-        s += (col ? " " : "") + std::to_string(cell.num);
+        if (col) s += ' ';
+        s += std::to_string(cell.num);
         if (!cell.canMove) s += "L";
         if (!cell.canCombie) s += "N";
         if (cell.buff) s += "B";
