@@ -23,7 +23,7 @@ class Title_control : public mt::Component<Title_control> {
     // Frames a second for the fades and the menu, and for the blink once it moves alone: its
     // slow fade reads as smoothly at well under half their rate, and a standing title costs as
     // little.
-    static constexpr int kMotionFrameRate = 30, kBlinkFrameRate = 10;
+    static constexpr int kMotionFrameRate = 30, kBlinkFrameRate = 8;
 
     mt::Sprite* Mask = nullptr;
     mt::TextLabel* title_word = nullptr;
