@@ -73,10 +73,15 @@ TEST(Allocation, ASteadyFrameOfEveryScreenAllocatesNothing) {
         int frames;
     };
     const std::vector<ScreenCase> cases = {
-        {"Logo", 0.5f, 30}, // it moves on by itself: counted while the eggs hop
-        {"Title", 3, 120},      {"Main", 4, 120},
-        {"Story", 6, 120}, // the picture fades in for two seconds, the line types for three
-        {"Play_0", 4, 120},     {"Play_12", 4, 120},
+        // The logo moves on by itself: counted while the eggs hop.
+        {"Logo", 0.5f, 30},
+        // The prompt's blink begins as the intro ends, at 3 s.
+        {"Title", 3.5f, 120},
+        {"Main", 4, 120},
+        // The picture fades in for two seconds, the line types for three.
+        {"Story", 6, 120},
+        {"Play_0", 4, 120},
+        {"Play_12", 4, 120},
         {"Play_limit", 4, 120},
     };
     for (const auto& c : cases) {

@@ -989,8 +989,14 @@ TEST_F(Title, ThePromptBlinksOnceTheTitleIsIn) {
     EXPECT_LT(t.Start_word->color.a, 0.05f) << "the prompt waits for its backing";
     g().seconds(1.9f); // the backing is in at 3 s, the prompt at 4 s
     EXPECT_GT(t.Start_word->color.a, 0.95f);
-    g().seconds(0.85f);
+    g().seconds(1.1f);
+    EXPECT_GT(t.Start_word->color.a, 0.95f) << "held for 1.2 s";
+    g().seconds(0.95f);
     EXPECT_LT(t.Start_word->color.a, 0.05f) << "out again in 0.8 s";
+    g().seconds(0.3f);
+    EXPECT_LT(t.Start_word->color.a, 0.05f) << "gone for 0.4 s";
+    g().seconds(1.1f);
+    EXPECT_GT(t.Start_word->color.a, 0.95f) << "and in again";
 }
 
 } // namespace

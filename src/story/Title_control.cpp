@@ -67,30 +67,32 @@ void Title_control::extitle_fade_in() {
     fade(title_extitle, kWhite, kExtitleSeconds);
     fade(extitle_plate, kWhite, kExtitleSeconds);
     if (!Start_bg) {
-        Start_fade_in();
+        startTask(blink());
         return;
     }
     world()
         .tweens()
         .colorTo(Start_bg->gameObject(), Start_bg->color, kWhite, kStartBgSeconds)
-        .onComplete([this] { Start_fade_in(); });
+        .onComplete([this] { startTask(blink()); });
+}
+
+mt::Task Title_control::blink() {
+    for (;;) {
+        Start_fade_in();
+        co_await wait(kBlinkIn + kBlinkShown);
+        Start_fade_out();
+        co_await wait(kBlinkOut + kBlinkHidden);
+    }
 }
 
 void Title_control::Start_fade_in() {
     if (!Start_word) return;
     if (!menuOpen_ && !leaving_) world().targetFrameRate = kBlinkFrameRate;
-    world()
-        .tweens()
-        .colorTo(Start_word->gameObject(), Start_word->color, kWhite, kBlinkIn)
-        .onComplete([this] { Start_fade_out(); });
+    fade(Start_word, kWhite, kBlinkIn);
 }
 
 void Title_control::Start_fade_out() {
-    if (!Start_word) return;
-    world()
-        .tweens()
-        .colorTo(Start_word->gameObject(), Start_word->color, kClear, kBlinkOut)
-        .onComplete([this] { Start_fade_in(); });
+    fade(Start_word, kClear, kBlinkOut);
 }
 
 bool Title_control::leave(void (Title_control::*then)()) {

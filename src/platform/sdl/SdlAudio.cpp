@@ -120,6 +120,14 @@ struct QuietAlsa {
 };
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The browser mixes on the page's main thread: a larger buffer wakes it half as often, and
+// 46 ms is still prompt for a tap's sound.
+constexpr int kMixSamples = 2048;
+#else
+constexpr int kMixSamples = 1024;
+#endif
+
 } // namespace
 
 SdlAudio::SdlAudio(std::string root, Log& log) : root_(std::move(root)), log_(&log) {
@@ -128,7 +136,7 @@ SdlAudio::SdlAudio(std::string root, Log& log) : root_(std::move(root)), log_(&l
         QuietAlsa quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             reason = SDL_GetError();
-        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kMixSamples) != 0) {
             reason = SDL_GetError();
             // Nothing will play: let go of the driver and its device watcher.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
