@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 
 namespace balance {
@@ -20,7 +21,13 @@ struct Child {
 
 // The child's end: its whole answer down the pipe, then out without the parent's exit handlers.
 [[noreturn]] void runChild(int fd, const std::function<std::string(size_t)>& work, size_t i) {
-    std::string s = work(i);
+    std::string s;
+    try {
+        s = work(i);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        _exit(1);
+    }
     std::fflush(stdout);
     size_t done = 0;
     while (done < s.size()) {
