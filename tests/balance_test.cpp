@@ -143,7 +143,7 @@ TEST(BalanceCampaign, StopsAtTheReplayLimit) {
 
 TEST(BalanceCampaign, ItsRecordSurvivesTheTrip) {
     CampaignRecord r;
-    r.plays = {{0, true, false, 2, 0, 13, 0, 2430}, {0, false, true, 0, 0, 6, 23, 1070}};
+    r.plays = {{0, true, false, 2, 0, 13, 2430}, {0, false, true, 0, 0, 6, 1070}};
     r.arrivals = {{0, 0, 0, {}}, {1, 295, 3, {0, 7}}};
     r.finalOpened = true;
     r.playsAtOpen = 2;
@@ -167,7 +167,7 @@ game::StageRecord stage(int point, bool rated, int budget) {
 }
 
 PlayRecord play(int stage, bool first, bool won, int rating = 0, int moves = 10) {
-    return {stage, first, won, won ? 0 : 1, rating, moves, 0, 100};
+    return {stage, first, won, won ? 0 : 1, rating, moves, 100};
 }
 
 TEST(BalanceFigures, AddUpTheCampaigns) {

@@ -6,7 +6,6 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/Counts.h"
-#include "services/ProgressKeys.h"
 #include "stage/PassControl.h"
 #include "story/Story_Play.h"
 
@@ -162,7 +161,7 @@ CampaignRecord Campaign::play(int replayLimit) {
 
         bool won = r.outcome == Outcome::Win;
         rec_.plays.push_back({stage, played == 0, won, static_cast<int>(r.outcome), r.rating,
-                              r.moves, r.left, g_.store().getInt("Coins") - before});
+                              r.moves, g_.store().getInt("Coins") - before});
         if (played > 0) ++rec_.replays;
         ++played;
         won_[static_cast<size_t>(stage)] = won_[static_cast<size_t>(stage)] || won;

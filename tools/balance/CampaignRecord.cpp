@@ -4,8 +4,7 @@
 
 namespace balance {
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayRecord, stage, first, won, outcome, rating, moves, left,
-                                   coins)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(PlayRecord, stage, first, won, outcome, rating, moves, coins)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Arrival, stage, coins, stars, levels)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CampaignRecord, plays, arrivals, finalOpened, playsAtOpen,
                                    replaysAtOpen, stageAtOpen, finalWon, replays, endStars,

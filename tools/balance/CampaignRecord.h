@@ -18,7 +18,6 @@ struct PlayRecord {
     int outcome = 0; // an Outcome
     int rating = 0;  // the stars this play earned (rated stages)
     int moves = 0;   // swipes that changed the board
-    int left = 0;    // steps left at the victory
     int coins = 0;   // the purse after the result page less the purse before the stage
 };
 

@@ -1,7 +1,6 @@
 #include "Harness.h"
 
 #include "platform/GameObject.h"
-#include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/Screens.h"
@@ -57,10 +56,6 @@ bool Harness::click(const std::string& name) {
     if (!obj || !obj->activeInHierarchy()) return false;
     press(obj->worldPosition(), obj->worldPosition());
     return true;
-}
-
-void Harness::key(mt::Key k) {
-    engine_.step([k](mt::World& w) { w.input().keyDown(k); });
 }
 
 bool Harness::waitForScreenOtherThan(const std::string& from, int limit) {

@@ -23,7 +23,6 @@ class Harness {
     void swipe(int dir);
     // Presses the button of the first active object of that name; false when there is none.
     bool click(const std::string& name);
-    void key(mt::Key k);
     // Runs frames until a screen other than `from` stands, at most `limit` of them; false when
     // none came.
     bool waitForScreenOtherThan(const std::string& from, int limit);
