@@ -3,6 +3,7 @@
 #include "SvgChart.h"
 
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -116,7 +117,7 @@ std::string stageKind(const game::StageRecord& s) {
     std::string what;
     auto add = [&what](const std::string& w) { what += (what.empty() ? "" : ", ") + w; };
     if (s.Tutorial) add("tutorial");
-    if (s.IsTarget) add("target " + std::to_string(s.targetvalue));
+    if (s.IsTarget) add(mt::cat({"target ", std::to_string(s.targetvalue)}));
     if (s.IsStory) add("rated");
     return what.empty() ? "-" : what;
 }
@@ -257,11 +258,14 @@ std::string reportText(const std::vector<ModelFigures>& all, const std::vector<G
            ", at most " + std::to_string(sample.replayLimit) +
            " replays a campaign. The same command writes it again after a change to the stages; "
            "it is not edited by hand.\n\n";
-    out += "## Player models\n\n" + header({"model", "plays"}, 2);
+    out += "## Player models\n\n";
+    out += header({"model", "plays"}, 2);
     for (const auto& m : all)
         out += row({m.model->name, m.model->habits});
-    out += "\n" + goalsSection(goals);
-    out += "## Win rate by stage\n\n" + chartLink(charts, "balance_win_rate.svg");
+    out += "\n";
+    out += goalsSection(goals);
+    out += "## Win rate by stage\n\n";
+    out += chartLink(charts, "balance_win_rate.svg");
     for (const auto& m : all)
         out += modelTable(m);
     out += arrivalsSection(all, charts);
