@@ -336,9 +336,9 @@ mt::Sprite& buildEntry(mt::World& w, M_stay_date& page, Button_Control& control)
         .outline = 0.2f;
     control.Ready_pointer = &buildPointer(w, entry.gameObject());
     // Top left, across from the summon's mark in the art's top right.
-    mt::GameObject& sign = pictureObject(w, "Upgrade_sign", "hub/upgrade_sign", {-0.45f, 0.42f, 0},
+    mt::GameObject& sign = pictureObject(w, "Upgrade_sign", "hub/upgrade_sign", {-0.4f, 0.4f, 0},
                                          kHud + 2, &entry.gameObject());
-    sign.localScale = {0.6f, 0.6f, 1};
+    sign.localScale = {0.85f, 0.85f, 1};
     sign.setActive(false);
     control.Upgrade_sign = &sign;
     return *entry.gameObject().get<mt::Sprite>();
