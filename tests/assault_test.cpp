@@ -41,7 +41,7 @@ struct RosterCase {
 };
 
 TEST(Roster, SetLevelFollowsTheTable) {
-    // price -1 means: the value stored for the kind is kept.
+    // The last kind's blow is fixed, and so is its price.
     const std::vector<RosterCase> cases = {
         {0, 0, 1, 100},
         {6, 0, 100, 200},
@@ -72,19 +72,18 @@ TEST(Roster, SetLevelFollowsTheTable) {
         {7, 61, 1584, 13640},
         {9, 80, 3040, 28350},
         {12, 81, 12100, 82000},
-        {15, 0, 99999, -1},
-        {15, 57, 99999, -1},
-        {15, 100, 99999, -1},
+        {15, 0, 99999, 99999},
+        {15, 57, 99999, 99999},
+        {15, 100, 99999, 99999},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.id) + " level " + std::to_string(c.level));
         Monster_attack m;
         m.id = c.id;
-        m.needCoins = 4321;
         m.setlevel(c.level);
         EXPECT_EQ(m.level, c.level);
         EXPECT_EQ(m.atk, c.atk);
-        EXPECT_EQ(m.needCoins, c.price < 0 ? 4321 : c.price);
+        EXPECT_EQ(m.needCoins, c.price);
     }
 }
 

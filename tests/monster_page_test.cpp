@@ -339,6 +339,44 @@ TEST_F(MonsterPage, ASummonedKindOffersItsUpgrade) {
     EXPECT_EQ(key("Monster0_level"), 1);
 }
 
+// The monster button shows when a summoned kind's next level is paid for: at once, after a summon,
+// and no longer once an upgrade has spent the purse below every price.
+TEST_F(MonsterPage, TheButtonShowsWhenAnUpgradeIsPaidFor) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int> keys;
+        bool sign;
+    };
+    const Case cases[] = {
+        {"no kind summoned", {{"Coins", 99999}}, false},
+        {"a summoned kind and its price", {{"Coins", 100}, {"MonsterUnlock_0", 1}}, true},
+        {"a coin short", {{"Coins", 99}, {"MonsterUnlock_0", 1}}, false},
+        {"the kind at the top level",
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}, {"Monster0_level", 100}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestGame game;
+        for (auto& [k, v] : c.keys)
+            game.store().setInt(k, v);
+        game.world().registerScreen("MonsterPage", pageScreen);
+        game.open("MonsterPage");
+        game.frames(1);
+        EXPECT_EQ(test::shown(game.world(), "Upgrade_sign"), c.sign);
+    }
+
+    open({{"Coins", 150}});
+    EXPECT_FALSE(shown("Upgrade_sign"));
+    press(0);
+    g.seconds(3.1f);
+    EXPECT_TRUE(shown("Upgrade_sign")) << "a kind just summoned can be upgraded";
+    g.click("Level_button");
+    g.frames(1);
+    ASSERT_EQ(key("Monster0_level"), 1);
+    EXPECT_FALSE(shown("Upgrade_sign")) << "50 coins pay for no level";
+}
+
 TEST_F(MonsterPage, TheUpgradeSpendsTheCostOfTheCurrentLevelUpToOneHundred) {
     struct Case {
         int level, coins;

@@ -51,13 +51,20 @@ void Monster_attack::setlevel(int _levelvalue) {
     if (id < 0 || id >= kMonsterKinds) return;
     if (id == kMonsterKinds - 1) {
         atk = 99999;
+        needCoins = kTopKindPrice;
         return;
     }
     int32_t q = (level - 1) / 20;
     int32_t a = level * (q + 1);
     const Formula& f = kRoster[static_cast<size_t>(id)];
     atk = f.atkFactor * a + f.atkBase;
-    needCoins = f.price * level + f.price;
+    needCoins = upgradeCost(id, level);
+}
+
+int32_t Monster_attack::upgradeCost(int id, int level) {
+    if (id < 0 || id >= kMonsterKinds - 1) return kTopKindPrice;
+    const Formula& f = kRoster[static_cast<size_t>(id)];
+    return f.price * level + f.price;
 }
 
 void Monster_attack::Tryunlock(int _value) {

@@ -35,6 +35,10 @@ class Monster_attack : public mt::Component<Monster_attack> {
     void awake() override;
     void onEnable() override;
     void setlevel(int _levelvalue);
+    // The last kind's attack is fixed, so its price is too.
+    static constexpr int32_t kTopKindPrice = 99999;
+    // What the next level of kind `id` costs at `level`.
+    static int32_t upgradeCost(int id, int level);
     void Tryunlock(int _value);
     void M_attack();
     void M_close();

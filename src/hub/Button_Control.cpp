@@ -11,6 +11,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/Counts.h"
 #include "services/ProgressKeys.h"
 #include "services/UILanguage.h"
 
@@ -77,6 +78,26 @@ void Button_Control::Point_at_ready() {
                              [](const M_button* b) { return b && b->m_Status == 1; });
     UILanguage::Say(Grid_hint, ready ? "monster_grid_hint_ready" : "monster_grid_hint");
     if (Ready_pointer) Ready_pointer->setActive(ready && world().store().getInt("Pass_level") >= 1);
+    Show_upgrade_sign();
+}
+
+void Button_Control::start() {
+    levelsKnown_ = true;
+    Show_upgrade_sign();
+}
+
+void Button_Control::Show_upgrade_sign() {
+    if (!levelsKnown_) return;
+    // From the store: the kinds read their own levels only once the page first opens.
+    const mt::Store& store = world().store();
+    const int32_t coins = store.getInt("Coins");
+    bool affordable = false;
+    for (int i = 0; i < kMonsterKinds && !affordable; ++i) {
+        const int32_t level = storedLevel(store, i);
+        affordable =
+            storedUnlock(i) && level < kTopLevel && Monster_attack::upgradeCost(i, level) <= coins;
+    }
+    mt::setShown(Upgrade_sign, affordable);
 }
 
 void Button_Control::Moster_task() {

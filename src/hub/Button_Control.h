@@ -44,8 +44,12 @@ class Button_Control : public mt::Component<Button_Control> {
     // and the page's hint, which then says how to summon.
     mt::GameObject* Ready_pointer = nullptr;
     mt::TextLabel* Grid_hint = nullptr;
+    // On the monster button beside the ready sign: some summoned kind's next level is paid for.
+    mt::GameObject* Upgrade_sign = nullptr;
 
     void awake() override;
+    // The kinds' levels are read as they wake, after this page: the sign waits for them.
+    void start() override;
     void MonsterUnlock();
     void Scan_star();
     void Moster_icon_init();
@@ -53,8 +57,11 @@ class Button_Control : public mt::Component<Button_Control> {
     void Reset();
     void Select(Monster_attack* _data);
     void Point_at_ready();
+    void Show_upgrade_sign();
 
   private:
+    bool levelsKnown_ = false;
+
     Monster_attack* kind(int i) const;
     bool storedUnlock(int i) const;
     void showIcon(const mt::Picture* picture);

@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "screens/Common.h"
 #include "screens/PlayParts.h"
+#include "services/Coin_Control.h"
 #include "services/ProgressKeys.h"
 #include "services/UILanguage.h"
 
@@ -45,9 +46,6 @@ constexpr float kCaptionX = -2.2f, kValueX = -0.95f;
 constexpr float kStandingScale = 2.0f;
 // Where the entry button waits until the hub's bar places it.
 constexpr mt::Vec3 kEntryPosition{-5.2f, -3.95f, 0};
-
-// Kind 15's attack is fixed, so its price is too: the layout's, not the roster formula's.
-constexpr int32_t kTopKindPrice = 99999;
 
 // A band past the last name keeps the last name and picture.
 constexpr size_t kRankLooks = 4;
@@ -97,7 +95,6 @@ void buildKinds(mt::World& w, mt::GameObject& gallery, MonsterArr& arr,
         kind.Info = "kind_info_" + std::to_string(i);
         if (static_cast<size_t>(i) < kinds.size()) kind.M_Stars = kinds[i].M_Stars;
         kind.Icon = w.pictures().get(monsterPicture(i));
-        if (i == 15) kind.needCoins = kTopKindPrice;
         arr.M_array[i] = &kind;
     }
 }
@@ -338,6 +335,12 @@ mt::Sprite& buildEntry(mt::World& w, M_stay_date& page, Button_Control& control)
         kHud + 1, kWhite)
         .outline = 0.2f;
     control.Ready_pointer = &buildPointer(w, entry.gameObject());
+    // Top left, across from the summon's mark in the art's top right.
+    mt::GameObject& sign = pictureObject(w, "Upgrade_sign", "hub/upgrade_sign", {-0.4f, 0.4f, 0},
+                                         kHud + 2, &entry.gameObject());
+    sign.localScale = {0.85f, 0.85f, 1};
+    sign.setActive(false);
+    control.Upgrade_sign = &sign;
     return *entry.gameObject().get<mt::Sprite>();
 }
 
@@ -383,6 +386,7 @@ mt::GameObject& buildMonsterPage(mt::World& w, Coin_Control& coins,
     control.InfoDisplay = &info;
     control.M_date = &arr;
     control.Monster_icon = &buildEntry(w, stay, control);
+    coins.onChanged = [&control] { control.Show_upgrade_sign(); };
     control.Icon_normal = pictures.get("hub/icon_monsters");
     control.Icon_readyunlock = pictures.get("hub/icon_monsters_ready");
 

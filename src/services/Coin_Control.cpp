@@ -46,6 +46,7 @@ void Coin_Control::AddCoins(int _value) {
     changedHere_ = saturated(int64_t(changedHere_) + _value);
     ShowCoin_lerp();
     addToCount(store, "Coins", _value);
+    if (onChanged) onChanged();
 }
 
 void Coin_Control::ReduceCoins(int _value) {
@@ -55,6 +56,7 @@ void Coin_Control::ReduceCoins(int _value) {
     changedHere_ = saturated(int64_t(changedHere_) - _value);
     ShowCoin_lerp();
     addToCount(store, "Coins", -int64_t(_value));
+    if (onChanged) onChanged();
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace mt {
 class TextLabel;
@@ -17,6 +18,8 @@ class Coin_memory;
 class Coin_Control : public mt::Component<Coin_Control> {
   public:
     mt::TextLabel* Coin_text = nullptr;
+    // After every payment or charge: what shows a price against the purse looks again.
+    std::function<void()> onChanged;
     int32_t Score = 0;
     int32_t Target_score = 0;
 
