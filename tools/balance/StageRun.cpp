@@ -144,7 +144,10 @@ StageResult playStage(Harness& g, const game::StageRecord& stage, Swiper swiper,
         if (board->enabled && !matchesCopy(*board, after)) ++res.drift;
         if (curve) curvePoint();
     }
-    run(kFramesAtEnd);
+    // Until the stage's verdict shows: a town felled by the last blows wins after all, even over
+    // the cap's warning.
+    for (int f = 0; f < kFramesAtEnd && !won && !pass->Lose_page->activeSelf(); f += kFramesPerMove)
+        run(kFramesPerMove);
     if (curve && res.moves < curve) {
         // A board that stopped early keeps what it reached, strikes on their way included.
         if (!res.landed.empty()) {

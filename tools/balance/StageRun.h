@@ -27,9 +27,10 @@ struct StageResult {
     std::vector<int> landed, tops; // curve runs: after each move
 };
 
-// Frames after each swipe, and after the last one so that monsters on their way still strike.
+// Frames after each swipe, and at most after the last one: monsters on their way still strike,
+// and the win page comes 1.2 s after the town falls.
 constexpr int kFramesPerMove = 12;
-constexpr int kFramesAtEnd = 72;
+constexpr int kFramesAtEnd = 240;
 constexpr int kMoveLimit = 2000;
 
 // Plays the stage out. `seed` draws the hasty player's whims. With `curve` moves, the town does
