@@ -16,8 +16,9 @@ namespace {
 // Game frames a whole input may cost: a few seconds of play keep the run quick.
 constexpr double kBudget = 1200;
 
-// The most frames a command can run (autoplay's pauses and page wait, read's fades and taps).
-double cost(const game::ScriptCommand& c) {
+// The most frames one run of a command takes (autoplay's pauses and page wait, read's fades and
+// taps).
+double once(const game::ScriptCommand& c) {
     const std::string& n = c.name;
     if (n == "frames") return static_cast<double>(c.count);
     if (n == "wait") return static_cast<double>(c.number) * 60;
@@ -26,6 +27,12 @@ double cost(const game::ScriptCommand& c) {
     if (n == "swipe" || n == "click") return 2;
     if (n == "screen") return 10;
     return 1;
+}
+
+// A repeat pays for every run, and each run for at least a frame: a line of many runs of
+// nothing still takes its time.
+double cost(const game::ScriptCommand& c) {
+    return std::max(once(c), 1.0) * static_cast<double>(c.times);
 }
 
 } // namespace

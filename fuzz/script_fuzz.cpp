@@ -73,6 +73,7 @@ void checkLine(const std::string& line) {
     FUZZ_CHECK(c.name.find_first_of(" \t\n#") == std::string::npos);
     // A line with a word is a command; only a blank or comment line asks for nothing.
     FUZZ_CHECK(c.name.empty() == (c.verb == game::ScriptVerb::None));
+    checkCount(c.times, 1, INT32_MAX);
     checkCommand(c);
 }
 

@@ -79,6 +79,16 @@ TEST(ScriptRunner, ABadLineStopsTheRunWithItsNumber) {
          "error line 1: this screen tells no story\n", 2},
         {"a screenshot without the window", "screenshot shot.png\n",
          "error line 1: screenshots need the window (run without --headless)\n", 2},
+        {"repeat alone", "repeat\n", "error line 1: repeat takes a count and a command\n", 2},
+        {"repeat without a command", "repeat 3 # get A\n",
+         "error line 1: repeat takes a count and a command\n", 2},
+        {"repeat of a repeat", "repeat 2 repeat 2 get A\n",
+         "error line 1: repeat takes one command, not another repeat\n", 2},
+        {"repeat of an unknown command", "repeat 2 bogus\n",
+         "error line 1: unknown command 'bogus'\n", 2},
+        {"repeat of a bad line", "repeat 2 frames\n", "error line 1: frames takes 1 argument\n", 2},
+        {"a repeated command that fails stops at its first run", "repeat 3 read 1\nget A\n",
+         "error line 1: this screen tells no story\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +142,11 @@ TEST(ScriptNumbers, AreRefusedWithTheirRange) {
         {"setf F -3.5e38", "number '-3.5e38' is out of range (beyond a float)"},
         {"setf F 0x1p3", "bad number '0x1p3'"},
         {"setf F 1,5", "bad number '1,5'"},
+        {"repeat 0 log", "repeat count '0' is out of range (1 to 2147483647)"},
+        {"repeat -2 log", "repeat count '-2' is out of range (1 to 2147483647)"},
+        {"repeat 2147483648 log", "repeat count '2147483648' is out of range (1 to 2147483647)"},
+        {"repeat 1.5 log", "bad repeat count '1.5'"},
+        {"repeat log 2", "bad repeat count 'log'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -163,6 +178,9 @@ double yOf(const game::ScriptCommand& c) {
 double valueOf(const game::ScriptCommand& c) {
     return c.value;
 }
+double timesOf(const game::ScriptCommand& c) {
+    return static_cast<double>(c.times);
+}
 
 TEST(ScriptNumbers, AreReadWholeToTheEndsOfTheirRange) {
     const std::vector<ReadNumber> cases = {
@@ -187,6 +205,11 @@ TEST(ScriptNumbers, AreReadWholeToTheEndsOfTheirRange) {
         {"setf F -0.25", numberOf, -0.25},
         {"setf F 1e-45", numberOf, 1e-45f},
         {"setf F 5.", numberOf, 5},
+        {"log", timesOf, 1},
+        {"repeat 1 log", timesOf, 1},
+        {"repeat +2147483647 log", timesOf, 2147483647},
+        {"repeat 3 frames 7", countOf, 7},
+        {"repeat 3 set Coins -5", valueOf, -5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -228,6 +251,8 @@ TEST(ScriptCommands, EachWordReadsAsItsCommand) {
         {"key escape", ScriptVerb::Key},
         {"screenshot shot.png", ScriptVerb::Screenshot},
         {"autoplay 2", ScriptVerb::Autoplay},
+        {"repeat 2 click Level_button", ScriptVerb::Click},
+        {"repeat 4 board", ScriptVerb::Board},
         {"   # only a comment", ScriptVerb::None},
     };
     for (const auto& c : cases) {
@@ -253,10 +278,11 @@ struct FrameCase {
 // A count runs exactly that many frames, a time the nearest whole number of frames.
 TEST(ScriptNumbers, CountsRunExactlyThatManyFrames) {
     const std::vector<FrameCase> cases = {
-        {"frames 0\n", 0},    {"frames 7\n", 7},          {"frames +3\n", 3},
-        {"wait 0.5\n", 30},   {"wait 1e-45\n", 0},        {"wait 0.0083\n", 0},
-        {"wait 0.0084\n", 1}, {"down 1e-45 0\n", 1},      {"swipe left\n", 2},
-        {"setf F 3e38\n", 0}, {"frames 1\nwait 1\n", 61},
+        {"frames 0\n", 0},           {"frames 7\n", 7},           {"frames +3\n", 3},
+        {"wait 0.5\n", 30},          {"wait 1e-45\n", 0},         {"wait 0.0083\n", 0},
+        {"wait 0.0084\n", 1},        {"down 1e-45 0\n", 1},       {"swipe left\n", 2},
+        {"setf F 3e38\n", 0},        {"frames 1\nwait 1\n", 61},  {"repeat 3 frames 7\n", 21},
+        {"repeat 2 wait 0.5\n", 60}, {"repeat 5 swipe up\n", 10}, {"repeat 4 frames 0\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -363,6 +389,19 @@ TEST(ScriptRunner, CommentsAndBlankLinesAreIgnored) {
     std::ostringstream out;
     EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
     EXPECT_EQ(out.str(), "A=5\nF=-0.25\n");
+}
+
+// A repeated command prints what it prints at each run, in order.
+TEST(ScriptRunner, ARepeatRunsItsCommandThatManyTimes) {
+    test::TestGame g;
+    g.open("Play_limit");
+    std::istringstream script("set A 4\n"
+                              "repeat 3 get A\n"
+                              "repeat 2 click nothing_here  # a comment after it\n"
+                              "get A\n");
+    std::ostringstream out;
+    EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+    EXPECT_EQ(out.str(), "A=4\nA=4\nA=4\nmissing nothing_here\nmissing nothing_here\nA=4\n");
 }
 
 TEST(ScriptRunner, AnEmptyScriptPrintsNothing) {
@@ -534,6 +573,23 @@ TEST(ScriptRunner, AClosedGameEndsTheRunAtOnce) {
     EXPECT_EQ(runner.run(rest), 0);
     EXPECT_EQ(out.str(), "") << "nothing after the close";
     EXPECT_EQ(g.world().frameCount() - before, 10u);
+}
+
+// A close during a repeat ends it there: the runs left are not made (all of them would take
+// minutes), and nothing after it runs.
+TEST(ScriptRunner, AClosedGameEndsARepeatAtOnce) {
+    test::TestGame g;
+    auto& backend = static_cast<mt::HeadlessBackend&>(g.engine().backend());
+    g.world().registerScreen("Closer", [&backend](mt::World& w) {
+        w.create("close").add<mt::Button>().bind([&backend] { backend.close(); });
+    });
+    g.open("Closer");
+    std::ostringstream out;
+    std::istringstream script("repeat 2147483647 click close\nget Coins\n");
+    unsigned before = g.world().frameCount();
+    EXPECT_EQ(game::ScriptRunner(g.engine(), out).run(script), 0);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_LE(g.world().frameCount() - before, 2u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -224,8 +225,21 @@ bool parseScriptLine(const std::string& text, ScriptCommand& out, std::string& e
     for (std::string w; in >> w;)
         words.push_back(std::move(w));
     if (words.empty()) return true;
-    out.name = words[0];
-    out.args.assign(words.begin() + 1, words.end());
+    size_t first = 0;
+    if (words[0] == "repeat") {
+        if (words.size() < 3) {
+            error = "repeat takes a count and a command";
+            return false;
+        }
+        if (!whole(words[1], "repeat count", 1, kInt32Max, out.times, error)) return false;
+        if (words[2] == "repeat") {
+            error = "repeat takes one command, not another repeat";
+            return false;
+        }
+        first = 2;
+    }
+    out.name = words[first];
+    out.args.assign(words.begin() + static_cast<std::ptrdiff_t>(first) + 1, words.end());
     const Syntax* syntax = syntaxOf(out.name);
     if (!syntax) {
         error = "unknown command '" + out.name + "'";

@@ -45,6 +45,7 @@ struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::None;
     std::string name;              // the command word; "" for a blank or comment line
     std::vector<std::string> args; // the words after it, as written
+    int64_t times = 1;             // runs in a row: a "repeat N" before the command
     int64_t count = 0;             // frames; autoplay's moves; read's taps
     float number = 0;              // wait's seconds; setf's value
     float x = 0, y = 0;            // down, up
@@ -54,8 +55,9 @@ struct ScriptCommand {
     mt::Key key = mt::Key::Count;
 };
 
-// Reads one line ("#" starts a comment). False with `error` set ("bad frame count 'x'",
-// "frame count '-1' is out of range (0 to 2147483647)") when the line is malformed.
+// Reads one line ("#" starts a comment; "repeat N" before a command runs it N times). False with
+// `error` set ("bad frame count 'x'", "frame count '-1' is out of range (0 to 2147483647)") when
+// the line is malformed.
 bool parseScriptLine(const std::string& line, ScriptCommand& out, std::string& error);
 
 // How a number word reads.

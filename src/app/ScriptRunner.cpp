@@ -69,9 +69,7 @@ int ScriptRunner::run(std::istream& script) {
         ++number;
         ScriptCommand c;
         std::string error;
-        // What a run printed is what it did, even when it is killed right after.
-        if (parseScriptLine(line, c, error) && command(c, error)) {
-            out_.flush();
+        if (parseScriptLine(line, c, error) && repeated(c, error)) {
             // The window was closed (or the game told to end): the run ends with it.
             if (closed_) return 0;
             continue;
@@ -82,6 +80,16 @@ int ScriptRunner::run(std::istream& script) {
     }
     out_.flush();
     return 0;
+}
+
+bool ScriptRunner::repeated(const ScriptCommand& c, std::string& error) {
+    for (int64_t i = 0; i < c.times; ++i) {
+        if (!command(c, error)) return false;
+        // What a run printed is what it did, even when it is killed right after.
+        out_.flush();
+        if (closed_) break;
+    }
+    return true;
 }
 
 bool ScriptRunner::step(const std::function<void(mt::World&)>& inject) {

@@ -32,6 +32,8 @@ class ScriptRunner {
     void settle();
 
   private:
+    // Runs the command as many times as its line asks, stopping at a failure or a close.
+    bool repeated(const ScriptCommand& c, std::string& error);
     bool command(const ScriptCommand& c, std::string& error);
     // One frame; false (and nothing more runs) once the engine has been told to end.
     bool step(const std::function<void(mt::World&)>& inject = nullptr);
