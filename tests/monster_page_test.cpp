@@ -430,6 +430,48 @@ TEST_F(MonsterPage, TheUpgradeSpendsTheCostOfTheCurrentLevelUpToOneHundred) {
     }
 }
 
+// Pressing on past what the purse pays is safe, as a player (or a script) who presses until
+// the coins run out does: the levels paid for are bought, the rest buy nothing and take no
+// coins, and once the panel is closed the page upgrades again.
+TEST_F(MonsterPage, PressesPastThePurseBuyNothingMore) {
+    struct Case {
+        int coins, presses;
+        int level, left; // levels 0 to 4 cost 100, 200, 300 and 400
+    };
+    const Case cases[] = {
+        {1000, 10, 4, 0},
+        {999, 10, 3, 399},
+        {50, 3, 0, 50},
+        {300, 2, 2, 0}, // the purse pays every press: no panel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        SCOPED_TRACE(c.presses);
+        test::TestGame page;
+        page.store().setInt("MonsterUnlock_0", 1);
+        page.store().setInt("Coins", c.coins);
+        page.world().registerScreen("MonsterPage", pageScreen);
+        page.open("MonsterPage");
+        page.click("Monster_icon");
+        page.frames(2);
+        for (int i = 0; i < c.presses; ++i)
+            page.click("Level_button");
+        EXPECT_EQ(page.store().getInt("Monster0_level"), c.level);
+        EXPECT_EQ(page.store().getInt("Coins"), c.left);
+        const bool refused = c.presses > c.level;
+        EXPECT_EQ(test::shown(page.world(), "No_money"), refused);
+        page.click("No_money_close");
+        page.frames(1);
+        EXPECT_FALSE(test::shown(page.world(), "No_money"));
+        EXPECT_TRUE(test::shown(page.world(), "Monster_page"));
+        EXPECT_EQ(page.world().find("MonsterLevel")->get<mt::TextLabel>()->text(),
+                  std::to_string(c.level));
+        page.store().setInt("Coins", 100000);
+        page.click("Level_button");
+        EXPECT_EQ(page.store().getInt("Monster0_level"), c.level + 1);
+    }
+}
+
 TEST_F(MonsterPage, TheCardFollowsTheUpgradeIntoTheNextRank) {
     open({{"MonsterUnlock_0", 1}, {"Monster0_level", 19}, {"Coins", 100000}});
     EXPECT_EQ(shownOf("Star_level_arr_", 3), std::vector<int>{0});
