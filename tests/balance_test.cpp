@@ -38,27 +38,29 @@ std::vector<game::StageRecord> shippedStages() {
 
 // ---- The typical player on the real hub ------------------------------------------------------
 
-TEST(BalanceUpgradeRule, PicksTheStrongestUnlockedKindThatCanStillGrow) {
+TEST(BalanceUpgradeRule, BuysTheMostBlowsForTheCoins) {
     struct Case {
         const char* name;
-        std::vector<KindOffer> kinds;
+        std::vector<KindOffer> kinds; // unlocked, attack, level, price, gain
         int want;
     };
     const std::vector<Case> cases = {
-        {"nothing unlocked", {{false, 9, 0, 100}, {false, 2, 0, 110}}, -1},
-        {"the highest attack", {{true, 1, 0, 100}, {true, 6, 0, 130}, {true, 5, 0, 120}}, 1},
-        {"a locked kind does not count", {{true, 1, 0, 100}, {false, 100, 0, 200}}, 0},
-        {"a tie goes to the higher kind", {{true, 5, 0, 120}, {true, 5, 0, 140}}, 1},
-        {"a kind at the top level is passed over", {{true, 1, 3, 400}, {true, 999, 100, 1}}, 0},
-        {"the strongest, however dear", {{true, 41, 20, 2100}, {true, 100, 0, 200}}, 1},
+        {"nothing unlocked", {{false, 9, 0, 100, 2}, {false, 2, 0, 110, 3}}, -1},
+        {"the most gain for the price", {{true, 1, 0, 100, 2}, {true, 5, 0, 100, 6}}, 1},
+        {"a kind up counts half", {{true, 1, 0, 100, 2}, {true, 5, 0, 100, 3}}, 0},
+        {"a locked kind does not count", {{true, 1, 0, 100, 2}, {false, 100, 0, 10, 99}}, 0},
+        {"a tie goes to the lower kind", {{true, 1, 0, 100, 2}, {true, 5, 0, 100, 4}}, 0},
+        {"a kind at the top level is passed over", {{true, 1, 3, 400, 2}, {true, 9, 100, 1, 9}}, 0},
+        {"a dear level loses to a cheap one", {{true, 41, 20, 2100, 2}, {true, 5, 0, 110, 3}}, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(strongestKind(c.kinds), c.want) << c.name;
+        EXPECT_EQ(bestUpgrade(c.kinds), c.want) << c.name;
 }
 
 // A visit with 1000 coins and 3 stars: kinds 0 to 3 are ready and summoned, which finishes the
-// task of three kinds (500 coins); then kind 3, the strongest (attack 6), is raised while the
-// purse holds its price: 130 + 260 + 390 + 520 of the 1500, and its next level (650) is too dear.
+// task of three kinds (500 coins); then the purse buys, best first, kind 0 (100), kind 2 (120),
+// kind 0 (200), kind 1 (110), kind 2 (240), kind 3 (130), kind 1 (220) and kind 0 (300): 1420 of
+// the 1500, and every next level is dearer than the 80 left.
 // The upgrade button's own wiring counts the levels bought for the tasks that count upgrades.
 TEST(BalanceHubVisit, SummonsCollectsAndUpgradesThroughTheHub) {
     Harness g(MONSTILE_ASSET_DIR, 1);
@@ -75,12 +77,12 @@ TEST(BalanceHubVisit, SummonsCollectsAndUpgradesThroughTheHub) {
     visit.collectTasks();
     EXPECT_EQ(store.getInt("Coins"), 1500);
     EXPECT_EQ(store.getInt("Task6"), -1) << "collected for good";
-    EXPECT_EQ(visit.upgrade(), 4);
-    EXPECT_EQ(store.getInt("Monster3_level"), 4);
-    for (int k : {0, 1, 2})
-        EXPECT_EQ(store.getInt(game::key("Monster", k, "_level")), 0) << "kind " << k;
-    EXPECT_EQ(store.getInt("Coins"), 200);
-    EXPECT_EQ(store.getInt("Task4"), 4);
+    EXPECT_EQ(visit.upgrade(), 8);
+    const int levels[] = {3, 2, 2, 1};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(store.getInt(game::key("Monster", k, "_level")), levels[k]) << "kind " << k;
+    EXPECT_EQ(store.getInt("Coins"), 80);
+    EXPECT_EQ(store.getInt("Task4"), 8);
 }
 
 // ---- Whole campaigns --------------------------------------------------------------------------

@@ -13,16 +13,19 @@
 #include "platform/World.h"
 #include "services/Counts.h"
 
+#include <cmath>
 #include <string>
 
 namespace balance {
 
-int strongestKind(const std::vector<KindOffer>& kinds) {
+int bestUpgrade(const std::vector<KindOffer>& kinds) {
     int best = -1;
+    double bestWorth = 0;
     for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
         const KindOffer& k = kinds[static_cast<size_t>(i)];
-        if (!k.unlocked || k.level >= game::kTopLevel) continue;
-        if (best < 0 || k.atk >= kinds[static_cast<size_t>(best)].atk) best = i;
+        if (!k.unlocked || k.level >= game::kTopLevel || k.price <= 0) continue;
+        const double worth = std::ldexp(static_cast<double>(k.gain), -i) / k.price;
+        if (best < 0 || worth > bestWorth) best = i, bestWorth = worth;
     }
     return best;
 }
@@ -60,9 +63,15 @@ std::vector<KindOffer> HubVisit::offers() const {
     std::vector<KindOffer> out;
     const auto* page = g_.world().findObjectOfType<game::Button_Control>();
     if (!page || !page->M_date) return out;
-    for (const game::Monster_attack* k : page->M_date->M_array)
-        out.push_back(k ? KindOffer{k->M_Status == 2, k->atk, k->level, k->needCoins}
-                        : KindOffer{});
+    for (const game::Monster_attack* k : page->M_date->M_array) {
+        if (!k) {
+            out.push_back({});
+            continue;
+        }
+        game::Monster_attack next = *k;
+        next.setlevel(k->level + 1);
+        out.push_back({k->M_Status == 2, k->atk, k->level, k->needCoins, next.atk - k->atk});
+    }
     return out;
 }
 
@@ -93,7 +102,7 @@ int HubVisit::upgrade() {
     openMonsterPage();
     for (;;) {
         std::vector<KindOffer> kinds = offers();
-        int k = strongestKind(kinds);
+        int k = bestUpgrade(kinds);
         if (k < 0) break;
         const KindOffer& offer = kinds[static_cast<size_t>(k)];
         if (g_.store().getInt("Coins") < offer.price) break;

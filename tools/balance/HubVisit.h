@@ -14,12 +14,14 @@ class Harness;
 struct KindOffer {
     bool unlocked = false;
     int32_t atk = 0, level = 0, price = 0;
+    int32_t gain = 0; // the attack its next level adds
 };
 
-// The kind the plain rule upgrades next: the strongest unlocked kind (the highest attack now,
-// a tie to the higher kind) that is not at the top level, or -1. Its next level is the
-// cheapest upgrade it has.
-int strongestKind(const std::vector<KindOffer>& kinds);
+// The kind the plain rule upgrades next, or -1: of the unlocked kinds not at the top level, the
+// one whose next level adds the most to a stage's blows for its price. A stage summons each kind
+// about half as often as the kind below it (every spawn is a kind 0, every second merge of those
+// a kind 1, ...), so kind k's gain counts 2^-k; a tie goes to the lower kind.
+int bestUpgrade(const std::vector<KindOffer>& kinds);
 
 class HubVisit {
   public:
@@ -27,8 +29,8 @@ class HubVisit {
     explicit HubVisit(Harness& g);
     void summonReady();
     void collectTasks();
-    // Buys the next level of the strongest unlocked kind, again and again while the purse
-    // holds its price; returns the levels bought.
+    // Buys the best upgrade by the plain rule, again and again while the purse holds its
+    // price; returns the levels bought.
     int upgrade();
 
   private:

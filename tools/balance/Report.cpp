@@ -238,9 +238,10 @@ const char* kHowMade =
     "- Coins a play: the purse after the result page's button less the purse before the stage, "
     "the median over the plays; task rewards are collected on the hub and not counted here.\n"
     "- Levels: the sum of the sixteen kinds' upgrade levels.\n"
-    "- The typical player's upgrade rule: the strongest unlocked kind is the one with the "
-    "highest attack now (a tie goes to the higher kind); its next level is bought, again and "
-    "again, while the purse holds its price.\n";
+    "- The typical player's upgrade rule: of the unlocked kinds, the next level bought is the "
+    "one whose added attack, counted half as often for each kind up (a stage summons kind k "
+    "about half as often as kind k - 1), is the most for its price; again and again, while "
+    "the purse holds that price.\n";
 
 } // namespace
 
