@@ -469,9 +469,9 @@ TEST(ScriptRunner, AutoplaySaysWhyItStopped) {
          "8 8 2 4 4 2 4 2 2 4 2 4 4 2 4 2\n"},
         {"the count runs out: one step a move",
          "screen Play_3\nfind Step_text\nautoplay 2\nfind Step_text\nautoplay 1\n",
-         "Step_text active=1 x=-4.75 y=2.45 text=\"16\"\n"
+         "Step_text active=1 x=-4.75 y=2.45 text=\"24\"\n"
          "autoplay: 2 moves, undecided\n"
-         "Step_text active=1 x=-4.75 y=2.45 text=\"14\"\n"
+         "Step_text active=1 x=-4.75 y=2.45 text=\"22\"\n"
          "autoplay: 1 move, undecided\n"},
         {"a stage already lost", // the spawn at the corner locks the board
          "screen Play_2\nframes 20\ntiles 2 4 2 4 4 2 4 2 2 4 2 4 0 4 2 4\nswipe left\n"
