@@ -992,10 +992,8 @@ TEST_F(Title, ThePromptBlinksOnceTheTitleIsIn) {
     g().seconds(1.1f);
     EXPECT_GT(t.Start_word->color.a, 0.95f) << "held for 1.2 s";
     g().seconds(0.95f);
-    EXPECT_LT(t.Start_word->color.a, 0.05f) << "out again in 0.8 s";
-    g().seconds(0.3f);
-    EXPECT_LT(t.Start_word->color.a, 0.05f) << "gone for 0.4 s";
-    g().seconds(1.1f);
+    EXPECT_NEAR(t.Start_word->color.a, t.kBlinkDim, 0.05f) << "dimmed in 0.8 s, never gone";
+    g().seconds(1.0f);
     EXPECT_GT(t.Start_word->color.a, 0.95f) << "and in again";
 }
 

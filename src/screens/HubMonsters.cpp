@@ -107,8 +107,11 @@ void buildSummon(mt::World& w, mt::GameObject& gallery, MonsterArr& arr, int o) 
     arr.Mask_call_system = &mask;
 
     mt::GameObject& frame = w.create("call_display", &gallery);
-    say(w, frame, "call_display_text", "summon_title", {0, 3.4f, 0}, 0.55f, o + 4, kWhite).outline =
-        0.14f;
+    auto& title =
+        say(w, frame, "call_display_text", "summon_title", {0, 3.4f, 0}, 0.55f, o + 4, kWhite);
+    title.outline = 0.14f;
+    // Two lines on an upright phone rather than past its edges.
+    title.wrapWidth = 5.4f;
     frame.setActive(false);
     arr.call_display = &frame;
 

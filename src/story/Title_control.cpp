@@ -81,7 +81,7 @@ mt::Task Title_control::blink() {
         Start_fade_in();
         co_await wait(kBlinkIn + kBlinkShown);
         Start_fade_out();
-        co_await wait(kBlinkOut + kBlinkHidden);
+        co_await wait(kBlinkOut);
     }
 }
 
@@ -92,7 +92,7 @@ void Title_control::Start_fade_in() {
 }
 
 void Title_control::Start_fade_out() {
-    fade(Start_word, kClear, kBlinkOut);
+    fade(Start_word, {1, 1, 1, kBlinkDim}, kBlinkOut);
 }
 
 bool Title_control::leave(void (Title_control::*then)()) {

@@ -20,9 +20,9 @@ class Title_control : public mt::Component<Title_control> {
   public:
     static constexpr float kMaskSeconds = 1.0f, kWordSeconds = 1.0f, kExtitleSeconds = 2.0f;
     static constexpr float kStartBgSeconds = 1.0f, kBlinkIn = 1.0f, kBlinkOut = 0.8f;
-    // The prompt rests between its fades, shown and then gone: a pulse that draws no frames
-    // while it holds.
-    static constexpr float kBlinkShown = 1.2f, kBlinkHidden = 0.4f;
+    // The prompt pulses down to a dim word, never an empty plate, and rests at full between
+    // pulses: a hold draws no frames.
+    static constexpr float kBlinkShown = 1.2f, kBlinkDim = 0.25f;
     static constexpr float kMenuSeconds = 0.5f, kMenuWordsSeconds = 1.0f;
     // Frames a second for the fades and the menu, and for the blink once it moves alone: its
     // slow fade reads as smoothly at well under half their rate, and a standing title costs as
