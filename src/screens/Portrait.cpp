@@ -370,7 +370,7 @@ void arrangeStoryForPortrait(mt::World& w) {
     }
     arrangeChoiceUnderTheBox(w);
     regroup(w, {"point"}, {5.55f, -3.9f, 0}, {2.75f, -3.55f, 0}, 1);
-    regroup(w, {"Story_title"}, {-6.3f, 4.55f, 0}, {-3.0f, 5.2f, 0}, 0.9f);
+    regroup(w, {"Story_title"}, {-6.3f, 4.55f, 0}, {-3.0f, 5.2f, 0}, 0.76f);
     regroup(w, {"Skip_button"}, {5.45f, 4.5f, 0}, {2.15f, 5.2f, 0}, 0.96f);
 }
 
