@@ -304,9 +304,8 @@ bool ScriptRunner::state(std::string& error) {
     for (const rule::Cell& c : board->state().cells)
         out_ << ' ' << c.num;
     const auto* steps = w.findObjectOfType<Step_control>();
-    const auto* town = w.findObjectOfType<tower_control>();
-    const auto* monsters = w.findObjectOfType<PoolMonster>();
-    const double health = town ? town->nowHP - (monsters ? monsters->damageOnTheirWay() : 0) : 0;
+    const double health =
+        townAfterStrikes(w.findObjectOfType<tower_control>(), w.findObjectOfType<PoolMonster>());
     const mt::Store& store = w.store();
     char line[200];
     std::snprintf(line, sizeof line, " steps=%d town=%g total=%d coins=%d items=%d,%d,%d,%d\n",

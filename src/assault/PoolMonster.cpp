@@ -1,6 +1,7 @@
 #include "assault/PoolMonster.h"
 
 #include "assault/Monster_attack.h"
+#include "assault/tower_control.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
@@ -37,6 +38,11 @@ int PoolMonster::damageOnTheirWay() const {
     for (const auto* m : Monster_Pool)
         if (m->gameObject().activeInHierarchy() && !m->Struck) sum += m->atk;
     return sum;
+}
+
+double townAfterStrikes(const tower_control* town, const PoolMonster* monsters) {
+    if (!town) return 0;
+    return static_cast<double>(town->nowHP) - (monsters ? monsters->damageOnTheirWay() : 0);
 }
 
 } // namespace game

@@ -8,6 +8,7 @@
 namespace game {
 
 class Monster_attack;
+class tower_control;
 
 class PoolMonster : public mt::Component<PoolMonster> {
   public:
@@ -21,5 +22,8 @@ class PoolMonster : public mt::Component<PoolMonster> {
     int strikesOnTheirWay() const;
     int damageOnTheirWay() const;
 };
+
+// The town's health once every blow on its way has landed; 0 without a town.
+double townAfterStrikes(const tower_control* town, const PoolMonster* monsters);
 
 } // namespace game

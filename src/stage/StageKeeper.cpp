@@ -56,7 +56,7 @@ ResumeRecord StageKeeper::record() const {
     r.paid = coins ? coins->changedHere() : 0;
     r.steps = steps ? steps->Cur_target : 0;
     // A strike on its way lands: the town is kept as it will stand once they all have.
-    r.town = townAfterStrikes();
+    r.town = townAfterStrikes(town, monsters);
     r.itemsOpen = items && items->IsFirstStep;
     r.noUndo = items && items->IsNoUndo;
     r.question = openQuestion();
@@ -113,11 +113,6 @@ int32_t StageKeeper::openQuestion() const {
     return question->cur_index;
 }
 
-double StageKeeper::townAfterStrikes() const {
-    if (!town) return 0;
-    return static_cast<double>(town->nowHP) - (monsters ? monsters->damageOnTheirWay() : 0);
-}
-
 bool StageKeeper::live() const {
     return board && board->Moves > 0 && !(pass && pass->Decided);
 }
@@ -136,7 +131,7 @@ uint64_t StageKeeper::stateHash() const {
     h = mix(h, coins ? coins->changedHere() : 0);
     h = mix(h, steps ? steps->Cur_target : 0);
     // The town as it will stand: a strike landing changes nothing kept.
-    h = mix(h, townAfterStrikes());
+    h = mix(h, townAfterStrikes(town, monsters));
     h = mix(h,
             static_cast<uint8_t>((items && items->IsFirstStep) | (items && items->IsNoUndo) << 1));
     h = mix(h, openQuestion());

@@ -56,7 +56,6 @@ class StageKeeper : public mt::Component<StageKeeper> {
 
   private:
     uint64_t stateHash() const;
-    double townAfterStrikes() const;
     int32_t openQuestion() const;
     bool live() const;
 
