@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "services/AudioControl.h"
+#include "services/Counts.h"
 
 #include <algorithm>
 #include <array>
@@ -65,6 +66,17 @@ int32_t Monster_attack::upgradeCost(int id, int level) {
     if (id < 0 || id >= kMonsterKinds - 1) return kTopKindPrice;
     const Formula& f = kRoster[static_cast<size_t>(id)];
     return f.price * level + f.price;
+}
+
+bool Monster_attack::upgradeAffordable(const mt::Store& store) {
+    const int32_t coins = store.getInt("Coins");
+    for (int i = 0; i < kMonsterKinds; ++i) {
+        const int32_t level = storedLevel(store, i);
+        if (store.getInt(key("MonsterUnlock_", i)) == 1 && level < kTopLevel &&
+            upgradeCost(i, level) <= coins)
+            return true;
+    }
+    return false;
 }
 
 void Monster_attack::Tryunlock(int _value) {

@@ -8,7 +8,8 @@
 
 namespace mt {
 struct Picture;
-}
+class Store;
+} // namespace mt
 
 namespace game {
 
@@ -39,6 +40,8 @@ class Monster_attack : public mt::Component<Monster_attack> {
     static constexpr int32_t kTopKindPrice = 99999;
     // What the next level of kind `id` costs at `level`.
     static int32_t upgradeCost(int id, int level);
+    // Some summoned kind's next level is within the stored purse.
+    static bool upgradeAffordable(const mt::Store& store);
     void Tryunlock(int _value);
     void M_attack();
     void M_close();

@@ -89,15 +89,7 @@ void Button_Control::start() {
 void Button_Control::Show_upgrade_sign() {
     if (!levelsKnown_) return;
     // From the store: the kinds read their own levels only once the page first opens.
-    const mt::Store& store = world().store();
-    const int32_t coins = store.getInt("Coins");
-    bool affordable = false;
-    for (int i = 0; i < kMonsterKinds && !affordable; ++i) {
-        const int32_t level = storedLevel(store, i);
-        affordable =
-            storedUnlock(i) && level < kTopLevel && Monster_attack::upgradeCost(i, level) <= coins;
-    }
-    mt::setShown(Upgrade_sign, affordable);
+    mt::setShown(Upgrade_sign, Monster_attack::upgradeAffordable(world().store()));
 }
 
 void Button_Control::Moster_task() {

@@ -1,6 +1,5 @@
 #include "stage/Play_Score_Control.h"
 
-#include "assault/MonsterKinds.h"
 #include "assault/Monster_attack.h"
 #include "board/GameControl.h"
 #include "platform/GameObject.h"
@@ -52,14 +51,7 @@ void Play_Score_Control::ShowLoseReason() {
 // for, else an item held, else the hint's own words.
 std::string Play_Score_Control::advice() const {
     const mt::Store& store = world().store();
-    const int32_t coins = store.getInt("Coins");
-    for (int i = 0; Game_Control && i < kMonsterKinds; ++i) {
-        const mt::GameObject* kind = Game_Control->Enemy_array[static_cast<size_t>(i)];
-        const auto* m = kind ? kind->get<Monster_attack>() : nullptr;
-        if (m && store.getInt(key("MonsterUnlock_", i)) == 1 && m->level < kTopLevel &&
-            m->needCoins <= coins)
-            return "_upgrade";
-    }
+    if (Monster_attack::upgradeAffordable(store)) return "_upgrade";
     for (const char* item : {"ItemA", "ItemB", "ItemC", "ItemD"})
         if (store.getInt(item) > 0) return "_item";
     return "";
