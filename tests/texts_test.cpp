@@ -307,29 +307,41 @@ TEST(Texts, EveryMessageAControllerShowsHasItsWordsFromTheTable) {
         }
 }
 
-// A loss says what would help next time: an upgrade the purse pays for first, else an item held.
+// A loss says what would help next time: out of steps, an upgrade the purse pays for first, else
+// an item held; on a board that locked, the item first, since a bomb or a swap frees it.
 TEST(Texts, TheLossPageSaysWhatWouldHelp) {
     struct Case {
         const char* what;
+        bool boardFull;
         std::map<std::string, int> keys;
         const char* id;
     };
+    const std::map<std::string, int> upgradeAndItem = {
+        {"Coins", 99999}, {"MonsterUnlock_0", 1}, {"ItemA", 1}};
     const std::vector<Case> cases = {
-        {"nothing to hand", {}, "lose_out_of_steps"},
+        {"nothing to hand", false, {}, "lose_out_of_steps"},
         {"an upgrade paid for",
+         false,
          {{"Coins", 99999}, {"MonsterUnlock_0", 1}},
          "lose_out_of_steps_upgrade"},
-        {"coins but no kind summoned", {{"Coins", 99999}}, "lose_out_of_steps"},
+        {"coins but no kind summoned", false, {{"Coins", 99999}}, "lose_out_of_steps"},
         {"a kind at the top level",
+         false,
          {{"Coins", 99999}, {"MonsterUnlock_0", 1}, {"Monster0_level", 100}},
          "lose_out_of_steps"},
         {"too few coins for the upgrade",
+         false,
          {{"Coins", 10}, {"MonsterUnlock_0", 1}},
          "lose_out_of_steps"},
-        {"an item held", {{"ItemD", 2}}, "lose_out_of_steps_item"},
-        {"both: the upgrade first",
-         {{"Coins", 99999}, {"MonsterUnlock_0", 1}, {"ItemA", 1}},
+        {"an item held", false, {{"ItemD", 2}}, "lose_out_of_steps_item"},
+        {"both, out of steps: the upgrade first", false, upgradeAndItem,
          "lose_out_of_steps_upgrade"},
+        {"both, a full board: the item first", true, upgradeAndItem, "lose_board_full_item"},
+        {"a full board, an upgrade only",
+         true,
+         {{"Coins", 99999}, {"MonsterUnlock_0", 1}},
+         "lose_board_full_upgrade"},
+        {"a full board, nothing to hand", true, {}, "lose_board_full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,7 +349,7 @@ TEST(Texts, TheLossPageSaysWhatWouldHelp) {
         for (const auto& [k, v] : c.keys)
             g.store().setInt(k, v);
         g.open("Play_2");
-        the<game::Step_control>(g.world()).Cur_target = 0;
+        if (!c.boardFull) the<game::Step_control>(g.world()).Cur_target = 0;
         the<game::Play_Score_Control>(g.world()).ShowLoseReason();
         EXPECT_EQ(g.world().find("Lose_hint")->get<game::UILanguage>()->ID, c.id);
     }

@@ -43,18 +43,21 @@ void Play_Score_Control::ShowLoseReason() {
     }
     if (!Lose_hint) return;
     bool outOfSteps = step && step->Cur_target <= 0;
-    UILanguage::Say(Lose_hint,
-                    std::string(outOfSteps ? "lose_out_of_steps" : "lose_board_full") + advice());
+    UILanguage::Say(Lose_hint, std::string(outOfSteps ? "lose_out_of_steps" : "lose_board_full") +
+                                   advice(!outOfSteps));
 }
 
-// What would help next time, as the hint's second line says it: an upgrade the purse can pay
-// for, else an item held, else the hint's own words.
-std::string Play_Score_Control::advice() const {
+// What would help next time, as the hint's second line says it: for a board that locked, an
+// item held first (a bomb or a swap frees it), then an upgrade the purse pays for; for steps run
+// out, the upgrade first; else the hint's own words.
+std::string Play_Score_Control::advice(bool boardFull) const {
     const mt::Store& store = world().store();
-    if (Monster_attack::upgradeAffordable(store)) return "_upgrade";
-    for (const char* item : {"ItemA", "ItemB", "ItemC", "ItemD"})
-        if (store.getInt(item) > 0) return "_item";
-    return "";
+    const bool upgrade = Monster_attack::upgradeAffordable(store);
+    bool item = false;
+    for (const char* name : {"ItemA", "ItemB", "ItemC", "ItemD"})
+        item = item || store.getInt(name) > 0;
+    if (item && (boardFull || !upgrade)) return "_item";
+    return upgrade ? "_upgrade" : "";
 }
 
 void Play_Score_Control::ShowCoinsText_Bonus() {

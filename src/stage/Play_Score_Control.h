@@ -57,7 +57,7 @@ class Play_Score_Control : public mt::Component<Play_Score_Control> {
     void Story_init();
     // Fills in why the stage was lost, or the endless game's score.
     void ShowLoseReason();
-    std::string advice() const;
+    std::string advice(bool boardFull) const;
 
   private:
     int32_t stageCoins() const;
