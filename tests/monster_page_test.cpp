@@ -53,6 +53,14 @@ void pageScreen(mt::World& w) {
     game::buildMonsterPage(w, coins, kinds(), kRanks, 200);
 }
 
+// A game of its own on the page, with `keys` stored first as stages would have.
+void openPage(test::TestGame& game, const std::map<std::string, int>& keys = {}) {
+    for (auto& [k, v] : keys)
+        game.store().setInt(k, v);
+    game.world().registerScreen("MonsterPage", pageScreen);
+    game.open("MonsterPage");
+}
+
 class MonsterPage : public ::testing::Test {
   protected:
     test::TestGame g;
@@ -141,8 +149,7 @@ TEST_F(MonsterPage, AKindIsReadyWhenTheStarsReachItsThreshold) {
         SCOPED_TRACE(c.stars);
         test::TestGame game;
         game.store().setInt("Stars", c.stars);
-        game.world().registerScreen("MonsterPage", pageScreen);
-        game.open("MonsterPage");
+        openPage(game);
         auto& ctl = *game.world().findObjectOfType<game::Button_Control>();
         EXPECT_EQ(ctl.M_date->M_array[2]->M_Status, c.status);
         EXPECT_EQ(ctl.Button_arr[2]->m_Status, c.status);
@@ -166,10 +173,7 @@ TEST_F(MonsterPage, StoredUnlocksComeBackAndTheEntryIconSaysWhatWaits) {
         SCOPED_TRACE(c.unlocks.size());
         test::TestGame game;
         game.store().setInt("Stars", c.stars);
-        for (auto& [k, v] : c.unlocks)
-            game.store().setInt(k, v);
-        game.world().registerScreen("MonsterPage", pageScreen);
-        game.open("MonsterPage");
+        openPage(game, c.unlocks);
         auto& ctl = *game.world().findObjectOfType<game::Button_Control>();
         for (int i = 0; i < 3; ++i) {
             if (!c.unlocks.count("MonsterUnlock_" + std::to_string(i))) continue;
@@ -201,10 +205,7 @@ TEST_F(MonsterPage, AfterTheFirstWinTheHubPointsAtAKindWaitingForItsSummon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestGame game;
-        for (auto& [k, v] : c.keys)
-            game.store().setInt(k, v);
-        game.world().registerScreen("MonsterPage", pageScreen);
-        game.open("MonsterPage");
+        openPage(game, c.keys);
         EXPECT_EQ(test::shown(game.world(), "Ready_pointer"), c.pointer);
         EXPECT_EQ(game.world().find("Monster_grid_hint")->get<mt::TextLabel>()->text(), c.hint);
     }
@@ -305,10 +306,7 @@ TEST_F(MonsterPage, ThePageOpensOnTheNewestSummonedKindOrOnNone) {
         SCOPED_TRACE(c.name);
         test::TestGame game;
         game.store().setInt("Coins", 100000);
-        for (auto& [k, v] : c.keys)
-            game.store().setInt(k, v);
-        game.world().registerScreen("MonsterPage", pageScreen);
-        game.open("MonsterPage");
+        openPage(game, c.keys);
         game.click("Monster_icon");
         game.frames(2);
         auto& info = *game.world().findObjectOfType<game::Main_level_control>();
@@ -358,10 +356,7 @@ TEST_F(MonsterPage, TheButtonShowsWhenAnUpgradeIsPaidFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestGame game;
-        for (auto& [k, v] : c.keys)
-            game.store().setInt(k, v);
-        game.world().registerScreen("MonsterPage", pageScreen);
-        game.open("MonsterPage");
+        openPage(game, c.keys);
         game.frames(1);
         EXPECT_EQ(test::shown(game.world(), "Upgrade_sign"), c.sign);
     }
@@ -399,8 +394,7 @@ TEST_F(MonsterPage, TheUpgradeSpendsTheCostOfTheCurrentLevelUpToOneHundred) {
         game.store().setInt("MonsterUnlock_0", 1);
         game.store().setInt("Monster0_level", c.level);
         game.store().setInt("Coins", c.coins);
-        game.world().registerScreen("MonsterPage", pageScreen);
-        game.open("MonsterPage");
+        openPage(game);
         game.click("Monster_icon");
         game.frames(2);
         game.sounds();
@@ -450,8 +444,7 @@ TEST_F(MonsterPage, PressesPastThePurseBuyNothingMore) {
         test::TestGame page;
         page.store().setInt("MonsterUnlock_0", 1);
         page.store().setInt("Coins", c.coins);
-        page.world().registerScreen("MonsterPage", pageScreen);
-        page.open("MonsterPage");
+        openPage(page);
         page.click("Monster_icon");
         page.frames(2);
         for (int i = 0; i < c.presses; ++i)
